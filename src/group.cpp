@@ -1,0 +1,190 @@
+// The DXF group reader and the Assign conversions: the hot path of every run.
+#include "group.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "trivex.h"
+
+namespace Trivex {
+
+Group_Type Group;
+
+static void InputError(const Group_Type& g, const char* what) {
+    std::cout << "Line [" << g.line << "] Error in input file : " << what << "\n";
+    ExitProgram(1);
+}
+
+static inline bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static inline int DigitOf(int c, int base) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return -1;
+    return d < base ? d : -1;
+}
+
+// The code line: blanks (empty lines too), a sign, then a decimal, octal
+// (leading 0) or hexadecimal (0x) number.
+static void ReadCode(Input_Type& in, Group_Type& g) {
+    int c;
+    do c = NextByte(in); while (IsBlank(c));
+    if (c < 0) InputError(g, "Unexpected end of file.");
+    int negative = 0;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = NextByte(in);
+    }
+    if (c < '0' || c > '9') InputError(g, c < 0 ? "Unexpected end of file." : "Invalid group code.");
+    int base = 10;
+    std::uint32_t number = 0;
+    if (c == '0') {
+        int p = PeekByte(in);
+        if (p == 'x' || p == 'X') {
+            NextByte(in);
+            base = 16;
+        } else {
+            base = 8;
+        }
+    } else {
+        number = static_cast<std::uint32_t>(c - '0');
+    }
+    for (;;) {
+        int d = DigitOf(PeekByte(in), base);
+        if (d < 0) break;
+        NextByte(in);
+        number = number * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+    }
+    if (negative) number = 0u - number;
+    g.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
+}
+
+// The value line, up to its LF or the end of the input, CRs dropped.
+static void ReadValue(Input_Type& in, Group_Type& g) {
+    char* v = g.value;
+    int length = 0;
+    for (;;) {
+        if (in.next == in.end && !RefillInput(in)) break;
+        std::size_t n = static_cast<std::size_t>(in.end - in.next);
+        const unsigned char* lf = static_cast<const unsigned char*>(std::memchr(in.next, '\n', n));
+        const unsigned char* stop = lf ? lf : in.end;
+        n = static_cast<std::size_t>(stop - in.next);
+        if (!std::memchr(in.next, '\r', n)) {
+            if (length + n > static_cast<std::size_t>(MaxValueLength)) {
+                InputError(g, "Maximum line length exceded.");
+            }
+            std::memcpy(v + length, in.next, n);
+            length += static_cast<int>(n);
+        } else {
+            for (const unsigned char* p = in.next; p < stop; ++p) {
+                if (*p == '\r') continue;
+                if (length == MaxValueLength) InputError(g, "Maximum line length exceded.");
+                v[length++] = static_cast<char>(*p);
+            }
+        }
+        in.next = stop;
+        if (lf) {
+            ++in.next;
+            break;
+        }
+    }
+    v[length] = '\0';
+}
+
+Input_Type& operator>>(Input_Type& in, Group_Type& g) {
+    if (g.lastread) {
+        g.lastread = 0;
+        return in;
+    }
+    g.line += 2;
+    ReadCode(in, g);
+    // The line end of the code line: exactly one character, whatever it is.
+    if (NextByte(in) < 0) {
+        g.value[0] = '\0';
+        return in;
+    }
+    ReadValue(in, g);
+    return in;
+}
+
+void Assign(char* Value, const Group_Type& g) {
+    std::memcpy(Value, g.value, std::strlen(g.value) + 1);
+}
+
+static inline bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+static inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest prefix of s that is a decimal number, without leading blanks;
+// its length, or 0 when there is none.
+static std::size_t DecimalPrefix(const char* s) {
+    std::size_t i = 0;
+    if (s[i] == '+' || s[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (IsDigit(s[i])) ++i, ++digits;
+    if (s[i] == '.') {
+        ++i;
+        while (IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (s[i] == 'e' || s[i] == 'E') {
+        std::size_t j = i + 1;
+        if (s[j] == '+' || s[j] == '-') ++j;
+        if (IsDigit(s[j])) {
+            while (IsDigit(s[j])) ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+void Assign(float& Value, const Group_Type& g) {
+    const char* s = g.value;
+    while (IsSpace(*s)) ++s;
+    std::size_t n = DecimalPrefix(s);
+    if (n == 0) {
+        Value = 0.0f;
+        return;
+    }
+    // from_chars takes no plus sign; it rounds exactly as strtod does.
+    const char* first = *s == '+' ? s + 1 : s;
+    double d = 0.0;
+    auto result = std::from_chars(first, s + n, d);
+    if (result.ec != std::errc()) {
+        // Out of the double range: let strtod give its infinity or zero.
+        char text[MaxValueLength + 1];
+        std::memcpy(text, s, n);
+        text[n] = '\0';
+        d = std::strtod(text, nullptr);
+    }
+    Value = static_cast<float>(d);
+}
+
+// Decimal integer as a 32-bit long would hold it, saturated at its range.
+static std::int32_t LongValue(const char* s) {
+    while (IsSpace(*s)) ++s;
+    int negative = 0;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    std::int64_t n = 0;
+    while (IsDigit(*s)) {
+        if (n <= INT64_C(0x80000000)) n = n * 10 + (*s - '0');
+        ++s;
+    }
+    if (negative) n = -n;
+    if (n > INT32_MAX) n = INT32_MAX;
+    if (n < INT32_MIN) n = INT32_MIN;
+    return static_cast<std::int32_t>(n);
+}
+
+void Assign(std::int16_t& Value, const Group_Type& g) {
+    Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(LongValue(g.value))));
+}
+
+}  // namespace Trivex

@@ -1,0 +1,36 @@
+// The DXF group reader: one (code, value) group at a time from In into the
+// global Group, with a one-group push-back, and the Assign conversions of a
+// group value into record fields. Owns Group.
+#pragma once
+#include <cstdint>
+
+#include "input.h"
+
+namespace Trivex {
+
+constexpr int MaxValueLength = 255;
+
+struct Group_Type {
+    std::int16_t lastread = 0;    // 1: deliver the group in the record again
+    std::int64_t line = 0;        // 2 per group read; shown in the error messages
+    std::int16_t code = 0;        // the group code
+    char value[MaxValueLength + 1] = {};  // the value line, NUL-terminated
+};
+
+extern Group_Type Group;
+
+// Reads the next group (or re-delivers a pushed-back one) into g. A value
+// line of 256 characters or more, an input that ends where a group should
+// start, and a code line that is no number each end the run with a message
+// on standard output and status 1.
+Input_Type& operator>>(Input_Type& in, Group_Type& g);
+
+// Copies the value into a 256-character text field.
+void Assign(char* Value, const Group_Type& g);
+// Decimal number (sign, digits, fraction, exponent) to double, then to float;
+// 0 when the value does not begin with one. Locale-independent.
+void Assign(float& Value, const Group_Type& g);
+// Decimal integer to 32 bits, of which the low 16 are kept.
+void Assign(std::int16_t& Value, const Group_Type& g);
+
+}  // namespace Trivex

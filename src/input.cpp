@@ -1,0 +1,71 @@
+// Buffered input of the DXF file, or of text in memory.
+#include "input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Trivex {
+
+Input_Type In;
+
+// A Ctrl-Z ends the input: cut the bytes at hand there and read no more.
+static void CutAtCtrlZ(Input_Type& in) {
+    const void* z = std::memchr(in.next, 0x1A, static_cast<std::size_t>(in.end - in.next));
+    if (z) {
+        in.end = static_cast<const unsigned char*>(z);
+        in.ended = 1;
+    }
+}
+
+int OpenInput(const char* name) {
+    CloseInput();
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return 0;
+    }
+    In.fd = fd;
+    In.next = In.end = In.buffer;
+    In.ended = 0;
+    return 1;
+}
+
+void AttachInput(const char* text, std::size_t length) {
+    CloseInput();
+    In.next = reinterpret_cast<const unsigned char*>(text);
+    In.end = In.next + length;
+    In.ended = 1;
+    CutAtCtrlZ(In);
+}
+
+void CloseInput() {
+    if (In.fd >= 0) close(In.fd);
+    In.fd = -1;
+    In.next = In.end = In.buffer;
+    In.ended = 1;
+}
+
+int RefillInput(Input_Type& in) {
+    if (in.next < in.end) return 1;
+    if (in.ended || in.fd < 0) return 0;
+    ssize_t n;
+    do {
+        n = read(in.fd, in.buffer, InputBufferSize);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        in.ended = 1;
+        in.next = in.end = in.buffer;
+        return 0;
+    }
+    in.next = in.buffer;
+    in.end = in.buffer + n;
+    CutAtCtrlZ(in);
+    return in.next < in.end;
+}
+
+}  // namespace Trivex

@@ -1,0 +1,62 @@
+// The input path: the DXF bytes as the group reader takes them, through a
+// large buffer of its own. Owns the global In. It can be attached to a file
+// or to text in memory (tests, fuzzing). Carriage returns are dropped by the
+// readers of these bytes; a Ctrl-Z ends the input.
+#pragma once
+#include <cstddef>
+
+namespace Trivex {
+
+constexpr std::size_t InputBufferSize = 1 << 18;
+
+struct Input_Type {
+    // source
+    int fd = -1;                         // the open file, -1 for text in memory
+    // bytes at hand
+    const unsigned char* next = nullptr; // next byte not yet read
+    const unsigned char* end = nullptr;  // one past the last byte at hand
+    int ended = 1;                       // nothing more will come: end of file or Ctrl-Z
+    unsigned char buffer[InputBufferSize];
+};
+
+extern Input_Type In;
+
+// Opens the file for reading from its start; 1 on success, 0 when it cannot
+// be opened or is a directory. In is left closed on failure.
+int OpenInput(const char* name);
+
+// Reads the given text instead of a file. The text is not copied: it must
+// outlive the reading.
+void AttachInput(const char* text, std::size_t length);
+
+void CloseInput();
+
+// Fetches more bytes into the buffer when next == end. Returns 0 when the
+// input has no more (end of file, read error, or a Ctrl-Z met before).
+int RefillInput(Input_Type& in);
+
+// Next byte with carriage returns dropped, or -1 at the end of the input.
+inline int NextByte(Input_Type& in) {
+    for (;;) {
+        if (in.next < in.end) {
+            int c = *in.next++;
+            if (c != '\r') return c;
+            continue;
+        }
+        if (!RefillInput(in)) return -1;
+    }
+}
+
+// The byte NextByte would give, left unread.
+inline int PeekByte(Input_Type& in) {
+    for (;;) {
+        if (in.next < in.end) {
+            if (*in.next != '\r') return *in.next;
+            ++in.next;
+            continue;
+        }
+        if (!RefillInput(in)) return -1;
+    }
+}
+
+}  // namespace Trivex

@@ -1,0 +1,4 @@
+// trivex: DXF drawing to POV-Ray include file.
+#include "trivex.h"
+
+int main(int argc, char** argv) { return Trivex::RunTrivex(argc, argv); }

@@ -1,0 +1,42 @@
+// The output path: scene text into the global Out through a buffer of its
+// own, every line end stored as CR LF. Out is attached to a file, or to a
+// string in memory (tests). A failed write is remembered and reported when
+// the file is closed.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace Trivex {
+
+constexpr std::size_t OutputBufferSize = 1 << 16;
+
+struct Output_Type {
+    int fd = -1;                    // the open file, -1 when none
+    std::string* memory = nullptr;  // receives the text instead of a file
+    int failed = 0;                 // a write went wrong
+    std::size_t used = 0;           // bytes waiting in buffer
+    char buffer[OutputBufferSize];
+};
+
+extern Output_Type Out;
+
+// Creates or empties the file; 1 on success, 0 when it cannot be created.
+int OpenOutput(const char* name);
+// Sends the text to a string from now on (tests). The string is appended to.
+void AttachOutput(std::string* text);
+void FlushOutput();
+// Flushes and closes; 1 when every write succeeded, 0 otherwise.
+int CloseOutput();
+
+inline void PutChar(char c) {
+    if (Out.used + 2 > OutputBufferSize) FlushOutput();
+    if (c == '\n') Out.buffer[Out.used++] = '\r';
+    Out.buffer[Out.used++] = c;
+}
+
+// Text with its LFs written as CR LF.
+inline void Put(const char* text) {
+    for (; *text; ++text) PutChar(*text);
+}
+
+}  // namespace Trivex

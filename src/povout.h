@@ -1,0 +1,40 @@
+// The POV-Ray scene writer: the indentation levels, the number format, the
+// texture statement and one writer per statement kind. Owns indent and
+// index. Everything is appended to Out (output.h); records come by value.
+#pragma once
+#include <cstdint>
+
+#include "records.h"
+
+namespace Trivex {
+
+extern const char* const indent[3];
+extern std::int16_t index;
+
+// The number format: writes the value into text (at least 32 bytes) and
+// returns the length. The value is widened exactly to 80 bits first.
+int FormatNumber(long double value, char* text);
+void WriteNumber(long double value);
+// "<x,y,z>"
+void WriteVector(point p);
+
+void TextureConvert(char* Texture);
+void WriteTexture(char* Layer);
+
+void WriteTriangle(Face3D_Type Face, int Vertices);
+void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices);
+void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);
+
+void WriteCircleEntity(Circle_Type Circle, WriteMode Mode);
+void WriteCylinder(Circle_Type Circle, EndMode End);
+
+void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
+               const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode);
+
+void WriteBlockStart(Block_Type Block);
+void WriteBlockEnd(Block_Type Block);
+void WriteInsertEntity(Insert_Type Insert);
+
+void WriteCamera(ViewPort_Type View);
+
+}  // namespace Trivex

@@ -1,0 +1,82 @@
+// The global records and the growing mesh storage.
+#include "records.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace Trivex {
+
+ViewPort_Type View;
+Vertex_Type Vertex;
+Circle_Type Circle;
+Face3D_Type Face3D;
+PolyLine_Type PolyLine;
+Block_Type Block;
+Insert_Type Insert;
+
+static point MeshStore[InitialSlots];
+static point NormalStore[InitialSlots];
+static std::int16_t FaceStore[InitialSlots][4];
+static std::int32_t VCountStore[InitialSlots];
+
+point* Mesh = MeshStore;
+point* Normals = NormalStore;
+std::int16_t (*Faces)[4] = FaceStore;
+std::int32_t* VCount = VCountStore;
+std::int32_t Fc[4];
+std::int32_t MeshSlots = InitialSlots;
+std::int32_t FaceSlots = InitialSlots;
+
+// Grows a slot array to hold `wanted`, doubling; the static first block is
+// left for the heap the first time round.
+template <typename T>
+static void Grow(T*& array, T* first, std::int32_t& slots, std::int32_t wanted, std::int32_t size_of) {
+    std::int64_t n = slots;
+    while (n <= wanted) n *= 2;
+    if (n > INT32_MAX) n = INT32_MAX;
+    void* grown = array == first ? std::malloc(static_cast<std::size_t>(n) * size_of)
+                                 : std::realloc(array, static_cast<std::size_t>(n) * size_of);
+    if (!grown) {
+        std::cerr << "\nOut of memory for a mesh of " << wanted << " slots\n";
+        std::exit(1);
+    }
+    if (array == first) std::memcpy(grown, first, static_cast<std::size_t>(slots) * size_of);
+    array = static_cast<T*>(grown);
+    slots = static_cast<std::int32_t>(n);
+}
+
+void ReserveVertexSlot(std::int32_t v) {
+    if (v < MeshSlots) return;
+    std::int32_t slots = MeshSlots;
+    Grow(Mesh, MeshStore, slots, v, sizeof(point));
+    slots = MeshSlots;
+    Grow(Normals, NormalStore, slots, v, sizeof(point));
+    MeshSlots = slots;
+}
+
+void ReserveFaceSlot(std::int32_t f) {
+    if (f < FaceSlots) return;
+    std::int32_t slots = FaceSlots;
+    Grow(Faces, FaceStore, slots, f, sizeof(Faces[0]));
+    slots = FaceSlots;
+    Grow(VCount, VCountStore, slots, f, sizeof(VCount[0]));
+    FaceSlots = slots;
+}
+
+void ResetRecords() {
+    View = {};
+    Vertex = {};
+    Circle = {};
+    Face3D = {};
+    PolyLine = {};
+    Block = {};
+    Insert = {};
+    std::memset(Mesh, 0, sizeof(point) * static_cast<std::size_t>(MeshSlots));
+    std::memset(Normals, 0, sizeof(point) * static_cast<std::size_t>(MeshSlots));
+    std::memset(Faces, 0, sizeof(Faces[0]) * static_cast<std::size_t>(FaceSlots));
+    std::memset(VCount, 0, sizeof(VCount[0]) * static_cast<std::size_t>(FaceSlots));
+    std::memset(Fc, 0, sizeof Fc);
+}
+
+}  // namespace Trivex

@@ -1,0 +1,193 @@
+// The conversion run: banner, command line, file names, options, opening the
+// files, the section loop and the end of the program. Owns Inputfile,
+// Outputfile and the option flags.
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iostream>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "output.h"
+#include "screen.h"
+#include "trivex.h"
+
+namespace Trivex {
+
+char Inputfile[NameSize];
+char Outputfile[NameSize];
+
+std::int16_t ConvertLayerNames = 1;
+std::int16_t CameraOn = 1;
+std::int16_t SmoothTriangles = 1;
+std::int16_t GraphicsOn = 0;
+
+// The names as typed, with their default extensions: these are opened.
+static char InputPath[NameSize];
+static char OutputPath[NameSize];
+
+void WriteBanner() {
+    std::cout << "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n";
+}
+
+int CheckArguments(int argc) {
+    if (argc >= 3) return 1;
+    std::cerr << "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n\n"
+              << "where [options] can be (defaults in []) : \n"
+              << "\tcamera   [+] : camera on/off\n"
+              << "\tlayer    [+] : layer name conversion on/off\n"
+              << "\tsmooth   [+] : mesh triangle smoothing\n"
+              << "\tgraphics [-] : graphics on/off\n"
+              << "\nExample : TRIVEX spanner spanner -c +l\n\n";
+    return 0;
+}
+
+// Copies the name, adds the extension when it holds no dot at all. 0 when
+// the result would not fit (it is then cut, for the message only).
+static int CompleteName(const char* name, const char* extension, char* path) {
+    std::size_t n = std::strlen(name);
+    std::size_t total = n + (std::strchr(name, '.') ? 0 : std::strlen(extension));
+    std::size_t copied = n < NameSize - 1 ? n : NameSize - 1;
+    std::memcpy(path, name, copied);
+    path[copied] = '\0';
+    if (!std::strchr(name, '.') && copied == n) {
+        std::strncat(path, extension, NameSize - 1 - copied);
+    }
+    return total < NameSize;
+}
+
+static void UpperCase(char* dst, const char* src) {
+    for (; *src; ++src, ++dst) *dst = (*src >= 'a' && *src <= 'z') ? static_cast<char>(*src - 'a' + 'A') : *src;
+    *dst = '\0';
+}
+
+int CompleteNames(const char* input, const char* output) {
+    int fits = CompleteName(input, ".DXF", InputPath);
+    fits |= CompleteName(output, ".INC", OutputPath) << 1;
+    UpperCase(Inputfile, InputPath);
+    UpperCase(Outputfile, OutputPath);
+    return fits;
+}
+
+static std::int16_t* OptionFlag(char letter) {
+    switch (letter) {
+        case 'c': return &CameraOn;
+        case 'l': return &ConvertLayerNames;
+        case 's': return &SmoothTriangles;
+        case 'g': return &GraphicsOn;
+        default: return nullptr;
+    }
+}
+
+void ApplyOptions(int argc, char** argv) {
+    for (int i = 3; i < argc; ++i) {
+        char* option = argv[i];
+        for (char* c = option; *c; ++c) {
+            if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
+        }
+        if (option[0] == '-' || option[0] == '+') {
+            std::int16_t* flag = OptionFlag(option[1]);
+            if (flag) *flag = option[0] == '+';
+        } else {
+            std::cerr << "Unknown option : " << option << "\n";
+        }
+    }
+}
+
+[[noreturn]] static void OpenFailure(const char* name, const char* what) {
+    std::cerr << "\nCannot open " << name << what << "\n";
+    ExitProgram(1);
+}
+
+// As DOS would find it: the one file in the directory whose name matches
+// the typed one without regard to case. Empty when there is none, or more.
+static std::string FindIgnoringCase(const char* path) {
+    std::string typed = path;
+    std::size_t slash = typed.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : typed.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? typed : typed.substr(slash + 1);
+    std::string found;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return found;
+    int matches = 0;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, base.c_str()) == 0) {
+            ++matches;
+            found = (slash == std::string::npos ? std::string() : dir) + e->d_name;
+        }
+    }
+    closedir(d);
+    if (matches != 1) found.clear();
+    return found;
+}
+
+void OpenFiles() {
+    if (!OpenInput(InputPath)) {
+        std::string other = FindIgnoringCase(InputPath);
+        if (other.empty() || !OpenInput(other.c_str())) OpenFailure(Inputfile, " for input");
+    }
+    // Opening the input itself for output would empty the drawing unread.
+    struct stat in_st, out_st;
+    if (fstat(In.fd, &in_st) == 0 && stat(OutputPath, &out_st) == 0 && in_st.st_dev == out_st.st_dev &&
+        in_st.st_ino == out_st.st_ino) {
+        OpenFailure(Outputfile, " for output : it is the input file");
+    }
+    if (!OpenOutput(OutputPath)) OpenFailure(Outputfile, " for output");
+}
+
+void ConvertDrawing() {
+    Group.line = 0;
+    Group.lastread = 0;
+    In >> Group;
+    while (std::strcmp(Group.value, "EOF") != 0) {
+        // Between sections, group by group: comments and sections of later
+        // DXF versions hold any number of groups.
+        if (std::strcmp(Group.value, "SECTION") == 0) {
+            In >> Group;
+            if (std::strcmp(Group.value, "HEADER") == 0) HeaderSection();
+            else if (std::strcmp(Group.value, "TABLES") == 0) TablesSection();
+            else if (std::strcmp(Group.value, "BLOCKS") == 0) BlocksSection();
+            else if (std::strcmp(Group.value, "ENTITIES") == 0) EntitiesSection();
+            else SkipToEndSec();
+        }
+        In >> Group;
+    }
+}
+
+int CloseFiles(int status) {
+    static int closing = 0;
+    if (closing) return status;
+    closing = 1;
+    if (GraphicsOn) CloseScreen();
+    int had_output = Out.fd >= 0;
+    if (!CloseOutput() && had_output) {
+        std::cerr << "\nError writing " << Outputfile << "\n";
+        status = 1;
+    }
+    CloseInput();
+    closing = 0;
+    return status;
+}
+
+void ExitProgram(int status) {
+    // exit(), not abort(): static destructors flush the console streams.
+    std::exit(CloseFiles(status));
+}
+
+int RunTrivex(int argc, char** argv) {
+    WriteBanner();
+    if (!CheckArguments(argc)) return 1;
+    int fits = CompleteNames(argv[1], argv[2]);
+    ApplyOptions(argc, argv);
+    if (!(fits & 1)) OpenFailure(Inputfile, " for input");
+    if (!(fits & 2)) OpenFailure(Outputfile, " for output");
+    OpenFiles();
+    if (GraphicsOn) OpenScreen(Inputfile);
+    ConvertDrawing();
+    return CloseFiles(0);
+}
+
+}  // namespace Trivex

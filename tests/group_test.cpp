@@ -1,0 +1,205 @@
+// The group reader and the Assign conversions.
+#include <cmath>
+#include <cstring>
+
+#include "harness.h"
+
+using namespace Trivex;
+using TrivexTest::Converter;
+
+namespace {
+
+struct Expected {
+    int code;
+    const char* value;
+};
+
+const struct {
+    const char* name;
+    const char* text;
+    std::vector<Expected> groups;
+} ReaderCases[] = {
+    {"plain", "  0\nSECTION\n  2\nHEADER\n", {{0, "SECTION"}, {2, "HEADER"}}},
+    {"crlf reads like lf", "  0\r\nSECTION\r\n 10\r\n1.5\r\n", {{0, "SECTION"}, {10, "1.5"}}},
+    {"cr anywhere is dropped", "1\r0\nA\rB\n", {{10, "AB"}}},
+    {"blank and 10", " 10\nx\n", {{10, "x"}}},
+    {"octal", "010\nx\n", {{8, "x"}}},
+    {"hex", "0x1F\nx\n", {{31, "x"}}},
+    {"signed", "-5\nx\n+7\ny\n", {{-5, "x"}, {7, "y"}}},
+    {"empty lines before a code", "\n\n  \t\n 62\n7\n", {{62, "7"}}},
+    {"blanks kept in the value", "  0\n ENDSEC \n", {{0, " ENDSEC "}}},
+    {"empty value", "  0\n\n  2\nX\n", {{0, ""}, {2, "X"}}},
+    {"trailing blank on the code puts the reader out of step", "  0 \nEOF\n  0\nZ\n", {{0, ""}}},
+    {"one skipped character, whatever it is", "  8x0\nnext\n", {{8, "0"}}},
+    {"no final line end", "  0\nEOF", {{0, "EOF"}}},
+    {"value missing at the end", "  0\nA\n  5", {{0, "A"}, {5, ""}}},
+    {"ctrl-z ends the input", "  0\nA\x1A\n  0\nB\n", {{0, "A"}}},
+    {"bytes above 127 and controls are kept", "  1\n\xe6\xb4\x81\x01\n", {{1, "\xe6\xb4\x81\x01"}}},
+};
+
+TEST_F(Converter, ReadsGroups) {
+    for (const auto& c : ReaderCases) {
+        SCOPED_TRACE(c.name);
+        Input(c.text);
+        for (const auto& e : c.groups) {
+            In >> Group;
+            EXPECT_EQ(Group.code, e.code);
+            EXPECT_STREQ(Group.value, e.value);
+        }
+    }
+}
+
+TEST_F(Converter, CountsTwoLinesPerGroup) {
+    Input("  0\nA\n\n\n  2\nB\n");
+    In >> Group;
+    EXPECT_EQ(Group.line, 2);
+    In >> Group;
+    EXPECT_EQ(Group.line, 4);  // skipped empty lines are not counted
+}
+
+TEST_F(Converter, PushBackDeliversTheSameGroupOnce) {
+    Input("  0\nA\n  8\nB\n");
+    In >> Group;
+    Group.lastread = 1;
+    Group.lastread = 1;  // setting it twice changes nothing
+    In >> Group;
+    EXPECT_EQ(Group.code, 0);
+    EXPECT_STREQ(Group.value, "A");
+    EXPECT_EQ(Group.line, 2);
+    EXPECT_EQ(Group.lastread, 0);
+    In >> Group;
+    EXPECT_STREQ(Group.value, "B");
+    EXPECT_EQ(Group.line, 4);
+}
+
+TEST_F(Converter, KeepsAValueOf255Characters) {
+    std::string value(255, 'v');
+    Input("  1\n" + value + "\r\n  0\nEOF\n");
+    In >> Group;
+    EXPECT_EQ(std::strlen(Group.value), 255u);
+    In >> Group;
+    EXPECT_STREQ(Group.value, "EOF");
+}
+
+// A file read through a file descriptor crosses buffer ends anywhere; the
+// groups must come out the same as from memory.
+TEST_F(Converter, ReadsAcrossBufferEnds) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += " 10\r\n" + std::to_string(i) + ".25\r\n";
+    std::string path = ::testing::TempDir() + "/across.dxf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    ASSERT_TRUE(OpenInput(path.c_str()));
+    Group = {};
+    for (int i = 0; i < 40000; ++i) {
+        In >> Group;
+        ASSERT_EQ(Group.code, 10);
+        ASSERT_EQ(std::string(Group.value), std::to_string(i) + ".25");
+    }
+    CloseInput();
+}
+
+// Fatal paths: message on standard output, status 1.
+const struct {
+    const char* name;
+    std::string text;
+    int reads;
+    const char* message;
+} FatalCases[] = {
+    {"value of 256 characters", "  1\n" + std::string(256, 'v') + "\n", 1,
+     "Line \\[2\\] Error in input file : Maximum line length exceded."},
+    {"too long in the third group", "  0\nA\n  0\nB\n  1\n" + std::string(300, 'v') + "\n", 3,
+     "Line \\[6\\] Error in input file : Maximum line length exceded."},
+    {"input runs out", "  0\nA\n", 2, "Line \\[4\\] Error in input file : Unexpected end of file."},
+    {"only blanks left", "  0\nA\n\n  \n", 2, "Line \\[4\\] Error in input file : Unexpected end of file."},
+    {"code line no number", "  0\nA\nB\n", 2, "Line \\[4\\] Error in input file : Invalid group code."},
+    {"sign alone", "  -\nA\n", 1, "Line \\[2\\] Error in input file : Invalid group code."},
+};
+
+TEST_F(Converter, EndsTheRunOnBadInput) {
+    for (const auto& c : FatalCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                ConsoleToStderr();
+                Input(c.text);
+                for (int i = 0; i < c.reads; ++i) In >> Group;
+            },
+            ::testing::ExitedWithCode(1), c.message);
+    }
+}
+
+TEST_F(Converter, CountsLinesPast32767) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "  0\nX\n";
+    text += "  1\n" + std::string(256, 'v') + "\n";
+    EXPECT_EXIT(
+        {
+            ConsoleToStderr();
+            Input(text);
+            for (int i = 0; i <= 20000; ++i) In >> Group;
+        },
+        ::testing::ExitedWithCode(1), "Line \\[40002\\] Error");
+}
+
+const struct {
+    const char* value;
+    float number;
+} FloatCases[] = {
+    {"1.5", 1.5f},       {"  -2.25", -2.25f},  {"+3", 3.0f},       {"1e3", 1000.0f},
+    {"1E-2x", 0.01f},    {".5", 0.5f},         {"5.", 5.0f},        {"1e", 1.0f},
+    {"0x10", 0.0f},      {"inf", 0.0f},        {"nan", 0.0f},       {"abc", 0.0f},
+    {"", 0.0f},          {"-", 0.0f},          {"123.456", 123.456f}, {"1e400", INFINITY},
+    {"-1e400", -INFINITY}, {"1e-400", 0.0f},   {"3.4028234663852886e38", 3.4028235e38f}, {"3.4028235677973366e38", INFINITY},
+};
+
+TEST(Assign, ConvertsDecimalFloats) {
+    for (const auto& c : FloatCases) {
+        SCOPED_TRACE(c.value);
+        Group_Type g;
+        std::strcpy(g.value, c.value);
+        float f = -99.0f;
+        Assign(f, g);
+        EXPECT_EQ(f, c.number);
+    }
+}
+
+TEST(Assign, RoundsThroughDouble) {
+    // The decimal lies just above the halfway point between two floats, but
+    // rounds to the halfway double first, then to even.
+    Group_Type g;
+    std::strcpy(g.value, "1.000000059604644775390625000000000001");
+    float f;
+    Assign(f, g);
+    EXPECT_EQ(f, 1.0f);
+}
+
+const struct {
+    const char* value;
+    std::int16_t number;
+} IntCases[] = {
+    {"     64", 64}, {"-1", -1},     {"+12x", 12},     {"abc", 0},     {"0x1F", 0},
+    {"65536", 0},    {"65537", 1},   {"32768", -32768}, {" 9999999999", -1}, {"1.9", 1},
+};
+
+TEST(Assign, ConvertsIntegersToTheirLow16Bits) {
+    for (const auto& c : IntCases) {
+        SCOPED_TRACE(c.value);
+        Group_Type g;
+        std::strcpy(g.value, c.value);
+        std::int16_t n = 99;
+        Assign(n, g);
+        EXPECT_EQ(n, c.number);
+    }
+}
+
+TEST(Assign, CopiesText) {
+    Group_Type g;
+    std::strcpy(g.value, " Layer 1 ");
+    char field[256];
+    Assign(field, g);
+    EXPECT_STREQ(field, " Layer 1 ");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Test support: point In at text, capture Out and the console, and reset
+// the program's globals as at start-up.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "group.h"
+#include "output.h"
+#include "povout.h"
+#include "records.h"
+#include "trivex.h"
+
+namespace TrivexTest {
+
+// Puts back every global the conversion reads or writes, attaches In to the
+// text and Out to Scene. The text must outlive the test.
+inline void ResetProgram() {
+    using namespace Trivex;
+    ResetRecords();
+    Group = {};
+    Trivex::index = 0;
+    ConvertLayerNames = 1;
+    CameraOn = 1;
+    SmoothTriangles = 1;
+    GraphicsOn = 0;
+}
+
+struct Converter : ::testing::Test {
+    std::string Text;       // the DXF input
+    std::string Scene;      // what was written to Out
+    std::stringstream Console, Errors;
+    std::streambuf* SavedOut = nullptr;
+    std::streambuf* SavedErr = nullptr;
+
+    void SetUp() override {
+        ResetProgram();
+        SavedOut = std::cout.rdbuf(Console.rdbuf());
+        SavedErr = std::cerr.rdbuf(Errors.rdbuf());
+        Trivex::AttachOutput(&Scene);
+    }
+    void TearDown() override {
+        Trivex::CloseOutput();
+        Trivex::CloseInput();
+        std::cout.rdbuf(SavedOut);
+        std::cerr.rdbuf(SavedErr);
+    }
+    // Inside EXPECT_EXIT: both console streams to the real standard error,
+    // which is what the death test matches.
+    void ConsoleToStderr() {
+        std::cout.rdbuf(SavedErr);
+        std::cerr.rdbuf(SavedErr);
+    }
+    // Reads from this text from now on.
+    void Input(const std::string& text) {
+        Text = text;
+        Trivex::AttachInput(Text.data(), Text.size());
+        Trivex::Group = {};
+    }
+    // Everything written so far, line ends as stored (CR LF).
+    std::string Written() {
+        Trivex::FlushOutput();
+        return Scene;
+    }
+    // The same with CR LF shown as LF, for readable expectations.
+    std::string WrittenLF() {
+        std::string s = Written(), r;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+            r += s[i];
+        }
+        return r;
+    }
+};
+
+}  // namespace TrivexTest
