@@ -1,0 +1,10 @@
+// Placeholder until the entity readers are built.
+#include "trivex.h"
+
+namespace Trivex {
+
+void ReadCircle() {}
+void Read3DFace() {}
+void ReadInsert() {}
+
+}  // namespace Trivex

@@ -1,0 +1,5 @@
+// Placeholder until the writers are built.
+#include "povout.h"
+namespace Trivex {
+void WriteCamera(ViewPort_Type) {}
+}  // namespace Trivex
