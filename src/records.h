@@ -112,6 +112,10 @@ extern std::int32_t FaceSlots;
 void ReserveVertexSlot(std::int32_t v);
 void ReserveFaceSlot(std::int32_t f);
 
+// 1 when vertex number v names a vertex the current polyline gave (0 is the
+// origin). Vertex_Count is PolyLine.V_Count: every vertex read is stored.
+inline int VertexInMesh(std::int64_t v, std::int32_t Vertex_Count) { return v >= 0 && v < Vertex_Count; }
+
 // Zeroes every record and the indentation level, as at program start (tests).
 void ResetRecords();
 
