@@ -1,0 +1,194 @@
+// The command line and the run, end to end through the built program:
+// usage, options, name completion, the open failures and the exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "harness.h"
+#include "process.h"
+
+namespace fs = std::filesystem;
+using namespace TrivexTest;
+
+namespace {
+
+const char* const Usage =
+    "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n\n"
+    "where [options] can be (defaults in []) : \n"
+    "\tcamera   [+] : camera on/off\n"
+    "\tlayer    [+] : layer name conversion on/off\n"
+    "\tsmooth   [+] : mesh triangle smoothing\n"
+    "\tgraphics [-] : graphics on/off\n"
+    "\nExample : TRIVEX spanner spanner -c +l\n\n";
+
+const char* const Empty = "  0\nEOF\n";
+
+std::string Banner() { return "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n"; }
+
+TEST(CommandLine, GivesUsageWithFewerThanTwoNames) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"spanner"}}) {
+        SCOPED_TRACE(args.size());
+        fs::path dir = ScratchDir("usage");
+        RunResult r = RunTrivexIn(dir, args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, Banner());
+        EXPECT_EQ(r.err, Usage);
+        EXPECT_TRUE(fs::is_empty(dir));
+    }
+}
+
+TEST(CommandLine, CompletesNamesAndFindsThemWithoutRegardToCase) {
+    const struct {
+        const char* file;    // the drawing as it lies in the folder
+        const char* input;   // as typed
+        const char* output;  // as typed
+        const char* created; // the output file that must appear
+    } cases[] = {
+        {"spanner.DXF", "spanner", "spanner", "spanner.INC"},
+        {"spanner.dxf", "spanner", "spanner", "spanner.INC"},  // found as DOS would
+        {"Spanner.Dxf", "SPANNER.DXF", "out.pov", "out.pov"},
+        {"drawing.txt", "drawing.txt", "x", "x.INC"},  // a dot: no extension added
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path dir = ScratchDir("names");
+        WriteFile(dir / c.file, Empty);
+        RunResult r = RunTrivexIn(dir, {c.input, c.output});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(fs::exists(dir / c.created));
+    }
+}
+
+TEST(CommandLine, ReportsOpenFailuresWithTheCompletedNames) {
+    fs::path dir = ScratchDir("open");
+    WriteFile(dir / "a.dxf", Empty);
+    WriteFile(dir / "A.DXF", Empty);
+    fs::create_directories(dir / "sub.d");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"missing", "out"}, "\nCannot open MISSING.DXF for input\n"},
+        {{"./sub.d/name", "out"}, "\nCannot open ./SUB.D/NAME for input\n"},  // the dot of the folder counts
+        {{"sub.d", "out"}, "\nCannot open SUB.D for input\n"},               // a folder is no drawing
+        {{"Ab", "out"}, "\nCannot open AB.DXF for input\n"},                 // neither a.dxf nor A.DXF is ab
+        {{"a.dxf", "nofolder/out"}, "\nCannot open NOFOLDER/OUT.INC for output\n"},
+        {{"a", "x"}, "\nCannot open A.DXF for input\n"},  // a.dxf and A.DXF: which one?
+        {{"a.dxf", std::string(300, 'n')}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1].substr(0, 20));
+        RunResult r = RunTrivexIn(dir, c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, Banner());
+        if (c.message) EXPECT_EQ(r.err, c.message);
+        else EXPECT_EQ(r.err.rfind("\nCannot open NNN", 0), 0u) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "out.INC"));
+    }
+    EXPECT_EQ(ReadFile(dir / "A.DXF"), Empty);
+}
+
+TEST(CommandLine, RefusesTheInputUnderAnotherNameOrLink) {
+    fs::path dir = ScratchDir("same");
+    WriteFile(dir / "draw.dxf", Empty);
+    fs::create_hard_link(dir / "draw.dxf", dir / "hard.inc");
+    fs::create_symlink("draw.dxf", dir / "soft.inc");
+    for (const char* output : {"hard.inc", "soft.inc", "./draw.dxf"}) {
+        SCOPED_TRACE(output);
+        RunResult r = RunTrivexIn(dir, {"draw.dxf", output});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("it is the input file"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(dir / "draw.dxf"), Empty);
+    }
+    // Found without regard to case, then named again for output.
+    RunResult r = RunTrivexIn(dir, {"DRAW", "draw.dxf"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nCannot open DRAW.DXF for output : it is the input file\n");
+    EXPECT_EQ(ReadFile(dir / "draw.dxf"), Empty);
+}
+
+TEST(CommandLine, WarnsOfUnknownOptionsAndGoesOn) {
+    fs::path dir = ScratchDir("options");
+    WriteFile(dir / "d.dxf", Empty);
+    RunResult r = RunTrivexIn(dir, {"d", "d", "x", "-x", "-", "+", "Camera", "-S"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Unknown option : x\nUnknown option : camera\n");
+}
+
+TEST(CommandLine, ReportsAFailedWrite) {
+    fs::path dir = ScratchDir("full");
+    // Enough text to be written before the close.
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "  0\n3DFACE\n  8\nL\n 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n 12\n7\n 22\n8\n 32\n9\n";
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    WriteFile(dir / "d.dxf", text);
+    fs::create_symlink("/dev/full", dir / "full.inc");
+    RunResult r = RunTrivexIn(dir, {"d", "full.inc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nError writing FULL.INC\n");
+}
+
+// Options are applied in order; only the letter after the sign counts.
+TEST(Options, SetTheFlagsInOrder) {
+    const struct {
+        std::vector<std::string> options;
+        int camera, layers, smooth, graphics;
+    } cases[] = {
+        {{}, 1, 1, 1, 0},
+        {{"-C"}, 0, 1, 1, 0},
+        {{"-camera", "+c"}, 1, 1, 1, 0},
+        {{"-s", "+s"}, 1, 1, 1, 0},
+        {{"+g", "-g"}, 1, 1, 1, 0},
+        {{"+GRID"}, 1, 1, 1, 1},
+        {{"-layer", "-smooth"}, 1, 0, 0, 0},
+        {{"-x", "-", "+"}, 1, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        ResetProgram();
+        std::vector<std::string> args = {"trivex", "in", "out"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        Trivex::ApplyOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(Trivex::CameraOn, c.camera);
+        EXPECT_EQ(Trivex::ConvertLayerNames, c.layers);
+        EXPECT_EQ(Trivex::SmoothTriangles, c.smooth);
+        EXPECT_EQ(Trivex::GraphicsOn, c.graphics);
+    }
+    ResetProgram();
+}
+
+// A drawing that ends before its EOF group, wherever that happens, ends
+// the run with a message and status 1; what was written stays.
+TEST(Run, EndsOnATruncatedDrawingWithoutLooping) {
+    const std::string whole =
+        "999\ncomment\n  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n  0\n3DFACE\n  8\nL\n"
+        " 10\n0\n 11\n1\n 12\n1\n 22\n1\n  0\nENDBLK\n  5\n1F\n  8\n0\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\nP\n 40\n1\n  0\nINSERT\n  2\nB\n 66\n1\n"
+        "  0\nATTRIB\n  1\nv\n  0\nSEQEND\n  8\n0\n  0\nPOLYLINE\n 66\n1\n 70\n64\n  0\nVERTEX\n 70\n192\n"
+        "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n";
+    fs::path dir = ScratchDir("truncated");
+    // Every cut before the final "EOF" value, at a line end and inside a line.
+    std::size_t eof = whole.rfind("EOF");
+    for (std::size_t cut = 0; cut < eof; cut += 7) {
+        SCOPED_TRACE(cut);
+        WriteFile(dir / "t.dxf", whole.substr(0, cut));
+        RunResult r = RunTrivexIn(dir, {"t", "t"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("] Error in input file : Unexpected end of file.\n"), std::string::npos) << r.out;
+    }
+    WriteFile(dir / "t.dxf", whole.substr(0, eof + 3));
+    EXPECT_EQ(RunTrivexIn(dir, {"t", "t"}).status, 0);
+}
+
+TEST(Run, NamesTheLineOfABadCode) {
+    fs::path dir = ScratchDir("badcode");
+    WriteFile(dir / "t.dxf", "  0\nSECTION\n  2\nENTITIES\nX\nY\n");
+    RunResult r = RunTrivexIn(dir, {"t", "t"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, Banner() + "Line [6] Error in input file : Invalid group code.\n");
+}
+
+}  // namespace
