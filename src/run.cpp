@@ -1,6 +1,7 @@
 // The conversion run: banner, command line, file names, options, opening the
 // files, the section loop and the end of the program. Owns Inputfile,
 // Outputfile and the option flags.
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -172,9 +173,30 @@ int CloseFiles(int status) {
     return status;
 }
 
+std::jmp_buf* ExitJump = nullptr;
+
 void ExitProgram(int status) {
+    status = CloseFiles(status);
+    // Safe while no frame between here and the setjmp holds an object with
+    // a destructor, as in the readers and writers.
+    if (ExitJump) std::longjmp(*ExitJump, status + 1);
     // exit(), not abort(): static destructors flush the console streams.
-    std::exit(CloseFiles(status));
+    std::exit(status);
+}
+
+int ConvertInMemory(const char* text, std::size_t length) {
+    std::jmp_buf here;
+    std::jmp_buf* outer = ExitJump;
+    int jumped = setjmp(here);
+    if (jumped == 0) {
+        ExitJump = &here;
+        AttachInput(text, length);
+        ConvertDrawing();
+        ExitJump = outer;
+        return CloseFiles(0);
+    }
+    ExitJump = outer;
+    return jumped - 1;
 }
 
 int RunTrivex(int argc, char** argv) {

@@ -3,6 +3,8 @@
 // kind. Owns Inputfile, Outputfile and the four option flags. Every reader
 // reads In into Group and fills its global record (records.h).
 #pragma once
+#include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 
 #include "group.h"
@@ -44,6 +46,12 @@ void ConvertDrawing();
 [[noreturn]] void ExitProgram(int status);
 // The same without ending the program; returns the status to end with.
 int CloseFiles(int status);
+// Converts the text with In attached to it, to wherever Out is attached;
+// an error ends the conversion, not the program. Returns the exit status
+// the run would end with. For fuzzing and tests.
+int ConvertInMemory(const char* text, std::size_t length);
+// When set, ExitProgram jumps here (with status + 1) instead of exiting.
+extern std::jmp_buf* ExitJump;
 
 // --- sections (sections.cpp, tables.cpp) ---
 void HeaderSection();

@@ -1,0 +1,50 @@
+// Every prefix of every end-to-end fixture and of the sample drawing,
+// converted in memory: a cut anywhere must end the run with status 1 and a
+// message, never a crash, a hang or a read out of bounds (run under the
+// sanitizers in CI). The whole file must convert with its expected status.
+#include <filesystem>
+
+#include "harness.h"
+#include "process.h"
+
+namespace fs = std::filesystem;
+using TrivexTest::Converter;
+
+namespace {
+
+std::vector<fs::path> Fixtures() {
+    std::vector<fs::path> files = {fs::path(TRIVEX_SOURCE_DIR) / "samples" / "SAMPLE.DXF"};
+    for (const auto& e : fs::directory_iterator(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases"))
+        if (e.path().extension() == ".DXF") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(Converter, SurvivesEveryPrefixOfTheFixtures) {
+    for (const fs::path& file : Fixtures()) {
+        SCOPED_TRACE(file.filename().string());
+        std::string text = TrivexTest::ReadFile(file);
+        fs::path status_file = file;
+        status_file.replace_extension(".STATUS");
+        int expected = fs::exists(status_file) ? std::stoi(TrivexTest::ReadFile(status_file)) : 0;
+        // Short fixtures byte by byte; longer ones at a prime step.
+        std::size_t step = text.size() < 20000 ? 1 : 97;
+        for (std::size_t cut = 0; cut <= text.size(); cut += step) {
+            TrivexTest::ResetProgram();
+            Scene.clear();
+            Trivex::AttachOutput(&Scene);
+            bool whole = cut == text.size();
+            int status = Trivex::ConvertInMemory(text.data(), cut);
+            if (whole) {
+                EXPECT_EQ(status, expected);
+            } else if (status != 0 && status != 1) {
+                ADD_FAILURE() << "status " << status << " at " << cut;
+            }
+        }
+        // And the whole file, whatever the step.
+        TrivexTest::ResetProgram();
+        EXPECT_EQ(Trivex::ConvertInMemory(text.data(), text.size()), expected);
+    }
+}
+
+}  // namespace
