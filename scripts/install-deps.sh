@@ -3,7 +3,7 @@
 # only those missing; with sudo when not root.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-          povray xvfb xdotool imagemagick time)
+          povray xvfb xdotool imagemagick time clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
