@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Converts one real drawing with the built program into WORK_DIR/drawing.INC.
+# A sound drawing must convert with status 0; a damaged one (no EOF group)
+# must stop with the reader's end-of-file message and status 1. Either way
+# it must finish in time and without a sanitizer report.
+# Usage: corpus_case.sh TRIVEX DRAWING WORK_DIR [damaged]
+set -u
+export LC_ALL=C
+trivex=$1 drawing=$2 work=$3 kind=${4:-sound}
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+timeout 120 "$trivex" "$drawing" "$work/drawing.INC" </dev/null >"$work/stdout" 2>"$work/stderr"
+status=$?
+
+fail() {
+    echo "$drawing: $1"
+    echo "--- standard output (last lines)"; tail -5 "$work/stdout"
+    echo "--- standard error (first lines)"; head -30 "$work/stderr"
+    exit 1
+}
+
+[ $status -eq 124 ] && fail "did not finish within 120 s"
+# A sanitizer report ends the program with status 1 too, so look at the text.
+grep -q 'Sanitizer\|runtime error:' "$work/stderr" && fail "sanitizer report (exit status $status)"
+
+if [ "$kind" = damaged ]; then
+    [ $status -eq 1 ] || fail "exit status $status, expected 1 for a drawing without its EOF group"
+    grep -q -x 'Line \[[0-9]*\] Error in input file : Unexpected end of file\.' "$work/stdout" ||
+        fail "no end-of-file message on standard output"
+else
+    [ $status -eq 0 ] || fail "exit status $status, expected 0"
+fi
+
+warnings=$(sort "$work/stderr" | uniq -c | sed 's/^ */  /')
+echo "$drawing: status $status, $(wc -c < "$work/drawing.INC") bytes written"
+[ -n "$warnings" ] && echo "standard error:" && echo "$warnings"
+exit 0

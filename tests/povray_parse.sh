@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Parses a converted include file in POV-Ray: wraps it in a scene that
+# declares a texture for every layer name it uses, renders a tiny image and
+# fails on any parse error. Exits 77 (skipped) when a layer or block name
+# cannot be a POV-Ray identifier, so that no declaration could make it parse.
+# Usage: povray_parse.sh POVRAY FILE.INC SCRATCH_DIR
+set -u
+export LC_ALL=C
+povray=$1 inc=$2 work=$3
+skip=77
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+# POV-Ray reads only from its working folder (and a few system folders).
+cp "$inc" "$work/drawing.inc" || exit 1
+cd "$work" || exit 1
+
+# One name a line, tagged: T texture, B declared block, I inserted block.
+# An object whose first line is no shape is an inserted block.
+tr -d '\r' < drawing.inc | awk '
+  after_object && $0 !~ /^ *(triangle|smooth_triangle|disc|cylinder|union|object) \{/ {
+    s = $0; sub(/^ */, "", s); print "I\t" s
+  }
+  { after_object = ($0 ~ /^ *object \{$/) }
+  /^ *texture \{ .* \}$/ {
+    s = $0; sub(/^ *texture \{ /, "", s); sub(/ \}$/, "", s)
+    # The grey default, and the empty name, which gives an empty texture.
+    if (s != "pigment { color red 0.5 green 0.5 blue 0.5 }" && s != "") print "T\t" s
+  }
+  /^#declare .* = union \{$/ {
+    s = $0; sub(/^#declare /, "", s); sub(/ = union \{$/, "", s); print "B\t" s
+  }' | sort -u > names
+
+bad=$(cut -f2 names | grep -v -x '[A-Za-z_][A-Za-z0-9_]*' | sort -u)
+if [ -n "$bad" ]; then
+    echo "not parsed: names that are no POV-Ray identifier:"
+    printf '%s\n' "$bad" | sed 's/.*/  [&]/'
+    exit $skip
+fi
+
+run_povray() {  # scene file, log file
+    timeout 120 "$povray" +I"$1" +Orender.png +W32 +H24 -D +WT1 -GR -GD >"$2" 2>&1
+}
+
+# Reserved words: ask POV-Ray itself, one declaration a line, dropping each
+# line it refuses until the rest parses.
+cut -f2 names | sort -u > probe_names
+reserved=()
+while [ -s probe_names ]; do
+    awk '{ print "#declare " $0 " = 1;" }' probe_names > probe.pov
+    run_povray probe.pov probe.log && break
+    line=$(grep -o "File 'probe.pov' line [0-9]*: Parse Error" probe.log | head -1 | awk '{ print $4 }' | tr -d :)
+    if [ -z "$line" ]; then
+        echo "POV-Ray failed on the name probe:"; sed -n '/\[Parsing/,$p' probe.log; exit 1
+    fi
+    name=$(sed -n "${line}p" probe_names)
+    echo "#declare $name = 1;" > probe.pov
+    if [ -z "$name" ] || run_povray probe.pov probe.log; then
+        echo "POV-Ray refused line $line of the name probe, but not the name [$name] alone"; exit 1
+    fi
+    reserved+=("$name")
+    sed -i "${line}d" probe_names
+done
+if [ ${#reserved[@]} -gt 0 ]; then
+    echo "not parsed: names that are POV-Ray reserved words:"
+    printf '  [%s]\n' "${reserved[@]}"
+    exit $skip
+fi
+
+{
+    echo '#version 3.7;'
+    echo 'global_settings { assumed_gamma 1.0 }'
+    awk -F'\t' '$1 == "T" { print "#declare " $2 " = texture { pigment { rgb <0.8, 0.8, 0.8> } }" }' names
+    echo 'light_source { <0, 0, -1000> rgb 1 }'
+    echo '#include "drawing.inc"'
+} > scene.pov
+
+run_povray scene.pov povray.log
+status=$?
+# Its warnings, for the log (more than one camera is expected).
+awk '/\[Parsing/ { on = 1; next } /^-----|\[Rendering|^Fatal error/ { on = 0 } on' povray.log | head -40
+if [ $status -eq 124 ]; then
+    echo "POV-Ray did not finish within 120 s"; exit 1
+fi
+if [ $status -ne 0 ] || grep -q 'Parse Error\|Fatal error' povray.log; then
+    echo "POV-Ray refused $inc (exit status $status)"
+    grep -A2 'Parse Error\|Fatal error\|Render failed' povray.log
+    exit 1
+fi
+grep -q '^POV-Ray finished' povray.log || { echo "POV-Ray did not finish:"; tail -5 povray.log; exit 1; }
+echo "parsed: $(grep -c "^T" names) textures, $(grep -c "^B" names) blocks declared;$(grep "Finite Objects" povray.log | tr -s " " | sed "s/^Finite Objects:/ finite objects/")"
