@@ -32,6 +32,6 @@ else
 fi
 
 warnings=$(sort "$work/stderr" | uniq -c | sed 's/^ */  /')
-echo "$drawing: status $status, $(wc -c < "$work/drawing.INC") bytes written"
+echo "$drawing: status $status, $(cat "$work/drawing.INC" 2>/dev/null | wc -c) bytes written"
 [ -n "$warnings" ] && echo "standard error:" && echo "$warnings"
 exit 0
