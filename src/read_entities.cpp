@@ -1,10 +1,112 @@
-// Placeholder until the entity readers are built.
+// The flat entity readers: one CIRCLE into Circle, one 3DFACE into Face3D,
+// one INSERT (and the attributes that follow it) into Insert. Each reads In
+// into Group from the group after the entity's name up to the next group
+// with code 0, which it leaves pushed back for the walker. Only the fields
+// set below are reset; every other field carries over from the last entity.
+#include <cstring>
+
 #include "trivex.h"
 
 namespace Trivex {
 
-void ReadCircle() {}
-void Read3DFace() {}
-void ReadInsert() {}
+void ReadCircle() {
+    Circle.Colour = -1;
+    Circle.Thickness = 0.0f;
+    Circle.Normal = ZUnit;
+    In >> Group;
+    while (Group.code != 0) {
+        switch (Group.code) {
+            case 5: Assign(Circle.Handle, Group); break;
+            case 8: Assign(Circle.Layer, Group); break;
+            case 10: Assign(Circle.Center.x, Group); break;
+            case 20: Assign(Circle.Center.y, Group); break;
+            case 30: Assign(Circle.Center.z, Group); break;
+            case 39: Assign(Circle.Thickness, Group); break;
+            case 40: Assign(Circle.Radius, Group); break;
+            case 62: Assign(Circle.Colour, Group); break;
+            case 210: Assign(Circle.Normal.x, Group); break;
+            case 220: Assign(Circle.Normal.y, Group); break;
+            case 230: Assign(Circle.Normal.z, Group); break;
+            default: break;
+        }
+        In >> Group;
+    }
+    Group.lastread = 1;
+}
+
+void Read3DFace() {
+    Face3D.Colour = -1;
+    In >> Group;
+    while (Group.code != 0) {
+        switch (Group.code) {
+            case 5: Assign(Face3D.Handle, Group); break;
+            case 8: Assign(Face3D.Layer, Group); break;
+            case 10: Assign(Face3D.p[0].x, Group); break;
+            case 20: Assign(Face3D.p[0].y, Group); break;
+            case 30: Assign(Face3D.p[0].z, Group); break;
+            case 11: Assign(Face3D.p[1].x, Group); break;
+            case 21: Assign(Face3D.p[1].y, Group); break;
+            case 31: Assign(Face3D.p[1].z, Group); break;
+            case 12: Assign(Face3D.p[2].x, Group); break;
+            case 22: Assign(Face3D.p[2].y, Group); break;
+            case 32: Assign(Face3D.p[2].z, Group); break;
+            case 13: Assign(Face3D.p[3].x, Group); break;
+            case 23: Assign(Face3D.p[3].y, Group); break;
+            case 33: Assign(Face3D.p[3].z, Group); break;
+            case 62: Assign(Face3D.Colour, Group); break;
+            default: break;
+        }
+        In >> Group;
+    }
+    Group.lastread = 1;
+}
+
+void ReadInsert() {
+    // Colour has no default here: an INSERT without group 62 keeps the last one's.
+    Insert.Attributes = 0;
+    Insert.Rotation = 0.0f;
+    Insert.ColumnCount = 1;
+    Insert.RowCount = 1;
+    Insert.ColumnSpacing = 0.0f;
+    Insert.RowSpacing = 0.0f;
+    Insert.Scale = {1.0f, 1.0f, 1.0f};
+    Insert.Normal = ZeroVector;
+    In >> Group;
+    while (Group.code != 0) {
+        switch (Group.code) {
+            case 2: Assign(Insert.Name, Group); break;
+            case 5: Assign(Insert.Handle, Group); break;
+            case 8: Assign(Insert.Layer, Group); break;
+            case 10: Assign(Insert.Insertion.x, Group); break;
+            case 20: Assign(Insert.Insertion.y, Group); break;
+            case 30: Assign(Insert.Insertion.z, Group); break;
+            case 41: Assign(Insert.Scale.x, Group); break;
+            case 42: Assign(Insert.Scale.y, Group); break;
+            case 43: Assign(Insert.Scale.z, Group); break;
+            case 44: Assign(Insert.ColumnSpacing, Group); break;
+            case 45: Assign(Insert.RowSpacing, Group); break;
+            case 50: Assign(Insert.Rotation, Group); break;
+            case 62: Assign(Insert.Colour, Group); break;
+            case 66: Assign(Insert.Attributes, Group); break;
+            case 70: Assign(Insert.ColumnCount, Group); break;
+            case 71: Assign(Insert.RowCount, Group); break;
+            case 210: Assign(Insert.Normal.x, Group); break;
+            case 220: Assign(Insert.Normal.y, Group); break;
+            case 230: Assign(Insert.Normal.z, Group); break;
+            default: break;
+        }
+        In >> Group;
+    }
+    if (Insert.Attributes == 1) {
+        // The attributes are not converted: skip them and their SEQEND, and
+        // the two groups after it (its layer, and a handle or the next entity).
+        while (std::strcmp(Group.value, "SEQEND") != 0) In >> Group;
+        In >> Group;
+        In >> Group;
+    }
+    // Past a SEQEND with a handle the current group is its layer: that one
+    // belongs to no one and is not handed back.
+    if (Group.code == 0) Group.lastread = 1;
+}
 
 }  // namespace Trivex
