@@ -1,9 +1,192 @@
-// Placeholder until the mesh reader is built.
+// The polyline mesh reader: one POLYLINE with its VERTEX records and SEQEND
+// into PolyLine, Vertex and the mesh arrays Mesh, Normals, Faces, VCount
+// (records.h), with one unit normal per vertex when SmoothTriangles is set;
+// Fc holds the grid cell being worked on. Reads In into Group; hands the
+// mesh to the preview when GraphicsOn is set.
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+
+#include "graphics.h"
 #include "trivex.h"
 
 namespace Trivex {
 
-void ReadVertex() {}
-void ReadPolyLine() {}
+// Polyline flags and vertex flags
+namespace {
+enum { ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64 };
+enum { MeshVertex = 64, FaceRecord = 128 };
+}  // namespace
+
+void ReadVertex() {
+    Vertex.Colour = -1;
+    Vertex.Type = 0;
+    Vertex.VCount = 0;
+    Vertex.Location = ZeroVector;
+    for (auto& f : Vertex.Face) f = 0;
+    In >> Group;
+    while (Group.code != 0) {
+        switch (Group.code) {
+            case 5: Assign(Vertex.Handle, Group); break;
+            case 8: Assign(Vertex.Layer, Group); break;
+            case 10: Assign(Vertex.Location.x, Group); break;
+            case 20: Assign(Vertex.Location.y, Group); break;
+            case 30: Assign(Vertex.Location.z, Group); break;
+            case 62: Assign(Vertex.Colour, Group); break;
+            case 70: Assign(Vertex.Type, Group); break;
+            case 71:
+            case 72:
+            case 73:
+            case 74:
+                Assign(Vertex.Face[Group.code - 71], Group);
+                // Held below the top so that no run of repeated groups
+                // can wrap it back to a count the writers would accept.
+                if (Vertex.VCount < INT32_MAX) ++Vertex.VCount;
+                break;
+            default: break;
+        }
+        In >> Group;
+    }
+    Group.lastread = 1;
+}
+
+// The new normal is the unit sum of the contribution and the old normal, so
+// every contribution is renormalised at once and later ones weigh more.
+static inline void AddNormal(std::int64_t v, point contribution) { Normals[v] = Unit(contribution + Normals[v]); }
+
+// Corners run counter-clockwise seen from the side the normal points to.
+static void AddFaceNormals(const std::int16_t Face[4], std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int64_t v = CornerVertex(Face[i]);
+        point p = Mesh[v];
+        point p1 = Mesh[CornerVertex(Face[i == 0 ? n - 1 : i - 1])];
+        point p2 = Mesh[CornerVertex(Face[(i + 1) % n])];
+        point nold = Normals[v];
+        point p3 = Unit((p1 - p) * (p - p2));
+        Normals[v] = Unit(p3 + nold);
+    }
+}
+
+// Cells are turned the other way round from face records. A cell collapsed
+// to a triangle takes its fourth corner in place of the one that coincides.
+static void AddCellNormals() {
+    point p = Mesh[Fc[1]], p1 = Mesh[Fc[0]], p2 = Mesh[Fc[2]];
+    if (p == p1)
+        p1 = Mesh[Fc[3]];
+    else if (p == p2)
+        p2 = Mesh[Fc[3]];
+    point p3 = Unit((p2 - p) * (p - p1));
+    for (int k = 0; k < 4; ++k) AddNormal(Fc[k], p3);
+}
+
+void ReadPolyLine() {
+    PolyLine.Colour = -1;
+    PolyLine.Type = 0;
+    PolyLine.M_Count = 0;
+    PolyLine.N_Count = 0;
+    PolyLine.V_Count = 0;
+    PolyLine.F_Count = 0;
+    PolyLine.min = MaxVector;
+    PolyLine.max = MinVector;
+    std::int16_t VerticesFollow = 0;
+    int FollowGiven = 0;
+    std::int32_t Vertex_Count = 0;
+    std::int32_t Face_Count = 0;
+
+    In >> Group;
+    while (Group.code != 0) {
+        switch (Group.code) {
+            case 5: Assign(PolyLine.Handle, Group); break;
+            case 8: Assign(PolyLine.Layer, Group); break;
+            case 62: Assign(PolyLine.Colour, Group); break;
+            case 66:
+                Assign(VerticesFollow, Group);
+                FollowGiven = 1;
+                break;
+            case 70: Assign(PolyLine.Type, Group); break;
+            case 71: Assign(PolyLine.M_Count, Group); break;
+            case 72: Assign(PolyLine.N_Count, Group); break;
+            default: break;
+        }
+        In >> Group;
+    }
+
+    const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
+    Mesh[0] = ZeroVector;
+    const int M_wrap = (PolyLine.Type & ClosedInM) ? 1 : 0;
+    const int N_wrap = (PolyLine.Type & ClosedInN) ? 1 : 0;
+
+    // Group 66 became optional in later DXF versions: without it, the
+    // group that ended the header tells whether vertices follow.
+    if (!FollowGiven) VerticesFollow = std::strcmp(Group.value, "VERTEX") == 0;
+
+    if (VerticesFollow == 0) {
+        Group.lastread = 1;
+    } else {
+        Vertex_Count = 1;
+        while (std::strcmp(Group.value, "SEQEND") != 0) {
+            ReadVertex();
+            Group.lastread = 0;
+            if (Vertex.Type & MeshVertex) {
+                ReserveVertexSlot(Vertex_Count);
+                point q = Vertex.Location;
+                Mesh[Vertex_Count] = q;
+                Normals[Vertex_Count] = ZeroVector;
+                point& lo = PolyLine.min;
+                point& hi = PolyLine.max;
+                if (q.x < lo.x) lo.x = q.x;
+                if (q.y < lo.y) lo.y = q.y;
+                if (q.z < lo.z) lo.z = q.z;
+                if (q.x > hi.x) hi.x = q.x;
+                if (q.y > hi.y) hi.y = q.y;
+                if (q.z > hi.z) hi.z = q.z;
+                ++Vertex_Count;
+            } else if (Vertex.Type & FaceRecord) {
+                ReserveFaceSlot(Face_Count);
+                for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k) Faces[Face_Count][k] = Vertex.Face[k];
+                VCount[Face_Count] = Vertex.VCount;
+                ++Face_Count;
+            }
+        }
+    }
+
+    // A face or cell that names a vertex the polyline did not give is left
+    // out here and by the writer and the preview, which use the same checks.
+    // The face normals wait for the last vertex so that both passes judge a
+    // face by the same vertex count; vertices come before faces in any
+    // polyface mesh, so the normals are those of accumulating while reading.
+    int skipped = 0;
+    for (std::int32_t f = 0; f < Face_Count; ++f) {
+        if (!FaceInMesh(Faces[f], VCount[f], Vertex_Count)) {
+            skipped = 1;
+            continue;
+        }
+        // More than four corners: the writer drops the face, so it shades
+        // nothing.
+        if (SmoothTriangles && VCount[f] <= 4) AddFaceNormals(Faces[f], VCount[f]);
+    }
+    if (PolyLine.Type & PolygonMesh) {
+        for (std::int32_t i = 1; i < N + N_wrap; ++i) {
+            for (std::int32_t j = 1; j < M + M_wrap; ++j) {
+                GridCell(i, j, M, N, Fc);
+                if (!CellInMesh(Fc, Vertex_Count)) {
+                    skipped = 1;
+                    // Corner 2 only grows down a column, so the rest of the
+                    // column is out as well: a huge M x N over a few
+                    // vertices costs no time.
+                    if (Fc[2] >= Vertex_Count) break;
+                    continue;
+                }
+                if (SmoothTriangles) AddCellNormals();
+            }
+        }
+    }
+    if (skipped) std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
+
+    PolyLine.V_Count = Vertex_Count;
+    PolyLine.F_Count = Face_Count;
+
+    if (GraphicsOn) PreviewPolyLine(Vertex_Count, Face_Count, M, N, M_wrap, N_wrap);
+}
 
 }  // namespace Trivex

@@ -116,6 +116,38 @@ void ReserveFaceSlot(std::int32_t f);
 // origin). Vertex_Count is PolyLine.V_Count: every vertex read is stored.
 inline int VertexInMesh(std::int64_t v, std::int32_t Vertex_Count) { return v >= 0 && v < Vertex_Count; }
 
+// A corner's vertex number without its sign (the invisible-edge mark), wide
+// enough for -32768.
+inline std::int64_t CornerVertex(std::int16_t v) { return v < 0 ? -std::int64_t{v} : std::int64_t{v}; }
+
+// 1 when the first Corners entries of a face record (four at most: a record
+// with more is dropped by the triangle writers) all name vertices.
+inline int FaceInMesh(const std::int16_t Face[4], std::int32_t Corners, std::int32_t Vertex_Count) {
+    for (std::int32_t k = 0; k < Corners && k < 4; ++k)
+        if (!VertexInMesh(CornerVertex(Face[k]), Vertex_Count)) return 0;
+    return 1;
+}
+
+// Vertex number of row m, column n of a polygon mesh N vertices wide; wide,
+// since M x N may pass 16 bits.
+inline std::int64_t GridVertex(std::int64_t m, std::int64_t n, std::int64_t N) { return m * N + n + 1; }
+
+// The corners of grid cell (i, j), 1 <= i < N + N_wrap, 1 <= j < M + M_wrap:
+// (j mod M, i mod N), (j - 1, i mod N), (j - 1, i - 1), (j mod M, i - 1) as
+// (row, column). They fit 32 bits: M and N are 16-bit counts.
+inline void GridCell(std::int32_t i, std::int32_t j, std::int32_t M, std::int32_t N, std::int32_t Corner[4]) {
+    Corner[0] = static_cast<std::int32_t>(GridVertex(j % M, i % N, N));
+    Corner[1] = static_cast<std::int32_t>(GridVertex(j - 1, i % N, N));
+    Corner[2] = static_cast<std::int32_t>(GridVertex(j - 1, i - 1, N));
+    Corner[3] = static_cast<std::int32_t>(GridVertex(j % M, i - 1, N));
+}
+
+// 1 when all four corners of a grid cell name vertices.
+inline int CellInMesh(const std::int32_t Corner[4], std::int32_t Vertex_Count) {
+    return VertexInMesh(Corner[0], Vertex_Count) && VertexInMesh(Corner[1], Vertex_Count) &&
+           VertexInMesh(Corner[2], Vertex_Count) && VertexInMesh(Corner[3], Vertex_Count);
+}
+
 // Zeroes every record and the indentation level, as at program start (tests).
 void ResetRecords();
 

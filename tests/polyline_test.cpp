@@ -1,0 +1,411 @@
+// The polyline mesh reader: header and vertex records, vertex numbering,
+// face records, the growing storage, the checks on vertex numbers and the
+// accumulated vertex normals of polyface and polygon meshes.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "polyline_text.h"
+
+using namespace Trivex;
+using namespace TrivexTest;
+
+namespace {
+
+const char* const MeshWarning = "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
+const point Junk = {9, 9, 9};
+
+void ExpectPoint(point p, float x, float y, float z) {
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_EQ(p.z, z);
+}
+void ExpectNear(point p, double x, double y, double z) {
+    EXPECT_NEAR(p.x, x, 1e-7);
+    EXPECT_NEAR(p.y, y, 1e-7);
+    EXPECT_NEAR(p.z, z, 1e-7);
+}
+
+// Vertices 1 to 3 of the polyface triangle, 4 above the origin.
+std::string Corners() {
+    return MeshVertex(0, 0, 0) + MeshVertex(1, 0, 0) + MeshVertex(0, 1, 0) + MeshVertex(0, 0, 1);
+}
+
+using ReadPolyLineTest = PolyLineText;
+
+TEST_F(ReadPolyLineTest, PolyfaceTriangle) {
+    Mesh[0] = Junk;
+    Read(PolyHeader(64, 3, 1) + MeshVertex(0, 0, 0) + MeshVertex(1, 0, 0) + MeshVertex(0, 1, 0) +
+         FaceRecord({1, 2, 3}) + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 4);
+    EXPECT_EQ(PolyLine.F_Count, 1);
+    EXPECT_EQ(PolyLine.Type, 64);
+    EXPECT_EQ(PolyLine.M_Count, 3);
+    EXPECT_EQ(PolyLine.N_Count, 1);
+    EXPECT_STREQ(PolyLine.Layer, "MESH");
+    EXPECT_EQ(PolyLine.Colour, -1);
+    ExpectPoint(Mesh[0], 0, 0, 0);
+    ExpectPoint(Mesh[2], 1, 0, 0);
+    ExpectPoint(Mesh[3], 0, 1, 0);
+    EXPECT_EQ(VCount[0], 3);
+    EXPECT_EQ(Faces[0][0], 1);
+    EXPECT_EQ(Faces[0][1], 2);
+    EXPECT_EQ(Faces[0][2], 3);
+    for (int v = 1; v <= 3; ++v) ExpectPoint(Normals[v], 0, 0, 1);
+    ExpectPoint(PolyLine.min, 0, 0, 0);
+    ExpectPoint(PolyLine.max, 1, 1, 0);
+    EXPECT_EQ(TakeErrors(), "");
+    // SEQEND is consumed; its own group comes next.
+    EXPECT_EQ(Group.lastread, 0);
+    In >> Group;
+    EXPECT_EQ(Group.code, 8);
+    EXPECT_STREQ(Group.value, "MESH");
+}
+
+TEST_F(ReadPolyLineTest, GridCellOfTwoByTwo) {
+    Read(PolyHeader(16, 2, 2) + GridVertices(2, 2) + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 5);
+    EXPECT_EQ(PolyLine.F_Count, 0);
+    EXPECT_EQ(Fc[0], 4);
+    EXPECT_EQ(Fc[1], 2);
+    EXPECT_EQ(Fc[2], 1);
+    EXPECT_EQ(Fc[3], 3);
+    ExpectPoint(Mesh[2], 1, 0, 0);
+    ExpectPoint(Mesh[3], 0, 1, 0);
+    for (int v = 1; v <= 4; ++v) ExpectPoint(Normals[v], 0, 0, 1);
+}
+
+TEST_F(ReadPolyLineTest, NormalRenormalisedAfterEveryContribution) {
+    // At vertex 1 the face (1,2,3) gives (0,0,1), (1,3,4) gives (1,0,0) and
+    // (1,4,2) gives (0,1,0).
+    const std::vector<int> Z = {1, 2, 3}, X = {1, 3, 4}, Y = {1, 4, 2};
+    const struct {
+        const char* Order;
+        std::vector<std::vector<int>> Faces;
+        double x, y, z;
+    } Cases[] = {
+        {"z, x, y", {Z, X, Y}, 0.5, 0.70710678, 0.5},
+        {"x, y, z", {X, Y, Z}, 0.5, 0.5, 0.70710678},
+        {"y, z, x", {Y, Z, X}, 0.70710678, 0.5, 0.5},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Order);
+        std::string text = PolyHeader(64) + Corners();
+        for (const auto& f : c.Faces) text += FaceRecord(f);
+        Read(text + SeqEnd());
+        ExpectNear(Normals[1], c.x, c.y, c.z);
+    }
+}
+
+TEST_F(ReadPolyLineTest, CollapsedCellTakesItsFourthCorner) {
+    // 2 x 2 grids whose cell has Fc = 4, 2, 1, 3; one corner lies on vertex 2.
+    const struct {
+        const char* Why;
+        point p[4];
+    } Cases[] = {
+        {"Fc[0] on Fc[1]", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}}},
+        {"Fc[2] on Fc[1]", {{1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        std::string text = PolyHeader(16, 2, 2);
+        for (const point& p : c.p) text += MeshVertex(p.x, p.y, p.z, 64);
+        Read(text + SeqEnd());
+        for (int v = 1; v <= 4; ++v) ExpectPoint(Normals[v], 0, 0, 1);
+    }
+}
+
+TEST_F(ReadPolyLineTest, ClosedGridJoinsTheSeam) {
+    // A square tube, two rings of four: vertex (m, n) at angle 90n degrees,
+    // height m. The cells' normals point outward.
+    auto tube = [](int flags) {
+        std::string t = PolyHeader(16 | flags, 2, 4);
+        const double X[4] = {1, 0, -1, 0}, Y[4] = {0, 1, 0, -1};
+        for (int m = 0; m < 2; ++m)
+            for (int n = 0; n < 4; ++n) t += MeshVertex(X[n], Y[n], m, 64);
+        return t + SeqEnd();
+    };
+    Read(tube(32));
+    const float Radial[4][3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+    for (int v = 1; v <= 8; ++v) {
+        SCOPED_TRACE(v);
+        const float* r = Radial[(v - 1) % 4];
+        ExpectPoint(Normals[v], r[0], r[1], r[2]);
+    }
+    // Open, the seam's columns only see the one cell beside them.
+    Read(tube(0));
+    ExpectNear(Normals[1], 0.70710678, 0.70710678, 0);
+    ExpectNear(Normals[4], -0.70710678, -0.70710678, 0);
+    ExpectPoint(Normals[2], 0, 1, 0);
+}
+
+TEST_F(ReadPolyLineTest, PolyfaceCube) {
+    const float P[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    std::string text = PolyHeader(64, 8, 6);
+    for (const auto& p : P) text += MeshVertex(p[0], p[1], p[2]);
+    // Counter-clockwise seen from outside.
+    for (const auto& f : std::vector<std::vector<int>>{
+             {1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {4, 8, 7, 3}, {1, 5, 8, 4}, {2, 3, 7, 6}})
+        text += FaceRecord(f);
+    Read(text + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 9);
+    EXPECT_EQ(PolyLine.F_Count, 6);
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(VCount[f], 4);
+    for (int v = 1; v <= 8; ++v) {
+        SCOPED_TRACE(v);
+        const float* p = P[v - 1];
+        ExpectPoint(Mesh[v], p[0], p[1], p[2]);
+        // Three axis contributions, renormalised one by one: 1/2, 1/2 and
+        // 1/sqrt(2) in some order, each pointing away from the centre.
+        point n = Normals[v];
+        const float c[3] = {n.x, n.y, n.z};
+        std::vector<float> size;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GT(c[k] * (p[k] - 0.5f), 0.0f);
+            size.push_back(std::fabs(c[k]));
+        }
+        std::sort(size.begin(), size.end());
+        EXPECT_NEAR(size[0], 0.5, 1e-7);
+        EXPECT_NEAR(size[1], 0.5, 1e-7);
+        EXPECT_NEAR(size[2], 0.70710678, 1e-7);
+    }
+}
+
+TEST_F(ReadPolyLineTest, FaceCornersByNumber) {
+    const struct {
+        const char* Why;
+        std::vector<int> Face;
+        int VCount;
+        int Last;   // Faces[0][VCount - 1]
+        point n0;   // Normals[0] after: the origin's slot is never reset
+    } Cases[] = {
+        {"signs dropped", {-1, 2, -3}, 3, -3, Junk},
+        {"71 = -2 reaches vertex 2", {-2, 3, 1}, 3, 1, Junk},
+        {"74 = 0 is a fourth corner at the origin", {1, 2, 3, 0}, 4, 0, {0, 0, 1}},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        ResetRecords();
+        Normals[0] = {0, 0, 0.5f};
+        // The unit square less its corner at the origin.
+        Read(PolyHeader(64) + MeshVertex(1, 0, 0) + MeshVertex(1, 1, 0) + MeshVertex(0, 1, 0) + FaceRecord(c.Face) +
+             SeqEnd());
+        EXPECT_EQ(VCount[0], c.VCount);
+        EXPECT_EQ(Faces[0][0], c.Face[0]);
+        EXPECT_EQ(Faces[0][c.VCount - 1], c.Last);
+        for (int v = 1; v <= 3; ++v) ExpectPoint(Normals[v], 0, 0, 1);
+        if (c.VCount == 4)
+            ExpectPoint(Normals[0], 0, 0, 1);
+        else
+            ExpectPoint(Normals[0], 0, 0, 0.5f);
+        EXPECT_EQ(TakeErrors(), "");
+    }
+}
+
+TEST_F(ReadPolyLineTest, SmoothingOffComputesNoNormal) {
+    SmoothTriangles = 0;
+    for (int v = 0; v <= 4; ++v) Normals[v] = Junk;
+    Read(PolyHeader(64) + Corners() + FaceRecord({1, 2, 3}) + SeqEnd());
+    for (int v = 1; v <= 4; ++v) ExpectPoint(Normals[v], 0, 0, 0);
+    ExpectPoint(Normals[0], 9, 9, 9);
+    Read(PolyHeader(16, 2, 2) + GridVertices(2, 2) + SeqEnd());
+    for (int v = 1; v <= 4; ++v) ExpectPoint(Normals[v], 0, 0, 0);
+}
+
+TEST_F(ReadPolyLineTest, ThreeDPolylineReadAndDropped) {
+    Mesh[1] = Junk;
+    Read(PolyHeader(8) + MeshVertex(1, 2, 3, 32) + MeshVertex(4, 5, 6, 32) + MeshVertex(7, 8, 9, 32) + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 1);
+    EXPECT_EQ(PolyLine.F_Count, 0);
+    ExpectPoint(Mesh[1], 9, 9, 9);
+    ExpectPoint(PolyLine.min, MaxVector.x, MaxVector.y, MaxVector.z);
+    ExpectPoint(PolyLine.max, MinVector.x, MinVector.y, MinVector.z);
+    In >> Group;
+    EXPECT_STREQ(Group.value, "MESH");
+}
+
+TEST_F(ReadPolyLineTest, VertexLoopEndsAtExactlySeqend) {
+    // Any other name starts one more vertex record.
+    Read(PolyHeader(64) + MeshVertex(1, 0, 0) + Grp(0, "seqend") + Grp(70, 64) + Grp(10, "5") + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 3);
+    ExpectPoint(Mesh[2], 5, 0, 0);
+    Read(PolyHeader(64) + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 1);
+    EXPECT_EQ(PolyLine.F_Count, 0);
+}
+
+TEST_F(ReadPolyLineTest, VerticesFollowFlag) {
+    const std::string Triangle = MeshVertex(0, 0, 0) + MeshVertex(1, 0, 0) + MeshVertex(0, 1, 0) + FaceRecord({1, 2, 3});
+    const std::string Bare = Grp(0, "POLYLINE") + Grp(8, "MESH") + Grp(70, 64);
+    const struct {
+        const char* Why;
+        std::string Text;
+        int V_Count;
+        const char* Next;  // the group read after the reader returns
+    } Cases[] = {
+        {"no 66, a VERTEX follows", Bare + Triangle + SeqEnd(), 4, "MESH"},
+        {"no 66, another entity follows", Bare + Grp(0, "3DFACE") + Grp(8, "X"), 0, "3DFACE"},
+        {"no 66, SEQEND at once", Bare + SeqEnd(), 0, "SEQEND"},
+        {"66 = 0 reads no VERTEX", Bare + Grp(66, 0) + Triangle + SeqEnd(), 0, "VERTEX"},
+        {"66 = 1", Bare + Grp(66, 1) + Triangle + SeqEnd(), 4, "MESH"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Read(c.Text);
+        EXPECT_EQ(PolyLine.V_Count, c.V_Count);
+        EXPECT_EQ(PolyLine.F_Count, c.V_Count ? 1 : 0);
+        EXPECT_EQ(Group.lastread, c.V_Count ? 0 : 1);
+        In >> Group;
+        EXPECT_STREQ(Group.value, c.Next);
+    }
+}
+
+TEST_F(ReadPolyLineTest, VertexRecord) {
+    const struct {
+        const char* Why;
+        std::string Groups;
+        int VCount;
+        int Face[4];
+    } Cases[] = {
+        {"three index groups", Grp(71, 1) + Grp(72, 2) + Grp(73, 3), 3, {1, 2, 3, 0}},
+        {"a fourth group of 0 counts", Grp(71, 1) + Grp(72, 2) + Grp(73, 3) + Grp(74, 0), 4, {1, 2, 3, 0}},
+        {"a repeat overwrites and counts", Grp(71, 1) + Grp(72, 2) + Grp(71, -4), 3, {-4, 2, 0, 0}},
+        {"none", Grp(40, "2.5") + Grp(42, "1"), 0, {0, 0, 0, 0}},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        // What the record before left behind: only Layer and Handle stay.
+        Vertex.Colour = 5;
+        Vertex.Type = 192;
+        Vertex.Location = Junk;
+        for (auto& f : Vertex.Face) f = 7;
+        Vertex.VCount = 9;
+        std::strcpy(Vertex.Layer, "KEPT");
+        Input(c.Groups + Grp(0, "VERTEX"));
+        ReadVertex();
+        EXPECT_EQ(Vertex.VCount, c.VCount);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(Vertex.Face[k], c.Face[k]);
+        EXPECT_EQ(Vertex.Colour, -1);
+        EXPECT_EQ(Vertex.Type, 0);
+        ExpectPoint(Vertex.Location, 0, 0, 0);
+        EXPECT_STREQ(Vertex.Layer, "KEPT");
+        EXPECT_EQ(Group.lastread, 1);
+        EXPECT_STREQ(Group.value, "VERTEX");
+    }
+    Input(Grp(8, "L") + Grp(5, "2F") + Grp(10, "1.5") + Grp(20, "-2") + Grp(30, "3") + Grp(62, 4) + Grp(70, 64) +
+          Grp(0, "SEQEND"));
+    ReadVertex();
+    EXPECT_STREQ(Vertex.Layer, "L");
+    EXPECT_STREQ(Vertex.Handle, "2F");
+    ExpectPoint(Vertex.Location, 1.5f, -2, 3);
+    EXPECT_EQ(Vertex.Colour, 4);
+    EXPECT_EQ(Vertex.Type, 64);
+}
+
+TEST_F(ReadPolyLineTest, FaceOfMoreThanFourIndexGroupsKeepsItsCount) {
+    // Vertex 4 stands off the plane: were the long faces shaded, vertices
+    // 2 and 3 would tilt.
+    for (int k = 0; k < 4; ++k) Faces[3][k] = 7;
+    Read(PolyHeader(64) + Corners() + FaceRecord({1, 2, 3}) +
+         FaceGroups({{71, 1}, {72, 2}, {73, 3}, {74, 4}, {71, 4}}) +
+         FaceGroups({{71, 4}, {72, 2}, {73, 3}, {74, 1}, {72, 1}, {73, 2}}) + SeqEnd());
+    EXPECT_EQ(PolyLine.F_Count, 3);
+    EXPECT_EQ(VCount[1], 5);
+    EXPECT_EQ(VCount[2], 6);
+    const int Long[4] = {4, 2, 3, 4};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Faces[1][k], Long[k]);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Faces[3][k], 7);  // the slot after the last face
+    for (int v = 1; v <= 3; ++v) ExpectPoint(Normals[v], 0, 0, 1);
+    ExpectPoint(Normals[4], 0, 0, 0);
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+TEST_F(ReadPolyLineTest, StoresEveryVertexAndFace) {
+    // 1000 vertices and 998 faces, far past the first 350 slots; vertex k
+    // at (k, k * k), so every face turns counter-clockwise.
+    std::string text = PolyHeader(64, 1000, 998);
+    for (int k = 1; k <= 1000; ++k) text += MeshVertex(k, k * k, 0);
+    for (int k = 1; k <= 998; ++k) text += FaceRecord({k, k + 1, k + 2});
+    Read(text + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 1001);
+    EXPECT_EQ(PolyLine.F_Count, 998);
+    EXPECT_GE(MeshSlots, 1001);
+    EXPECT_GE(FaceSlots, 998);
+    for (int k = 1; k <= 1000; ++k) {
+        SCOPED_TRACE(k);
+        ExpectPoint(Mesh[k], k, k * k, 0);
+        ExpectPoint(Normals[k], 0, 0, 1);
+    }
+    for (int k : {1, 349, 350, 351, 998}) {
+        EXPECT_EQ(Faces[k - 1][0], k);
+        EXPECT_EQ(Faces[k - 1][2], k + 2);
+        EXPECT_EQ(VCount[k - 1], 3);
+    }
+    ExpectPoint(PolyLine.min, 1, 1, 0);
+    ExpectPoint(PolyLine.max, 1000, 1000000, 0);
+    EXPECT_EQ(TakeErrors(), "");
+
+    // The next, smaller polyline reuses the storage; slot 9 still holds a
+    // vertex of the last one, but not one of this polyline.
+    const std::int32_t slots = MeshSlots;
+    Read(PolyHeader(64) + MeshVertex(0, 0, 0) + MeshVertex(1, 0, 0) + MeshVertex(0, 1, 0) + FaceRecord({1, 2, 9}) +
+         SeqEnd());
+    EXPECT_EQ(MeshSlots, slots);
+    EXPECT_EQ(PolyLine.V_Count, 4);
+    for (int v = 1; v <= 3; ++v) ExpectPoint(Normals[v], 0, 0, 0);
+    EXPECT_EQ(TakeErrors(), MeshWarning);
+}
+
+TEST_F(ReadPolyLineTest, GridNumbersPastSixteenBits) {
+    // 2 x 20000: vertex numbers up to 40000.
+    Read(PolyHeader(16, 2, 20000) + GridVertices(2, 20000) + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 40001);
+    EXPECT_EQ(TakeErrors(), "");
+    EXPECT_EQ(Fc[0], 40000);
+    ExpectPoint(Mesh[40000], 19999, 1, 0);
+    for (int v : {1, 20000, 20001, 32767, 32768, 40000}) {
+        SCOPED_TRACE(v);
+        ExpectPoint(Normals[v], 0, 0, 1);
+    }
+}
+
+TEST_F(ReadPolyLineTest, NumbersNamingNoVertexAreSkipped) {
+    const std::string Triangle = MeshVertex(0, 0, 0) + MeshVertex(1, 0, 0) + MeshVertex(0, 1, 0);
+    const struct {
+        const char* Why;
+        std::string Text;
+        std::vector<int> Up;    // vertices whose normal is (0, 0, 1)
+        std::vector<int> Zero;  // vertices whose normal stays zero
+        const char* Warning;
+    } Cases[] = {
+        {"one past the last vertex", PolyHeader(64) + Triangle + FaceRecord({1, 2, 3}) + FaceRecord({3, 2, 4}),
+         {1, 2, 3}, {}, MeshWarning},
+        {"far past the storage", PolyHeader(64) + Triangle + FaceRecord({32767, 2, 1}) + FaceRecord({1, 2, 3}) +
+         FaceRecord({-32768, 3, 2}), {1, 2, 3}, {}, MeshWarning},
+        {"a bad fourth corner", PolyHeader(64) + Triangle + FaceRecord({1, 2, 3, 5}), {}, {1, 2, 3}, MeshWarning},
+        {"a face before its vertices is judged at the end", PolyHeader(64) + FaceRecord({1, 2, 3}) + Triangle,
+         {1, 2, 3}, {}, ""},
+        {"grid of 3 x 3 over five vertices",
+         PolyHeader(16, 3, 3) + GridVertices(1, 3) + MeshVertex(0, 1, 0, 64) + MeshVertex(1, 1, 0, 64),
+         {1, 2, 4, 5}, {3}, MeshWarning},
+        {"closed grid of 32767 x 32767 over four vertices",
+         PolyHeader(16 | 1 | 32, 32767, 32767) + GridVertices(2, 2), {}, {1, 2, 3, 4}, MeshWarning},
+        {"grid without vertices", PolyHeader(16, 2, 2) + Grp(66, 0), {}, {}, MeshWarning},
+        {"face records inside a grid count too", PolyHeader(16, 2, 2) + GridVertices(2, 2) + FaceRecord({1, 2, 7}),
+         {1, 2, 3, 4}, {}, MeshWarning},
+    };
+    for (int smooth = 1; smooth >= 0; --smooth) {
+        for (const auto& c : Cases) {
+            SCOPED_TRACE(std::string(c.Why) + (smooth ? ", smooth" : ", flat"));
+            SmoothTriangles = static_cast<std::int16_t>(smooth);
+            Read(c.Text + SeqEnd());
+            for (int v : c.Up) ExpectPoint(Normals[v], 0, 0, smooth ? 1 : 0);
+            for (int v : c.Zero) ExpectPoint(Normals[v], 0, 0, 0);
+            EXPECT_EQ(TakeErrors(), c.Warning);
+        }
+    }
+}
+
+}  // namespace
