@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <termios.h>
@@ -223,10 +224,24 @@ static int Zoom = 1;  // window pixels per canvas pixel, each way
 constexpr int FrameRoom = 64;
 
 static int OpenWindow(const char* title, char* reason, std::size_t size) {
+    // No window system to ask: SDL would only probe its way down to drivers
+    // that show nothing, with messages of the libraries it tries.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::snprintf(reason, size, "no display");
+        return 0;
+    }
     // Ctrl-C must still end the program, not become a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::snprintf(reason, size, "%s", SDL_GetError());
+        return 0;
+    }
+    // Without a display SDL falls back on drivers whose windows no one sees
+    // and whose events never come: a wait there would never end.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev")) {
+        std::snprintf(reason, size, "no display");
+        SDL_Quit();
         return 0;
     }
     Zoom = 1;

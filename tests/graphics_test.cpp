@@ -423,22 +423,17 @@ const char* const TwoMeshes =
     "  0\nSEQEND\n  8\nG\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
-// The child sees no display, and SDL tries no other video driver.
+// The child sees no display; SDL is left to find what drivers it can.
 struct NoDisplay {
-    std::string display;
-    bool had = false;
+    std::map<std::string, std::string> saved;
     NoDisplay() {
-        if (const char* d = std::getenv("DISPLAY")) {
-            had = true;
-            display = d;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            if (const char* value = std::getenv(name)) saved[name] = value;
+            unsetenv(name);
         }
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     ~NoDisplay() {
-        if (had) setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
     }
 };
 
@@ -447,7 +442,8 @@ TEST(PreviewRun, WithoutAWindowGoesOnAtOnceAndWritesTheSame) {
     TrivexTest::WriteFile(dir / "m.dxf", TwoMeshes);
     NoDisplay none;
     TrivexTest::RunResult plain = TrivexTest::RunTrivexIn(dir, {"m", "plain"});
-    TrivexTest::RunResult shown = TrivexTest::RunTrivexIn(dir, {"m", "shown", "+g"});
+    // Ended after 10 s (status 124) if it waits for a key that cannot come.
+    TrivexTest::RunResult shown = TrivexTest::RunIn(dir, "timeout", {"10", TRIVEX_BINARY, "m", "shown", "+g"});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out, plain.out);
