@@ -1,7 +1,7 @@
 // The wireframe preview: fits the bounding box of PolyLine to the screen and
 // draws the mesh arrays (Mesh, Normals, Faces, VCount) on the canvas of
 // screen.h, then the prompt and the key wait. Reads SmoothTriangles; owns
-// nothing. Vertex numbers that name no stored vertex draw no line.
+// nothing. Vertex numbers that name no vertex of the mesh draw nothing.
 #include "graphics.h"
 
 #include <cmath>
@@ -61,25 +61,28 @@ void DrawPolyfaceMesh(std::int32_t Vertex_Count, std::int32_t Face_Count) {
     Adjust(scale, ax, ay);
     setcolor(15);
     for (std::int32_t i = 0; i < Face_Count && i < FaceSlots; ++i) {
+        // As in the reader and the writer: a face with more corners than are
+        // kept, or naming a vertex the mesh lacks, is left out whole.
         std::int32_t corners = VCount[i];
-        if (corners > 4) continue;  // only four corners are kept
+        if (corners > 4 || !FaceInMesh(Faces[i], corners, Vertex_Count)) continue;
         for (std::int32_t j = 0; j < corners; ++j) {
-            std::int32_t from = Faces[i][j], to = Faces[i][(j + 1) % corners];
+            std::int16_t from = Faces[i][j], to = Faces[i][(j + 1) % corners];
             setcolor(from < 0 ? 2 : 15);
-            Edge(from < 0 ? -from : from, to < 0 ? -to : to, Vertex_Count, scale, ax, ay);
+            Edge(CornerVertex(from), CornerVertex(to), Vertex_Count, scale, ax, ay);
         }
     }
     if (SmoothTriangles) DrawNormals(Vertex_Count, scale, ax, ay);
 }
 
-// Vertex numbers grow along each chain, so a chain ends at its first end
-// that names no stored vertex: a header's M and N cannot make the preview
-// walk more than the vertices there are.
+// A grid line is drawn when both its ends are vertices of the mesh. Vertex
+// numbers grow along each chain, so a chain ends at its first end that names
+// none: a header's M and N cannot make the preview walk more than the
+// vertices there are.
 void DrawPolygonMesh(std::int32_t Vertex_Count, std::int32_t M, std::int32_t N, int M_wrap, int N_wrap) {
     float scale, ax, ay;
     Adjust(scale, ax, ay);
     setcolor(15);
-    auto vertex = [N](std::int64_t m, std::int64_t n) { return m * N + n + 1; };
+    auto vertex = [N](std::int64_t m, std::int64_t n) { return GridVertex(m, n, N); };
     for (std::int64_t n = 0; n < N && Stored(vertex(0, n), Vertex_Count); ++n) {
         for (std::int64_t j = 1; j < static_cast<std::int64_t>(M) + M_wrap; ++j) {
             if (!Stored(vertex(j - 1, n), Vertex_Count)) break;

@@ -335,15 +335,15 @@ TEST_F(Preview, ColoursEachPolyfaceEdgeByItsFirstCorner) {
     EXPECT_EQ(Canvas[220][0], 15);
 }
 
-TEST_F(Preview, LeavesOutLinesToVerticesNotInTheMesh) {
+TEST_F(Preview, LeavesOutFacesAndLinesNamingVerticesNotInTheMesh) {
     SmoothTriangles = 0;
     Vertices(64, {{0, 0, 0}, {60, 0, 0}, {0, 44, 0}});
-    Face(0, {1, 2, 9});        // 9 names no vertex: only 1-2 is drawn
+    Face(0, {1, 2, -4});       // 4 names no vertex: the whole face is out
     Face(1, {1, 3, 2, 3, 1});  // five corners: more than are kept
     Face(2, {-3, 3});          // two corners: 3-3 green, then 3-3 white
-    PreviewPolyLine(PolyLine.V_Count, 3, 0, 0, 0, 0);
+    Face(3, {2, -32768, 1});   // the most negative number is no vertex either
+    PreviewPolyLine(PolyLine.V_Count, 4, 0, 0, 0, 0);
     Picture want;
-    Draw(want, 15, 0, 0, 600, 0);
     want[{0, 440}] = 15;
     EXPECT_EQ(Difference(want, Lit()), "");
 
