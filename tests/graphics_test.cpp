@@ -447,6 +447,7 @@ TEST(PreviewRun, WithoutAWindowGoesOnAtOnceAndWritesTheSame) {
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out, plain.out);
+    EXPECT_NE(TrivexTest::ReadFile(dir / "plain.INC").find("smooth_triangle"), std::string::npos);
     EXPECT_EQ(TrivexTest::ReadFile(dir / "shown.INC"), TrivexTest::ReadFile(dir / "plain.INC"));
     // Said once for the run, not once a mesh.
     EXPECT_EQ(shown.err.rfind("No window for the preview (", 0), 0u) << shown.err;
