@@ -1,7 +1,450 @@
-// Placeholder until the writers are built.
+// The number format of every coordinate, radius and scale factor, and the
+// vector form "<x,y,z>". Fixed form with six decimals from 0.0001 up to
+// 2^24, one digit and six decimals with an exponent outside; trailing zeros
+// dropped. Every step rounds as 80-bit long double arithmetic does, so the
+// last digit (and the quirks of the low exponent estimate) is the same on
+// every build. Writes to Out; owns no globals.
+//
+// Two ways to the same text: the steps in long double for any value, and,
+// for float values of moderate exponent (every coordinate of a drawing in
+// practice), the same steps on the 64-bit significand in integers, each
+// rounded to nearest-even exactly where the extended operation rounds.
+// The integer way avoids the x87 truncations and store-reloads that
+// otherwise dominate the writer's time.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "output.h"
 #include "povout.h"
+
 namespace Trivex {
-int FormatNumber(long double, char* text) { text[0] = '0'; text[1] = 0; return 1; }
-void WriteNumber(long double) {}
-void WriteVector(point) {}
+
+__extension__ typedef unsigned __int128 Fixed;
+
+// The rounding half of each fraction length: the doubles nearest 0.5e-k,
+// not long doubles nearer to the decimal, so the rounding sees exactly them.
+static constexpr double Half[13] = {0.5,  0.05, 0.005, 5e-4,  5e-5,  5e-6, 5e-7,
+                                    5e-8, 5e-9, 5e-10, 5e-11, 5e-12, 5e-13};
+
+// 10^n by repeated squaring; above 10^27 the squares round, and the text
+// depends on those roundings. Up to 10^27 every product is exact, which is
+// what lets the integer way use exact powers of five.
+static long double PowerOfTen(int n) {
+    long double p = 1.0L, t = 10.0L;
+    while (n != 0) {
+        while ((n & 1) == 0) {
+            t = t * t;
+            n >>= 1;
+        }
+        p = t * p;
+        n -= 1;
+    }
+    return p;
+}
+
+// A positive extended value: significand (integer bit explicit, so the top
+// bit is set) times 2^(exponent - 63).
+struct Extended80 {
+    std::uint64_t significand;
+    int exponent;
+};
+
+static inline Extended80 Split(long double x) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &x, sizeof x);
+    Extended80 r;
+    std::uint16_t top;
+    std::memcpy(&r.significand, bytes, 8);
+    std::memcpy(&top, bytes + 8, 2);
+    r.exponent = (top & 0x7fff) - 16383;
+    return r;
+}
+
+static inline int BitLength(Fixed x) {
+    std::uint64_t high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+// x * 2^scale (x not zero) rounded to 64 significant bits, ties to even.
+static inline Extended80 Round64(Fixed x, int scale) {
+    int length = BitLength(x);
+    if (length <= 64) return {static_cast<std::uint64_t>(x) << (64 - length), scale + length - 1};
+    int r = length - 64;
+    Fixed unit = Fixed{1} << r, half = unit >> 1, rest = x & (unit - 1);
+    Fixed kept = x >> r;
+    if (rest > half || (rest == half && (kept & 1) != 0)) kept += 1;
+    if ((kept >> 64) != 0) {  // carried up to 2^64
+        kept >>= 1;
+        r += 1;
+    }
+    return {static_cast<std::uint64_t>(kept), scale + r + 63};
+}
+
+static constexpr std::uint64_t PowerOfFive(int n) {
+    std::uint64_t p = 1;
+    while (n-- > 0) p *= 5;
+    return p;
+}
+
+// For the division by 5^e: floor(2^(71 + L) / 5^e), L the bit length of
+// 5^e, so that A times it over 2^32 comes within 2^-8 below A * 2^(39 + L)
+// / 5^e for any A below 2^24. Computed bit by bit, the remainder staying
+// below 2 * 5^e.
+static constexpr Fixed Reciprocal(int e) {
+    const std::uint64_t D = PowerOfFive(e);
+    const int L = 64 - std::countl_zero(D);
+    Fixed q = 0;
+    std::uint64_t r = 1;
+    for (int i = 0; i < 71 + L; ++i) {
+        r *= 2;  // below 2^64: r < D < 2^63 before the doubling
+        const int bit = r >= D;
+        r -= bit ? D : 0;
+        q = q * 2 + static_cast<unsigned>(bit);
+    }
+    return q;
+}
+
+template <std::size_t... I>
+static constexpr auto Reciprocals(std::index_sequence<I...>) {
+    return std::array<Fixed, sizeof...(I)>{Reciprocal(static_cast<int>(I))...};
+}
+
+static constexpr std::array<Fixed, 28> ReciprocalOfFive = Reciprocals(std::make_index_sequence<28>());
+
+struct HalfParts {
+    std::uint64_t significand;  // 53 bits
+    int exponent;               // H = significand * 2^exponent
+};
+
+static constexpr HalfParts PartsOf(double h) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(h);
+    return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52),
+            static_cast<int>((bits >> 52) & 0x7ff) - 1075};
+}
+
+static constexpr HalfParts HalfBits[13] = {
+    PartsOf(Half[0]), PartsOf(Half[1]), PartsOf(Half[2]),  PartsOf(Half[3]),  PartsOf(Half[4]),
+    PartsOf(Half[5]), PartsOf(Half[6]), PartsOf(Half[7]),  PartsOf(Half[8]),  PartsOf(Half[9]),
+    PartsOf(Half[10]), PartsOf(Half[11]), PartsOf(Half[12])};
+
+// How many digits the form takes from m: one and six places, or n = e + 1
+// integer digits and six places, where n < 0 gives its places to zeros.
+// From 3 to 14.
+static inline int DigitCount(bool scientific, int e) { return scientific ? 7 : e + 7; }
+
+// Digit extraction in extended arithmetic: the integer part of m is the
+// digit, then m becomes (m - d) * 10. Returns the k digits as one number.
+static std::uint64_t ExtendedDigits(long double m, int k) {
+    std::uint64_t digits = 0;
+    for (int i = 0; i < k; ++i) {
+        int d = static_cast<int>(m);
+        m = (m - static_cast<long double>(d)) * 10.0L;
+        digits = digits * 10 + static_cast<std::uint64_t>(d);
+    }
+    return digits;
+}
+
+static constexpr std::uint64_t PowerOfTen64(int n) {
+    std::uint64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+static constexpr std::uint64_t TenTo[12] = {
+    PowerOfTen64(0), PowerOfTen64(1), PowerOfTen64(2), PowerOfTen64(3),  PowerOfTen64(4),  PowerOfTen64(5),
+    PowerOfTen64(6), PowerOfTen64(7), PowerOfTen64(8), PowerOfTen64(9), PowerOfTen64(10), PowerOfTen64(11)};
+
+// The same in integers, on m * 2^63 held in 128 bits (m in [1, 10)): m - d
+// is exact in extended precision, and the product by 10 (at most 67 bits)
+// is rounded here to 64 significant bits as the extended multiply rounds
+// it. Each step adds a trailing zero bit to m * 2^63, so after three steps
+// every product is exact: the remaining digits are then those of m itself,
+// taken all at once.
+__attribute__((always_inline)) static inline std::uint64_t FixedDigits(Fixed m, int k) {
+    const Fixed one = Fixed{1} << 63;
+    std::uint64_t digits = 0;
+    for (int i = 0; i < 3; ++i) {
+        digits = digits * 10 + static_cast<std::uint64_t>(m >> 63);
+        Fixed q = (m & (one - 1)) * 10;
+        unsigned high = static_cast<unsigned>(q >> 64);
+        if (high != 0) {
+            int r = 32 - std::countl_zero(high);  // bits beyond the 64 kept: 1 to 3
+            std::uint64_t unit = std::uint64_t{1} << r, half = unit >> 1;
+            std::uint64_t rest = static_cast<std::uint64_t>(q) & (unit - 1);
+            q -= rest;
+            if (rest > half || (rest == half && (static_cast<std::uint64_t>(q) & unit) != 0)) q += unit;
+        }
+        m = q;
+    }
+    if (k == 3) return digits;
+    // m * 2^60 is exact in 64 bits; the next k - 3 digits of m form one
+    // integer below 10^11.
+    std::uint64_t g = static_cast<std::uint64_t>(m >> 3);
+    std::uint64_t rest = static_cast<std::uint64_t>((Fixed{g} * TenTo[k - 4]) >> 60);
+    return digits * TenTo[k - 3] + rest;
+}
+
+static constexpr char Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// v as exactly count digits, leading zeros kept, ending at end.
+static inline void PutPadded(char* end, std::uint64_t v, int count) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, Pairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (count == 1) *--end = static_cast<char>('0' + v);
+}
+
+// The six places of a fraction with their trailing zeros dropped, and the
+// point only when a place is left.
+static inline char* PutFraction(char* s, std::uint64_t places) {
+    if (places == 0) return s;
+    int count = 6;
+    while (places % 10 == 0) {
+        places /= 10;
+        count -= 1;
+    }
+    *s++ = '.';
+    PutPadded(s + count, places, count);
+    return s + count;
+}
+
+// Lays out the digits with point and exponent as the steps write them;
+// returns the end. Digits before the point are never dropped.
+__attribute__((always_inline)) static inline char* PutDigits(char* s, std::uint64_t digits, bool scientific, int e) {
+    const std::uint64_t Million = 1000000;
+    if (scientific) {
+        *s++ = static_cast<char>('0' + digits / Million);
+        s = PutFraction(s, digits % Million);
+        *s++ = 'e';
+        *s++ = e < 0 ? '-' : '+';
+        int x = e < 0 ? -e : e;
+        if (x >= 1000) *s++ = static_cast<char>('0' + x / 1000 % 10);
+        if (x >= 100) *s++ = static_cast<char>('0' + x / 100 % 10);
+        std::memcpy(s, Pairs + 2 * (x % 100), 2);
+        return s + 2;
+    }
+    const int n = e + 1;
+    if (n <= 0) {
+        // "0." and -n zeros, then the 6 + n digits: the six places together.
+        *s++ = '0';
+        return PutFraction(s, digits);
+    }
+    PutPadded(s + n, digits / Million, n);
+    return PutFraction(s + n, digits % Million);
+}
+
+static inline int Estimate(int b) { return 2466 * b / 8192; }  // truncates toward zero: can be one low
+
+// The steps in long double, for a positive finite a; s is where the digits go.
+static char* FormatExtended(long double a, char* s) {
+    Extended80 x = Split(a);
+    int b = x.exponent != -16383 ? x.exponent : std::ilogb(a);  // ilogb for a subnormal long double
+    int e = Estimate(b);
+    long double m;
+    if (e > 0)
+        m = a / PowerOfTen(e);
+    else if (e < 0)
+        m = a * PowerOfTen(-e);
+    else
+        m = a;
+    if (m < 1.0L) {
+        m = m * 10.0L;
+        e -= 1;
+    }
+    // m may be 10 or more here (low estimate); it is rounded as it stands.
+    const bool scientific = e < -4 || e > 6;
+    m = m + Half[scientific ? 6 : e + 6];
+    if (m >= 10.0L) {
+        m = m / 10.0L;
+        e += 1;
+    }
+    // m is below 1 only for a few doubles far below the float range, where
+    // the estimate is two too high.
+    x = Split(m);
+    std::uint64_t digits = x.exponent >= 0 && x.exponent <= 3
+                               ? FixedDigits(Fixed{x.significand} << x.exponent, DigitCount(scientific, e))
+                               : ExtendedDigits(m, DigitCount(scientific, e));
+    return PutDigits(s, digits, scientific, e);
+}
+
+// The same steps for a positive finite float, in integers. Returns nullptr
+// when the decimal exponent is out of the range worked here (below 10^-17
+// or from 10^28 on); the extended way takes those.
+static inline char* FormatFloat(float f, char* s) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    std::uint32_t field = (bits >> 23) & 0xff;
+    std::uint32_t A = bits & 0x7fffff;
+    int q;  // a = A * 2^q, A in [2^23, 2^24)
+    if (field != 0) {
+        A |= 0x800000;
+        q = static_cast<int>(field) - 150;
+    } else {
+        int shift = std::countl_zero(A) - 8;
+        A <<= shift;
+        q = -149 - shift;
+    }
+    int e = Estimate(q + 23);
+    if (e > 27 || e < -17) return nullptr;
+
+    Extended80 m;
+    if (e == 0) {
+        m = {std::uint64_t{A} << 40, q + 23};
+    } else if (e < 0) {
+        // a * 10^n = A * 5^n * 2^(q+n): at most 64 bits, exact as in long double.
+        std::uint64_t X = A * PowerOfFive(-e);
+        int z = std::countl_zero(X);
+        m = {X << z, q - e + 63 - z};
+    } else {
+        // a / 10^e = (A / 5^e) * 2^(q-e), the quotient rounded to 64 bits.
+        const std::uint64_t D = PowerOfFive(e);
+        const int L = 64 - std::countl_zero(D);
+        int shift = 39 + L;  // puts the quotient in [2^62, 2^64)
+        Fixed N = Fixed{A} << shift;
+        // The quotient from the reciprocal is exact or one short.
+        std::uint64_t Q = static_cast<std::uint64_t>((Fixed{A} * ReciprocalOfFive[e]) >> 32);
+        Fixed Rest = N - Fixed{Q} * D;
+        if (Rest >= D) {
+            Q += 1;
+            Rest -= D;
+        }
+        std::uint64_t R = static_cast<std::uint64_t>(Rest);
+        if ((Q >> 63) == 0) {  // one more quotient bit, from the remainder
+            Fixed R2 = Fixed{R} * 2;
+            int bit = R2 >= D;
+            Q = Q * 2 + static_cast<std::uint64_t>(bit);
+            R = static_cast<std::uint64_t>(R2 - (bit ? D : 0));
+            shift += 1;
+        }
+        // D is odd, so the remainder is never exactly half of it.
+        int exponent = 63 + q - e - shift;
+        if (Fixed{R} * 2 > D) {
+            Q += 1;
+            if (Q == 0) {
+                Q = std::uint64_t{1} << 63;
+                exponent += 1;
+            }
+        }
+        m = {Q, exponent};
+    }
+    if (m.exponent < 0) {  // m < 1
+        m = Round64(Fixed{m.significand} * 10, m.exponent - 63);
+        e -= 1;
+    }
+    const bool scientific = e < -4 || e > 6;
+    // m + H in units of the last bit of m: H (at most 0.005, m at least 1)
+    // comes to at most 2^56 of them, with up to 34 bits beyond the last.
+    const HalfParts& h = HalfBits[scientific ? 6 : e + 6];
+    const int shift = m.exponent - 63 - h.exponent;
+    std::uint64_t sum, rest = 0, half = 0;
+    if (shift <= 0) {
+        sum = m.significand + (h.significand << -shift);
+    } else {
+        sum = m.significand + (h.significand >> shift);
+        rest = h.significand & ((std::uint64_t{1} << shift) - 1);
+        half = std::uint64_t{1} << (shift - 1);
+    }
+    if (sum >= m.significand && (rest > half || (rest == half && shift > 0 && (sum & 1) != 0))) sum += 1;
+    if (sum > m.significand) {
+        m.significand = sum;
+    } else {
+        // The sum passed 2^64: one bit more to round away, rarely met.
+        const int low = std::min(m.exponent - 63, h.exponent);
+        m = Round64((Fixed{m.significand} << (m.exponent - 63 - low)) + (Fixed{h.significand} << (h.exponent - low)),
+                    low);
+    }
+    // m >= 10: its exponent is 4, or 3 with a significand of 1.25 * 2^63 on.
+    if (m.exponent == 4 || (m.exponent == 3 && m.significand >= 0xA000000000000000u)) {
+        // m / 10 to 64 bits: m * 2^s / 10 = (m * 2^(s-1)) / 5, with s = 3 or
+        // 4 to land in [2^63, 2^64). The remainder of a division by 5 is
+        // never a half.
+        int s = m.significand >= 0xA000000000000000u ? 3 : 4;
+        std::uint64_t u = m.significand / 5, v = m.significand % 5;
+        std::uint64_t w = v << (s - 1);
+        std::uint64_t Q = (u << (s - 1)) + w / 5;
+        int exponent = m.exponent - s;
+        if (w % 5 >= 3) {
+            Q += 1;
+            if (Q == 0) {
+                Q = std::uint64_t{1} << 63;
+                exponent += 1;
+            }
+        }
+        m = {Q, exponent};
+        e += 1;
+    }
+    return PutDigits(s, FixedDigits(Fixed{m.significand} << m.exponent, DigitCount(scientific, e)), scientific, e);
+}
+
+// Inlined into the writers below: a long double passed through memory to a
+// call costs a failed store forwarding per number on the x87.
+__attribute__((always_inline)) static inline int Format(long double value, char* text) {
+    char* s = text;
+    if (value == 0.0L || value != value) {
+        // Zero of either sign; NaN only arises from infinite input and has
+        // no text a scene could read, so it is written as zero too.
+        *s++ = '0';
+        *s = '\0';
+        return 1;
+    }
+    long double a = value;
+    if (a < 0.0L) {
+        *s++ = '-';
+        a = -a;
+    }
+    // An overflowed coordinate: the end of the float range keeps the scene
+    // readable where the steps would have no digits to give.
+    if (std::isinf(a)) a = std::numeric_limits<float>::max();
+    char* end = nullptr;
+    const float f = static_cast<float>(a);
+    if (static_cast<long double>(f) == a) end = FormatFloat(f, s);
+    if (end == nullptr) end = FormatExtended(a, s);
+    *end = '\0';
+    return static_cast<int>(end - text);
+}
+
+int FormatNumber(long double value, char* text) { return Format(value, text); }
+
+// Straight into the output buffer: a number holds no line end to expand.
+__attribute__((always_inline)) static inline void PutNumber(long double value) {
+    if (Out.used + 32 > OutputBufferSize) FlushOutput();
+    Out.used += static_cast<std::size_t>(Format(value, Out.buffer + Out.used));
+}
+
+void WriteNumber(long double value) { PutNumber(value); }
+
+// The float itself, not its long double: the integer way needs no x87.
+__attribute__((always_inline)) static inline void PutFloat(float value) {
+    if (Out.used + 32 > OutputBufferSize) FlushOutput();
+    char* s = Out.buffer + Out.used;
+    char* end = nullptr;
+    if (value != 0.0f && std::isfinite(value)) {
+        char* digits = s;
+        if (value < 0.0f) *digits++ = '-';
+        end = FormatFloat(std::fabs(value), digits);
+    }
+    if (end == nullptr) end = s + Format(value, s);
+    Out.used += static_cast<std::size_t>(end - s);
+}
+
+void WriteVector(point p) {
+    PutChar('<');
+    PutFloat(p.x);
+    PutChar(',');
+    PutFloat(p.y);
+    PutChar(',');
+    PutFloat(p.z);
+    PutChar('>');
+}
+
 }  // namespace Trivex

@@ -1,4 +1,6 @@
-// The indentation levels shared by every writer.
+// The indentation shared by every writer: the three level strings and the
+// current level. Owns indent and index; index is raised and lowered by the
+// writers that open and close a statement and is never reset.
 #include "povout.h"
 
 namespace Trivex {

@@ -11,6 +11,10 @@ namespace Trivex {
 extern const char* const indent[3];
 extern std::int16_t index;
 
+// The indentation of a level. Only levels 0 to 2 are ever reached; a level
+// outside them is held to the nearest one rather than read past the table.
+inline const char* Indent(int level) { return indent[level < 0 ? 0 : level > 2 ? 2 : level]; }
+
 // The number format: writes the value into text (at least 32 bytes) and
 // returns the length. The value is widened exactly to 80 bits first.
 int FormatNumber(long double value, char* text);

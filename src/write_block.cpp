@@ -1,7 +1,60 @@
-// Placeholder until the writers are built.
+// The block writers: a block definition becomes a declared union holding
+// its members and the texture of the block's layer, and an INSERT becomes
+// an object naming the declared union, scaled and then translated. Reads
+// and moves index (one level up between WriteBlockStart and WriteBlockEnd);
+// writes to Out. Block names are written exactly as read.
+#include <cmath>
+
+#include "output.h"
 #include "povout.h"
+
 namespace Trivex {
-void WriteBlockStart(Block_Type) {}
-void WriteBlockEnd(Block_Type) {}
-void WriteInsertEntity(Insert_Type) {}
+
+void WriteBlockStart(Block_Type Block) {
+    Put("#declare ");
+    Put(Block.Name);
+    Put(" = ");
+    Put("union {\n");
+    index = static_cast<std::int16_t>(index + 1);
+}
+
+void WriteBlockEnd(Block_Type Block) {
+    WriteTexture(Block.Layer);
+    Put("}\n\n");
+    index = static_cast<std::int16_t>(index - 1);
+}
+
+void WriteInsertEntity(Insert_Type Insert) {
+    const int L = index;
+    Put(Indent(L));
+    Put("object {\n");
+    index = static_cast<std::int16_t>(L + 1);
+    Put(Indent(index));
+    Put(Insert.Name);
+    Put("\n");
+    const point& s = Insert.Scale;
+    if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) {
+        // A mirroring factor loses its sign: the object is never mirrored.
+        Put(Indent(index));
+        Put("scale <");
+        WriteNumber(std::fabs(static_cast<double>(s.x)));
+        PutChar(',');
+        WriteNumber(std::fabs(static_cast<double>(s.y)));
+        PutChar(',');
+        WriteNumber(std::fabs(static_cast<double>(s.z)));
+        Put(">\n");
+    }
+    const point& t = Insert.Insertion;
+    if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) {
+        Put(Indent(index));
+        Put("translate ");
+        WriteVector(t);
+        Put("\n");
+    }
+    WriteTexture(Insert.Layer);
+    index = static_cast<std::int16_t>(L);
+    Put(Indent(L));
+    Put("}\n\n");
+}
+
 }  // namespace Trivex

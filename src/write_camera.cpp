@@ -1,5 +1,39 @@
-// Placeholder until the writers are built.
+// The camera writer: each view of the VIEW table becomes a comment line
+// with its name and a camera statement, the view's shift added to x and y
+// of both points. Reads CameraOn and index; writes to Out. Twist and lens
+// do not enter the text.
+#include "output.h"
 #include "povout.h"
+#include "trivex.h"
+
 namespace Trivex {
-void WriteCamera(ViewPort_Type) {}
+
+static inline float Shifted(float coordinate, float shift) {
+    return static_cast<float>(static_cast<long double>(coordinate) + shift);
+}
+
+void WriteCamera(ViewPort_Type View) {
+    if (CameraOn == 0) return;
+    Put("// Camera : ");
+    Put(View.Name);
+    Put("\n");
+    const int L = index;
+    Put(Indent(L));
+    Put("camera {\n");
+    index = static_cast<std::int16_t>(L + 1);
+    Put(Indent(index));
+    Put("location ");
+    WriteVector({Shifted(View.Location.x, View.Shift.x), Shifted(View.Location.y, View.Shift.y),
+                 View.Location.z});
+    Put("\n");
+    Put(Indent(index));
+    Put("look_at ");
+    WriteVector({Shifted(View.LookAt.x, View.Shift.x), Shifted(View.LookAt.y, View.Shift.y),
+                 View.LookAt.z});
+    Put("\n");
+    index = static_cast<std::int16_t>(L);
+    Put(Indent(L));
+    Put("}\n\n");
+}
+
 }  // namespace Trivex

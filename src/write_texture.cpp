@@ -1,6 +1,83 @@
-// Placeholder until the writers are built.
+// The texture statement that names a POV-Ray texture after a layer, and the
+// conversion of layer names to mixed case. Reads ConvertLayerNames and
+// index; writes to Out. A layer named "0", or one whose name begins with a
+// non-zero number, gets the default grey instead of a name.
+#include <cstdlib>
+#include <cstring>
+
+#include "output.h"
 #include "povout.h"
+#include "trivex.h"
+
 namespace Trivex {
-void TextureConvert(char*) {}
-void WriteTexture(char*) {}
+
+void TextureConvert(char* Texture) {
+    int capital = 1;
+    for (int pos = 0; Texture[pos] != '\0'; ++pos) {
+        char c = Texture[pos];
+        if (capital == 1) {
+            capital = 0;
+        } else if (c >= 'A' && c <= 'Z') {
+            Texture[pos] = static_cast<char>(c - 'A' + 'a');
+        } else {
+            capital = 1;
+        }
+    }
+}
+
+static inline bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+static inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 1 when the name begins with a number that is not zero: decimal digits
+// with one point at most and an optional exponent, or, after an explicit
+// sign only, INF (not zero) or NAN (counts as zero). No hexadecimal form.
+static int LeadingNumberIsNonZero(const char* s) {
+    while (IsSpace(*s)) ++s;
+    const char* start = s;
+    int sign = 0;
+    if (*s == '+' || *s == '-') {
+        sign = 1;
+        ++s;
+    }
+    if (sign && s[0] == 'I' && s[1] == 'N' && s[2] == 'F') return 1;
+    if (sign && s[0] == 'N' && s[1] == 'A' && s[2] == 'N') return 0;
+    int digits = 0, nonzero = 0;
+    while (IsDigit(*s)) nonzero |= *s++ != '0', ++digits;
+    if (*s == '.') {
+        ++s;
+        while (IsDigit(*s)) nonzero |= *s++ != '0', ++digits;
+    }
+    if (digits == 0 || !nonzero) return 0;
+    if (*s != 'e' && *s != 'E') return 1;  // at most 255 digits: never underflows
+    const char* x = s + 1;
+    if (*x == '+' || *x == '-') ++x;
+    if (!IsDigit(*x)) return 1;  // "1e" or "1e+": the exponent is no part of it
+    while (IsDigit(*x)) ++x;
+    // Only an exponent can take the value out of the double range; below it
+    // the value is zero, above it infinite and so not zero.
+    char text[TextSize];
+    std::size_t n = static_cast<std::size_t>(x - start);
+    std::memcpy(text, start, n);
+    text[n] = '\0';
+    return std::strtod(text, nullptr) != 0.0;
+}
+
+void WriteTexture(char* Layer) {
+    // Both tests look at the name as given, before any conversion.
+    int nonzero = LeadingNumberIsNonZero(Layer);
+    int test = Layer[0] == '0' && Layer[1] == '\0';
+    if (ConvertLayerNames != 0) TextureConvert(Layer);
+    Put(Indent(index));
+    Put("texture { ");
+    if (nonzero || test) {
+        Put("pigment { color red 0.5 green 0.5 blue 0.5 }");
+        Put(" }\n");
+    } else {
+        Put(Layer);
+        Put(" }\n");
+    }
+}
+
 }  // namespace Trivex

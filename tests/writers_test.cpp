@@ -1,0 +1,449 @@
+// The scene writers: textures and layer names, triangles and their corner
+// tests, the wrapper of a 3DFACE, discs and cylinders, block declarations
+// and inserted objects, and cameras. Each test writes into Out and checks
+// the exact text.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+using namespace Trivex;
+using TrivexTest::Converter;
+
+namespace {
+
+const char* const Grey = "texture { pigment { color red 0.5 green 0.5 blue 0.5 } }\n";
+
+void SetText(char* field, const char* text) { std::strcpy(field, text); }
+
+Face3D_Type Corners(point a, point b, point c, point d, const char* layer = "") {
+    Face3D_Type f{};
+    SetText(f.Layer, layer);
+    f.p[0] = a;
+    f.p[1] = b;
+    f.p[2] = c;
+    f.p[3] = d;
+    return f;
+}
+
+// --- layer names and textures ---
+
+TEST(TextureConvert, MixedCase) {
+    const struct {
+        const char* Layer;
+        const char* Converted;
+    } Cases[] = {
+        {"WALL_PAINT", "Wall_Paint"},
+        {"MY LAYER", "My Layer"},
+        {"GLASS-2", "Glass-2"},
+        {"A_B_C", "A_B_C"},
+        {"AB12CD", "Ab12cd"},  // the 2 follows the 1 and so keeps the C lowered
+        {"WALL__PAINT", "Wall__paint"},
+        {"ABcDE", "AbcDe"},
+        {"Wall_Paint", "Wall_paint"},
+        {"", ""},
+        {"A\xC4" "BC", "A\xC4" "Bc"},  // a byte above 127 is like a blank
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Layer);
+        char text[TextSize];
+        SetText(text, c.Layer);
+        TextureConvert(text);
+        EXPECT_STREQ(text, c.Converted);
+    }
+}
+
+TEST_F(Converter, TextureNamesOrDefault) {
+    const struct {
+        const char* Layer;
+        const char* Name;  // nullptr: the default grey
+    } Cases[] = {
+        {"0", nullptr},
+        {"1", nullptr},
+        {"12B", nullptr},
+        {"-3", nullptr},
+        {"+INF", nullptr},
+        {"2A", nullptr},
+        {" \t3.5", nullptr},
+        {".5X", nullptr},
+        {"1e", nullptr},         // the 1 is a number; "e" alone is no exponent
+        {"5E+400", nullptr},     // beyond the doubles: infinite, not zero
+        {"00", "00"},
+        {"0ABC", "0abc"},
+        {"INFO", "Info"},        // INF without a sign is no number
+        {"+NAN", "+nan"},        // NAN counts as zero
+        {"-inf", "-inf"},        // nor in lower case
+        {"X1", "X1"},
+        {"0.0", "0.0"},
+        {"0x10", "0x10"},        // no hexadecimal: only the 0 is read
+        {"0E5", "0e5"},
+        {"5E-400", "5e-400"},    // below the doubles: zero
+        {".", "."},
+        {"", ""},                // two blanks between the braces
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Layer);
+        Scene.clear();
+        char layer[TextSize];
+        SetText(layer, c.Layer);
+        WriteTexture(layer);
+        EXPECT_EQ(WrittenLF(), c.Name ? std::string("texture { ") + c.Name + " }\n" : std::string(Grey));
+    }
+}
+
+TEST_F(Converter, TextureWithoutConversion) {
+    ConvertLayerNames = 0;
+    char layer[TextSize] = "WALL_PAINT", info[TextSize] = "INFO", zero[TextSize] = "0";
+    WriteTexture(layer);
+    WriteTexture(info);
+    WriteTexture(zero);
+    EXPECT_EQ(WrittenLF(), std::string("texture { WALL_PAINT }\ntexture { INFO }\n") + Grey);
+    EXPECT_STREQ(layer, "WALL_PAINT");
+}
+
+TEST_F(Converter, TextureIsIndentedAtTheCurrentLevel) {
+    char layer[TextSize] = "PIPES";
+    Trivex::index = 1;
+    WriteTexture(layer);
+    Trivex::index = 2;
+    WriteTexture(layer);
+    EXPECT_EQ(WrittenLF(), "  texture { Pipes }\n    texture { Pipes }\n");
+    EXPECT_EQ(Trivex::index, 2);
+}
+
+// --- triangles ---
+
+const point A = {0, 0, 0}, B = {1, 0, 0}, C = {1, 1, 0}, D = {0, 1, 0};
+const char* const Texts[] = {"<0,0,0>", "<1,0,0>", "<1,1,0>", "<0,1,0>"};
+
+TEST_F(Converter, TrianglesByCoincidingCorners) {
+    // Corners given as indices into A, B, C, D; triangles as slots of p.
+    const struct {
+        const char* Why;
+        int Corner[4];
+        std::vector<std::vector<int>> Triangles;
+    } Cases[] = {
+        {"none", {0, 1, 2, 3}, {{0, 1, 2}, {0, 2, 3}}},
+        {"p3 = p2, three-sided", {0, 1, 2, 2}, {{0, 1, 2}}},
+        {"p3 = p0", {0, 1, 2, 0}, {{0, 1, 2}}},
+        {"p1 = p2", {0, 1, 1, 3}, {{0, 2, 3}}},
+        {"p0 = p1", {0, 0, 2, 3}, {{0, 2, 3}}},
+        {"p0 = p2", {0, 1, 0, 3}, {}},
+        {"p1 = p3 only: never compared", {0, 1, 2, 1}, {{0, 1, 2}, {0, 2, 3}}},
+        {"all four equal", {2, 2, 2, 2}, {}},
+    };
+    const point Points[] = {A, B, C, D};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Face3D_Type f = Corners(Points[c.Corner[0]], Points[c.Corner[1]], Points[c.Corner[2]], Points[c.Corner[3]]);
+        Face3D_Type n = Corners({0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4});
+        std::string flat, smooth;
+        for (const auto& t : c.Triangles) {
+            flat += "triangle { ";
+            smooth += "smooth_triangle { ";
+            for (int k = 0; k < 3; ++k) {
+                const char* corner = Texts[c.Corner[t[k]]];
+                const std::string normal = "<0,0," + std::to_string(t[k] + 1) + ">";
+                flat += std::string(k ? ", " : "") + corner;
+                smooth += std::string(k ? ", " : "") + corner + ", " + normal;
+            }
+            flat += "}\n";
+            smooth += "}\n";
+        }
+        Scene.clear();
+        WriteTriangle(f, 4);
+        EXPECT_EQ(WrittenLF(), flat);
+        Scene.clear();
+        WriteSmoothTriangle(f, n, 4);
+        EXPECT_EQ(WrittenLF(), smooth);
+    }
+}
+
+TEST_F(Converter, SquareAtLevelOne) {
+    Trivex::index = 1;
+    Face3D_Type square = Corners(A, B, C, D);
+    Face3D_Type up = Corners(ZUnit, ZUnit, ZUnit, ZUnit);
+    WriteTriangle(square, 4);
+    WriteSmoothTriangle(square, up, 4);
+    EXPECT_EQ(WrittenLF(),
+              "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+              "  triangle { <0,0,0>, <1,1,0>, <0,1,0>}\n"
+              "  smooth_triangle { <0,0,0>, <0,0,1>, <1,0,0>, <0,0,1>, <1,1,0>, <0,0,1>}\n"
+              "  smooth_triangle { <0,0,0>, <0,0,1>, <1,1,0>, <0,0,1>, <0,1,0>, <0,0,1>}\n");
+    EXPECT_EQ(Trivex::index, 1);
+}
+
+TEST_F(Converter, OnlyExactlyEqualCornersCoincide) {
+    // B and its neighbour print alike but differ in the last bit.
+    const point Bn = {std::nextafter(1.0f, 2.0f), 0, 0};
+    WriteTriangle(Corners(A, B, Bn, C), 4);
+    // Distinct collinear corners still give a triangle; a zero normal is
+    // written as it is.
+    WriteSmoothTriangle(Corners(A, B, {2, 0, 0}, A), Corners(A, A, A, A), 4);
+    EXPECT_EQ(WrittenLF(),
+              "triangle { <0,0,0>, <1,0,0>, <1,0,0>}\n"
+              "triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+              "smooth_triangle { <0,0,0>, <0,0,0>, <1,0,0>, <0,0,0>, <2,0,0>, <0,0,0>}\n");
+}
+
+TEST_F(Converter, ThreeCornersIgnoreTheFourth) {
+    Face3D_Type f = Corners(A, B, C, D);
+    WriteTriangle(f, 3);
+    WriteSmoothTriangle(f, Corners(ZUnit, ZUnit, ZUnit, ZUnit), 3);
+    EXPECT_EQ(WrittenLF(),
+              "triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+              "smooth_triangle { <0,0,0>, <0,0,1>, <1,0,0>, <0,0,1>, <1,1,0>, <0,0,1>}\n");
+}
+
+TEST_F(Converter, CornerCountsOutsideThreeToFourWarn) {
+    const char* const TooFew = "Warning : Too few vertices in Smooth Polgon. Ignored.\n";
+    const char* const TooMany = "Warning : Too many vertices in Smooth Polygon. Ignored.\n";
+    Face3D_Type f = Corners(A, B, C, D);
+    const struct {
+        int Vertices;
+        const char* Warning;
+    } Cases[] = {{0, TooFew}, {2, TooFew}, {5, TooMany}, {-1, TooFew}};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Vertices);
+        Errors.str("");
+        WriteTriangle(f, c.Vertices);
+        EXPECT_EQ(Errors.str(), c.Warning);
+        Errors.str("");
+        WriteSmoothTriangle(f, f, c.Vertices);
+        EXPECT_EQ(Errors.str(), c.Warning);
+    }
+    EXPECT_EQ(Written(), "");
+    EXPECT_EQ(Trivex::index, 0);
+}
+
+TEST_F(Converter, FaceEntityInTheEntitiesSection) {
+    // Two triangles need a union: an object holds one shape only.
+    WriteTriangleEntity(Corners(A, B, C, D, "WALL_PAINT"), Single);
+    EXPECT_EQ(Written(),
+              "union {\r\n"
+              "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\r\n"
+              "  triangle { <0,0,0>, <1,1,0>, <0,1,0>}\r\n"
+              "  texture { Wall_Paint }\r\n"
+              "}\r\n"
+              "\r\n");
+    EXPECT_EQ(Trivex::index, 0);
+
+    Scene.clear();
+    WriteTriangleEntity(Corners(A, B, C, C, "0"), Single);
+    EXPECT_EQ(WrittenLF(), std::string("object {\n  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n  ") + Grey + "}\n\n");
+
+    // p0 = p2 leaves no triangle, and no wrapper either.
+    Scene.clear();
+    WriteTriangleEntity(Corners(A, B, A, D, "WALL_PAINT"), Single);
+    EXPECT_EQ(WrittenLF(), "");
+    EXPECT_EQ(Trivex::index, 0);
+}
+
+TEST_F(Converter, FaceEntityInsideABlock) {
+    Trivex::index = 1;
+    WriteTriangleEntity(Corners(A, B, C, D, "WALL_PAINT"), Multiple);
+    WriteTriangleEntity(Corners(A, B, C, C, "WALL_PAINT"), Multiple);
+    WriteTriangleEntity(Corners(A, B, A, D, "WALL_PAINT"), Multiple);
+    EXPECT_EQ(WrittenLF(),
+              "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+              "  triangle { <0,0,0>, <1,1,0>, <0,1,0>}\n"
+              "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n");
+    EXPECT_EQ(Trivex::index, 1);
+}
+
+// --- discs and cylinders ---
+
+Circle_Type MakeCircle(point center, float radius, point normal, float thickness, const char* layer) {
+    Circle_Type c{};
+    SetText(c.Layer, layer);
+    c.Center = center;
+    c.Radius = radius;
+    c.Normal = normal;
+    c.Thickness = thickness;
+    return c;
+}
+
+TEST_F(Converter, DiscAndCylinderInTheEntitiesSection) {
+    WriteCircleEntity(MakeCircle({1, 2, 0}, 0.5f, ZUnit, 0, "PIPES"), Single);
+    WriteCircleEntity(MakeCircle({1, 2, 0}, 0.5f, ZUnit, 3, "PIPES"), Single);
+    WriteCircleEntity(MakeCircle({1, 2, 0}, 0.5f, ZUnit, 3, "0"), Single);
+    EXPECT_EQ(WrittenLF(), std::string("object {\n"
+                                       "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"
+                                       "  texture { Pipes }\n"
+                                       "}\n"
+                                       "\n"
+                                       "object {\n"
+                                       "  cylinder { <1,2,0>, <1,2,3>, 0.5  }\n"
+                                       "  texture { Pipes }\n"
+                                       "}\n"
+                                       "\n"
+                                       "object {\n"
+                                       "  cylinder { <1,2,0>, <1,2,3>, 0.5  }\n  ") +
+                               Grey + "}\n\n");
+    EXPECT_EQ(Trivex::index, 0);
+}
+
+TEST_F(Converter, CircleShapesInsideABlock) {
+    Trivex::index = 1;
+    const struct {
+        const char* Why;
+        Circle_Type Circle;
+        const char* Line;
+    } Cases[] = {
+        {"no thickness", MakeCircle({1, 2, 0}, 0.5f, ZUnit, 0, "PIPES"), "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"},
+        {"-0 is no thickness", MakeCircle({1, 2, 0}, 0.5f, ZUnit, -0.0f, "PIPES"), "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"},
+        {"zero normal and radius as given", MakeCircle({0, 0, 0}, -1, ZeroVector, 0, "P"), "  disc { <0,0,0>, <0,0,0>, -1 }\n"},
+        {"any thickness is a cylinder", MakeCircle({0, 0, 0}, 1, ZUnit, 1e-30f, "P"), "  cylinder { <0,0,0>, <0,0,1e-30>, 1  }\n"},
+        {"normal not made unit", MakeCircle({0, 0, 0}, 1, {0, 0, 2}, 3, "P"), "  cylinder { <0,0,0>, <0,0,6>, 1  }\n"},
+        {"negative thickness", MakeCircle({0, 0, 5}, 1, ZUnit, -1, "P"), "  cylinder { <0,0,5>, <0,0,4>, 1  }\n"},
+        // 7 * 1.1f rounded to a float first would end at 8.700001.
+        {"end in one extended rounding", MakeCircle({0, 0, 1}, 1, {0, 0, 1.1f}, 7, "P"), "  cylinder { <0,0,1>, <0,0,8.7>, 1  }\n"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Scene.clear();
+        WriteCircleEntity(c.Circle, Multiple);
+        EXPECT_EQ(WrittenLF(), c.Line);
+    }
+    EXPECT_EQ(Trivex::index, 1);
+}
+
+TEST_F(Converter, OpenCylinderCarriesTheKeyword) {
+    Trivex::index = 1;
+    WriteCylinder(MakeCircle({0, 0, 0}, 2, ZUnit, 1, "P"), Open);
+    WriteCylinder(MakeCircle({0, 0, 0}, 2, ZUnit, 1, "P"), Closed);
+    EXPECT_EQ(WrittenLF(), "  cylinder { <0,0,0>, <0,0,1>, 2 open  }\n  cylinder { <0,0,0>, <0,0,1>, 2  }\n");
+}
+
+// --- blocks and inserts ---
+
+Insert_Type MakeInsert(const char* name, point scale, point at, const char* layer) {
+    Insert_Type i{};
+    SetText(i.Name, name);
+    SetText(i.Layer, layer);
+    i.Scale = scale;
+    i.Insertion = at;
+    return i;
+}
+
+TEST_F(Converter, BlockWithAMemberAndANestedInsert) {
+    Block_Type b{};
+    SetText(b.Name, "CHAIR-1 X");  // written as read, valid identifier or not
+    SetText(b.Layer, "FURNITURE");
+    WriteBlockStart(b);
+    EXPECT_EQ(Trivex::index, 1);
+    WriteTriangleEntity(Corners(A, B, C, C, "IGNORED"), Multiple);
+    WriteInsertEntity(MakeInsert("LEG", {2, 2, 2}, {1, 0, 0}, "WOOD"));
+    WriteBlockEnd(b);
+    EXPECT_EQ(Trivex::index, 0);
+    WriteBlockStart(b);
+    WriteBlockEnd(b);
+    EXPECT_EQ(WrittenLF(),
+              "#declare CHAIR-1 X = union {\n"
+              "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+              "  object {\n"
+              "    LEG\n"
+              "    scale <2,2,2>\n"
+              "    translate <1,0,0>\n"
+              "    texture { Wood }\n"
+              "  }\n"
+              "\n"
+              "  texture { Furniture }\n"
+              "}\n"
+              "\n"
+              "#declare CHAIR-1 X = union {\n"
+              "  texture { Furniture }\n"
+              "}\n"
+              "\n");
+}
+
+TEST_F(Converter, InsertScaleAndTranslation) {
+    const struct {
+        const char* Why;
+        point Scale, At;
+        const char* Lines;  // between the name line and the texture line, indented
+    } Cases[] = {
+        {"identity", {1, 1, 1}, {0, 0, 0}, ""},
+        {"-0 is no translation", {1, 1, 1}, {-0.0f, 0, -0.0f}, ""},
+        {"one factor differs", {1, 1, 1.5f}, {0, 0, 0}, "  scale <1,1,1.5>\n"},
+        {"mirroring loses its sign", {-1, 1, 1}, {0, 0, 0}, "  scale <1,1,1>\n"},
+        {"all factors absolute", {-2, 0.5f, -0.25f}, {0, 0, 0}, "  scale <2,0.5,0.25>\n"},
+        {"small translation", {1, 1, 1}, {0, 0, 0.001f}, "  translate <0,0,0.001>\n"},
+        {"scale before translation", {3, 3, 3}, {-1, 2.5f, 0}, "  scale <3,3,3>\n  translate <-1,2.5,0>\n"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Scene.clear();
+        WriteInsertEntity(MakeInsert("TABLE", c.Scale, c.At, "0"));
+        EXPECT_EQ(WrittenLF(), std::string("object {\n  TABLE\n") + c.Lines + "  " + Grey + "}\n\n");
+        EXPECT_EQ(Trivex::index, 0);
+    }
+}
+
+TEST_F(Converter, InsertIgnoresRotationAndArrays) {
+    Insert_Type plain = MakeInsert("TABLE", {2, 1, 1}, {0, 0, 1}, "ROOM");
+    Insert_Type turned = plain;
+    turned.Rotation = 90;
+    turned.ColumnCount = 3;
+    turned.RowCount = 2;
+    turned.ColumnSpacing = 5;
+    turned.Normal = {0, 0, -1};
+    WriteInsertEntity(plain);
+    std::string first = Written();
+    WriteInsertEntity(turned);
+    EXPECT_EQ(Written(), first + first);
+    EXPECT_EQ(first, "object {\r\n  TABLE\r\n  scale <2,1,1>\r\n  translate <0,0,1>\r\n  texture { Room }\r\n}\r\n\r\n");
+}
+
+// --- cameras ---
+
+ViewPort_Type MakeView(const char* name, point location, point look, point shift) {
+    ViewPort_Type v{};
+    SetText(v.Name, name);
+    v.Location = location;
+    v.LookAt = look;
+    v.Shift = shift;
+    v.TwistAngle = 30;
+    v.Lens = 85;
+    return v;
+}
+
+TEST_F(Converter, CameraShiftedInXAndY) {
+    WriteCamera(MakeView("FRONT", {1, 2, 3}, {0, 0, 0}, {10, 20, 5}));
+    WriteCamera(MakeView("", {0, 0, 0}, {0, 0, 1}, {0, 0, 0}));
+    // The sum is rounded to a float: 1000000.3 has no float, the nearest
+    // is 1000000.3125.
+    WriteCamera(MakeView("FAR", {1000000, 0, 0}, {0, 0, 0}, {0.3f, 0, 0}));
+    EXPECT_EQ(WrittenLF(),
+              "// Camera : FRONT\n"
+              "camera {\n"
+              "  location <11,22,3>\n"
+              "  look_at <10,20,0>\n"
+              "}\n"
+              "\n"
+              "// Camera : \n"
+              "camera {\n"
+              "  location <0,0,0>\n"
+              "  look_at <0,0,1>\n"
+              "}\n"
+              "\n"
+              "// Camera : FAR\n"
+              "camera {\n"
+              "  location <1000000.3125,0,0>\n"
+              "  look_at <0.3,0,0>\n"
+              "}\n"
+              "\n");
+    EXPECT_EQ(Trivex::index, 0);
+}
+
+TEST_F(Converter, CameraOffWritesNothing) {
+    CameraOn = 0;
+    Trivex::index = 1;
+    WriteCamera(MakeView("FRONT", {1, 2, 3}, {0, 0, 0}, {10, 20, 0}));
+    EXPECT_EQ(Written(), "");
+    EXPECT_EQ(Trivex::index, 1);
+}
+
+}  // namespace
