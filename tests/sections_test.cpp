@@ -25,15 +25,29 @@ std::string CircleAt(const std::string& layer, const std::string& radius) {
     return G(0, "CIRCLE") + G(8, layer) + G(10, "1") + G(20, "2") + G(30, "0") + G(40, radius);
 }
 
+// A three-sided face: its fourth corner repeats the third.
 std::string FaceOn(const std::string& layer) {
+    return G(0, "3DFACE") + G(8, layer) + G(10, "0") + G(20, "0") + G(30, "0") + G(11, "1") + G(21, "0") +
+           G(31, "0") + G(12, "1") + G(22, "1") + G(32, "0") + G(13, "1") + G(23, "1") + G(33, "0");
+}
+
+std::string SquareOn(const std::string& layer) {
     return G(0, "3DFACE") + G(8, layer) + G(10, "0") + G(20, "0") + G(30, "0") + G(11, "1") + G(21, "0") +
            G(31, "0") + G(12, "1") + G(22, "1") + G(32, "0") + G(13, "0") + G(23, "1") + G(33, "0");
 }
 
+std::string InsertOf(const std::string& name, const std::string& layer, const std::string& more = "") {
+    return G(0, "INSERT") + G(8, layer) + G(2, name) + more;
+}
+
+const char* const FaceText = "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n";
+const char* const Grey = "texture { pigment { color red 0.5 green 0.5 blue 0.5 } }\n";
+
 // A block as R12 writes it with handles: the ENDBLK has a handle and a layer.
 std::string BlockDef(const std::string& name, const std::string& layer, const std::string& members,
                      const std::string& endblk_tail = G(5, "1F") + G(8, "0")) {
-    return G(0, "BLOCK") + G(8, layer) + G(2, name) + G(70, "0") + G(10, "0") + G(20, "0") + G(30, "0") +
+    // An empty layer leaves the layer group out.
+    return G(0, "BLOCK") + (layer.empty() ? "" : G(8, layer)) + G(2, name) + G(70, "0") + G(10, "0") + G(20, "0") + G(30, "0") +
            G(3, name) + members + G(0, "ENDBLK") + endblk_tail;
 }
 
@@ -107,6 +121,97 @@ TEST_F(Converter, EntitiesEndAtEndsecConsumed) {
     EXPECT_STREQ(Face3D.Layer, "A");
 }
 
+// Members of a declared block are written bare inside its union, nested
+// INSERTs included; entities of ENTITIES are wrapped. Nothing of an excluded
+// or anonymous block is written, nor any INSERT that names one.
+TEST_F(Walker, BlocksAndTheirInserts) {
+    const std::string blocks =
+        BlockDef("TABLE", "LEGS", SquareOn("0") + CircleAt("0", "0.5")) + BlockDef("*X12", "0", CircleAt("0", "1")) +
+        BlockDef("AVE_RENDER", "0", FaceOn("0")) + BlockDef("ame_sol", "SOLIDS", "") +
+        BlockDef("PLAIN", "", G(0, "LINE") + G(8, "0") + G(10, "0")) +
+        BlockDef("SET", "0", InsertOf("TABLE", "0", G(10, "1")) + InsertOf("*X12", "0"));
+    const std::string entities = InsertOf("TABLE", "FURNITURE", G(41, "2") + G(42, "2") + G(43, "2") + G(10, "5") +
+                                                                    G(20, "6")) +
+                                 InsertOf("AVE_RENDER", "0") + InsertOf("*X12", "0") + InsertOf("ame_sol", "1") +
+                                 FaceOn("TOP") + CircleAt("PIPES", "0.5");
+    EXPECT_EQ(Convert(Section("BLOCKS", blocks) + Section("ENTITIES", entities) + G(0, "EOF")), 0);
+    EXPECT_EQ(WrittenLF(), std::string("#declare TABLE = union {\n"
+                                       "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+                                       "  triangle { <0,0,0>, <1,1,0>, <0,1,0>}\n"
+                                       "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"
+                                       "  texture { Legs }\n"
+                                       "}\n\n"
+                                       "#declare ame_sol = union {\n"
+                                       "  texture { Solids }\n"
+                                       "}\n\n"
+                                       // no layer group: the block before's layer
+                                       "#declare PLAIN = union {\n"
+                                       "  texture { Solids }\n"
+                                       "}\n\n"
+                                       "#declare SET = union {\n"
+                                       "  object {\n"
+                                       "    TABLE\n"
+                                       "    translate <1,0,0>\n"
+                                       "    ") + Grey +
+                               "  }\n\n"
+                               "  " + Grey +
+                               "}\n\n"
+                               "object {\n"
+                               "  TABLE\n"
+                               "  scale <2,2,2>\n"
+                               "  translate <5,6,0>\n"
+                               "  texture { Furniture }\n"
+                               "}\n\n"
+                               "object {\n"
+                               "  ame_sol\n"
+                               "  translate <5,6,0>\n"  // carried over: no group 10 of its own
+                               "  " + Grey +
+                               "}\n\n"
+                               "object {\n" + FaceText +
+                               "  texture { Top }\n"
+                               "}\n\n"
+                               "object {\n"
+                               "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"
+                               "  texture { Pipes }\n"
+                               "}\n\n");
+}
+
+// A polyface mesh of one face whose SEQEND carries a handle and a layer:
+// the walker passes over them, and the 3DFACE after it is converted.
+TEST_F(Walker, APolylineIsWrittenInEitherModeAndItsSeqendTailPassedOver) {
+    std::string mesh = G(0, "POLYLINE") + G(8, "MESH") + G(66, "1") + G(10, "0") + G(20, "0") + G(30, "0") +
+                       G(70, "64") + G(71, "3") + G(72, "1");
+    const char* corners[3][2] = {{"0", "0"}, {"1", "0"}, {"1", "1"}};
+    for (const auto& c : corners)
+        mesh += G(0, "VERTEX") + G(8, "MESH") + G(10, c[0]) + G(20, c[1]) + G(30, "0") + G(70, "192");
+    mesh += G(0, "VERTEX") + G(8, "MESH") + G(10, "0") + G(20, "0") + G(30, "0") + G(70, "128") + G(71, "1") +
+            G(72, "2") + G(73, "3") + G(0, "SEQEND") + G(5, "2F") + G(8, "MESH");
+    std::string drawing = Section("BLOCKS", BlockDef("M", "0", mesh + FaceOn("0"))) +
+                          Section("ENTITIES", mesh + FaceOn("TOP")) + G(0, "EOF");
+    TrivexTest::ResetProgram();
+    SmoothTriangles = 0;
+    Scene.clear();
+    AttachOutput(&Scene);
+    EXPECT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+    EXPECT_EQ(WrittenLF(), std::string("#declare M = union {\n"
+                                       "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n") +
+                               FaceText + "  " + Grey +
+                               "}\n\n"
+                               "object {\n"
+                               "  union {\n"
+                               "    triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
+                               "    texture { Mesh }\n"
+                               "  }\n"
+                               "}\n\n"
+                               "object {\n" +
+                               FaceText + "  texture { Top }\n}\n\n");
+}
+
+TEST_F(Walker, AnEmptyBlocksSectionWritesNothing) {
+    EXPECT_EQ(Convert(Section("BLOCKS", "") + Section("ENTITIES", FaceOn("A")) + G(0, "EOF")), 0);
+    EXPECT_EQ(WrittenLF(), std::string("object {\n") + FaceText + "  texture { A }\n}\n\n");
+}
+
 // Whatever an ENDBLK carries, the next block and the end of the section are
 // found, and the ENTITIES section after it is read.
 TEST_F(Walker, EndblkFollowedByAnyNumberOfGroups) {
@@ -125,11 +230,25 @@ TEST_F(Walker, EndblkFollowedByAnyNumberOfGroups) {
         SCOPED_TRACE(c.name);
         std::string blocks = BlockDef("FIRST", "RED", CircleAt("0", "3"), c.tail) +
                              BlockDef("SECOND", "BLUE", CircleAt("0", "5"), c.tail);
-        EXPECT_EQ(Convert(Section("BLOCKS", blocks) + Section("ENTITIES", FaceOn("TOP")) + G(0, "EOF")), 0);
+        // Two 3DFACEs in a row: the first one's handed-back group names the second.
+        EXPECT_EQ(Convert(Section("BLOCKS", blocks) + Section("ENTITIES", FaceOn("TOP") + FaceOn("BOTTOM")) +
+                          G(0, "EOF")),
+                  0);
         EXPECT_STREQ(Block.Name, "SECOND");
         EXPECT_STREQ(Block.Layer, "BLUE");
         EXPECT_EQ(Circle.Radius, 5.0f);
-        EXPECT_STREQ(Face3D.Layer, "TOP");
+        EXPECT_STREQ(Face3D.Layer, "BOTTOM");
+        EXPECT_EQ(WrittenLF(), std::string("#declare FIRST = union {\n"
+                                           "  disc { <1,2,0>, <0,0,1>, 3 }\n"
+                                           "  texture { Red }\n"
+                                           "}\n\n"
+                                           "#declare SECOND = union {\n"
+                                           "  disc { <1,2,0>, <0,0,1>, 5 }\n"
+                                           "  texture { Blue }\n"
+                                           "}\n\n"
+                                           "object {\n") +
+                                   FaceText + "  texture { Top }\n}\n\nobject {\n" + FaceText +
+                                   "  texture { Bottom }\n}\n\n");
     }
 }
 
@@ -143,6 +262,13 @@ TEST_F(Converter, ATextWhoseValueIsInsertIsReadAsAnInsert) {
     EXPECT_EQ(Insert.Scale.y, 1.0f);
     EXPECT_STREQ(Insert.Layer, "");  // the layer came before the INSERT value
     EXPECT_STREQ(Face3D.Layer, "W");
+    EXPECT_EQ(WrittenLF(), std::string("object {\n"
+                                       "  \n"
+                                       "  scale <0.75,1,1>\n"
+                                       "  texture {  }\n"
+                                       "}\n\n"
+                                       "object {\n") +
+                               FaceText + "  texture { W }\n}\n\n");
 }
 
 // A drawing that ends inside any loop of the walker ends the run with the

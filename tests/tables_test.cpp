@@ -83,6 +83,21 @@ TEST_F(Converter, ReadsTheViewTableAmongTheOthers) {
                               ViewEntry({"ISO", "-5", "-6", "7", "2", "3", "4", "10", "20"});
     ReadTables(*this, TablesBefore() + Table("VIEW", G(70, "3"), views) + TablesAfter());
     ExpectSectionEnd();
+    EXPECT_EQ(WrittenLF(), "// Camera : FRONT\n"
+                           "camera {\n"
+                           "  location <6,-2,2>\n"
+                           "  look_at <6,8,1>\n"
+                           "}\n\n"
+                           "// Camera : TOP\n"
+                           "camera {\n"
+                           "  location <12,16,20>\n"
+                           "  look_at <13,17,0>\n"
+                           "}\n\n"
+                           "// Camera : ISO\n"
+                           "camera {\n"
+                           "  location <5,14,7>\n"
+                           "  look_at <12,23,4>\n"
+                           "}\n\n");
     EXPECT_STREQ(View.Name, "ISO");
     ExpectPoint(View.Location, -5, -6, 7);
     ExpectPoint(View.LookAt, 2, 3, 4);
@@ -97,6 +112,16 @@ TEST_F(Converter, AViewEntryKeepsWhatItDoesNotGive) {
                               ViewEntry({"SECOND", "4", "5", "6", "1", "1", "1", "12", nullptr});
     ReadTables(*this, Table("VIEW", G(70, "2"), views) + G(0, "VIEW") + G(2, "") + G(50, "15"));
     ExpectSectionEnd();
+    EXPECT_EQ(WrittenLF(), "// Camera : FIRST\n"
+                           "camera {\n"
+                           "  location <7,10,3>\n"
+                           "  look_at <6,8,0>\n"
+                           "}\n\n"
+                           "// Camera : SECOND\n"
+                           "camera {\n"
+                           "  location <16,13,6>\n"
+                           "  look_at <13,9,1>\n"
+                           "}\n\n");
     EXPECT_STREQ(View.Name, "SECOND");
     EXPECT_EQ(View.TwistAngle, 0.0f);
     ExpectPoint(View.Shift, 12, 8, 0);
@@ -111,6 +136,11 @@ TEST_F(Converter, ReadsAnR2000ViewTable) {
                               G(50, "30") + G(71, "0") + G(281, "0") + G(72, "0");
     ReadTables(*this, TablesBefore() + Table("VIEW", header, entry) + TablesAfter());
     ExpectSectionEnd();
+    EXPECT_EQ(WrittenLF(), "// Camera : PLAN\n"
+                           "camera {\n"
+                           "  location <3,4,1>\n"
+                           "  look_at <5,7,0>\n"
+                           "}\n\n");
     EXPECT_STREQ(View.Name, "PLAN");
     ExpectPoint(View.Location, 0, 0, 1);
     ExpectPoint(View.LookAt, 2, 3, 0);
@@ -135,20 +165,53 @@ TEST_F(Converter, NoViewIsReadWithoutAViewTableFirst) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.name);
         TrivexTest::ResetProgram();
+        Scene.clear();
         ReadTables(*this, c.body);
         ExpectSectionEnd();
+        EXPECT_EQ(Written(), "");
         EXPECT_STREQ(View.Name, "");
         ExpectPoint(View.Location, 0, 0, 0);
     }
 }
 
+// With the camera option off the views are still read, and nothing is
+// written for them; an empty name gives a bare comment.
+TEST_F(Converter, CameraOptionAndAnEmptyName) {
+    const std::string views = Table("VIEW", G(70, "2"),
+                                    ViewEntry({"", "1", "2", "3", "0", "0", "0", "0", "0"}) +
+                                        ViewEntry({"BACK", "4", "5", "6", "0", "0", "0", "0", "0"}));
+    ReadTables(*this, TablesBefore() + views);
+    EXPECT_EQ(WrittenLF(), "// Camera : \n"
+                           "camera {\n"
+                           "  location <1,2,3>\n"
+                           "  look_at <0,0,0>\n"
+                           "}\n\n"
+                           "// Camera : BACK\n"
+                           "camera {\n"
+                           "  location <4,5,6>\n"
+                           "  look_at <0,0,0>\n"
+                           "}\n\n");
+    TrivexTest::ResetProgram();
+    Scene.clear();
+    CameraOn = 0;
+    ReadTables(*this, TablesBefore() + views);
+    ExpectSectionEnd();
+    EXPECT_EQ(Written(), "");
+    EXPECT_STREQ(View.Name, "BACK");
+}
+
 TEST_F(Converter, TheSectionAfterTablesIsStillRead) {
     std::string drawing = G(0, "SECTION") + G(2, "TABLES") + TablesBefore() + TablesAfter() + G(0, "ENDSEC") +
                           G(0, "SECTION") + G(2, "ENTITIES") + G(0, "3DFACE") + G(8, "FLOOR") + G(10, "1") +
-                          G(0, "ENDSEC") + G(0, "EOF");
+                          G(11, "2") + G(12, "2") + G(22, "1") + G(13, "2") + G(23, "1") + G(0, "ENDSEC") +
+                          G(0, "EOF");
     EXPECT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
     EXPECT_STREQ(Face3D.Layer, "FLOOR");
     EXPECT_EQ(Face3D.p[0].x, 1.0f);
+    EXPECT_EQ(WrittenLF(), "object {\n"
+                           "  triangle { <1,0,0>, <2,0,0>, <2,1,0>}\n"
+                           "  texture { Floor }\n"
+                           "}\n\n");
 }
 
 }  // namespace
