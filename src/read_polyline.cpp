@@ -153,8 +153,9 @@ void ReadPolyLine() {
     // A face or cell that names a vertex the polyline did not give is left
     // out here and by the writer and the preview, which use the same checks.
     // The face normals wait for the last vertex so that both passes judge a
-    // face by the same vertex count; vertices come before faces in any
-    // polyface mesh, so the normals are those of accumulating while reading.
+    // face by the same vertex count. A polyface mesh lists its vertices
+    // before its faces, so the normals come out as if accumulated while the
+    // faces were read.
     int skipped = 0;
     for (std::int32_t f = 0; f < Face_Count; ++f) {
         if (!FaceInMesh(Faces[f], VCount[f], Vertex_Count)) {
