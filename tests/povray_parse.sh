@@ -98,13 +98,14 @@ fi
 run_povray scene.pov povray.log
 status=$?
 # Its warnings, for the log (more than one camera is expected).
-awk '/\[Parsing/ { on = 1; next } /^-----|\[Rendering|^Fatal error/ { on = 0 } on' povray.log | head -40
+# Its messages come on two streams, so they are picked out by their form.
+awk '/^File .* line [0-9]+: |Parse Error|Parse Warning/ { on = 1; print; next } on && /^ / { print; next } { on = 0 }' povray.log | head -40
 if [ $status -eq 124 ]; then
     echo "POV-Ray did not finish within 120 s"; exit 1
 fi
 if [ $status -ne 0 ] || grep -q 'Parse Error\|Fatal error' povray.log; then
     echo "POV-Ray refused $inc (exit status $status)"
-    grep -A2 'Parse Error\|Fatal error\|Render failed' povray.log
+    grep 'Fatal error\|Render failed' povray.log
     exit 1
 fi
 grep -q '^POV-Ray finished' povray.log || { echo "POV-Ray did not finish:"; tail -5 povray.log; exit 1; }
