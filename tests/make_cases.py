@@ -1,0 +1,129 @@
+# Writes the input drawings of the end-to-end cases in cases/. The expected
+# outputs beside them (NAME.INC, .ERR, .OUT) were checked by hand, line by
+# line, and are not made by this script.
+import os
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases")
+def W(name, groups, crlf=False):
+    s="".join("%3d\n%s\n"%(c,v) for c,v in groups)
+    if crlf: s=s.replace("\n","\r\n")
+    open(os.path.join(CASES, name + ".DXF"), "w", newline="").write(s)
+def face(layer,*pts):
+    g=[(0,"3DFACE"),(8,layer)]
+    for i,p in enumerate(pts):
+        for k,v in enumerate(p): g.append((10+i+10*k, v))
+    return g
+def sec(name, body): return [(0,"SECTION"),(2,name)]+body+[(0,"ENDSEC")]
+EOFG=[(0,"EOF")]
+# 1. faces: the square, a three-sided face, a degenerate face, a face without its fourth corner
+ents = face("WALL_PAINT",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) \
+     + face("GLASS",(0,0,0),(2,0,0),(2,2,0),(2,2,0)) \
+     + face("WALL_PAINT",(0,0,0),(1,0,0),(0,0,0),(5,5,5)) \
+     + [(0,"3DFACE"),(8,"0"),(62,"1"),(10,"123.456"),(20,"304.8"),(30,"-0"),(11,"16777216"),(21,"0.0001"),(31,"1e-5"),(12,"482.4140625"),(22,"1.23456789e8"),(32,"12345678")] \
+     + face("2ND_FLOOR",(0,0,1),(0,1,1),(1,1,1),(1,0,1))
+W("FACES", [(999,"faces on layers, number formats")] + sec("ENTITIES", ents) + EOFG, crlf=True)
+# 2. circles
+def circ(layer, c, r, t=None, n=None):
+    g=[(0,"CIRCLE"),(8,layer),(10,c[0]),(20,c[1]),(30,c[2]),(40,r)]
+    if t is not None: g.append((39,t))
+    if n is not None: g += [(210,n[0]),(220,n[1]),(230,n[2])]
+    return g
+ents = circ("PIPES",(1,2,0),0.5) + circ("PIPES",(1,2,0),0.5,3) + circ("0",(0,0,5),1,-1) + circ("PIPES",(0,0,0),2,3,(0,0,2)) + circ("TILTED",(1,1,1),0.25,0,(0.577350269,0.577350269,0.577350269))
+W("CIRCLES", sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("ENTITIES", ents) + EOFG)
+# 3. blocks: members, a nested insert, excluded and anonymous blocks, the ENDBLK tails of
+#    R12 with handles (2), without (1), with colour (3) and R2000 (5), an ENDBLK directly before ENDSEC
+def block(name, layer, body, tail):
+    return [(0,"BLOCK"),(8,layer),(2,name),(70,"0"),(10,"0"),(20,"0"),(30,"0"),(3,name)] + body + [(0,"ENDBLK")] + tail
+blocks = block("CHAIR","FURNITURE", face("SEAT",(0,0,1),(1,0,1),(1,1,1),(0,1,1)) + circ("LEGS",(0.5,0.5,0),0.1,1), [(5,"1F"),(8,"FURNITURE")]) \
+       + block("*X12","0", face("SEAT",(0,0,0),(1,0,0),(1,1,0),(0,1,0)), [(8,"0")]) \
+       + block("AVE_RENDER","0", circ("PIPES",(0,0,0),1), [(5,"20"),(8,"0"),(62,"7")]) \
+       + block("ame_sol","SOLIDS", [], [(5,"21"),(330,"1E"),(100,"AcDbEntity"),(8,"SOLIDS"),(100,"AcDbBlockEnd")]) \
+       + block("ROOM","0", [(0,"INSERT"),(8,"FURNITURE"),(2,"CHAIR"),(10,"2"),(20,"3"),(30,"0"),(41,"2"),(42,"2"),(43,"2")] + [(0,"INSERT"),(8,"0"),(2,"*X12"),(10,"1"),(20,"1"),(30,"1")], [(8,"0")]) \
+       + [(0,"BLOCK"),(2,"EMPTY"),(70,"0"),(0,"ENDBLK")]
+ents = [(0,"INSERT"),(8,"FURNITURE"),(2,"CHAIR"),(62,"3")] \
+     + [(0,"INSERT"),(8,"FURNITURE"),(2,"CHAIR"),(10,"0"),(20,"0"),(30,"0.001"),(41,"-1"),(42,"1"),(43,"1.5"),(50,"90"),(70,"3")] \
+     + [(0,"INSERT"),(8,"0"),(2,"AVE_RENDER"),(10,"1"),(20,"1"),(30,"1")] \
+     + [(0,"INSERT"),(8,"SOLIDS"),(2,"ame_sol")] \
+     + [(0,"INSERT"),(8,"0"),(2,"ROOM"),(66,"1"),(10,"10"),(20,"0"),(30,"0"),(0,"ATTRIB"),(8,"0"),(1,"SEQEND?"),(2,"TAG"),(0,"ATTRIB"),(8,"0"),(1,"v"),(2,"T2"),(0,"SEQEND"),(5,"2A"),(8,"0")] \
+     + [(0,"INSERT"),(8,"0"),(2,"EMPTY"),(66,"1"),(0,"SEQEND"),(8,"0")] \
+     + face("WALL_PAINT",(0,0,0),(1,0,0),(1,1,0),(0,1,0))
+W("BLOCKS", sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+# 4. a drawing as today's programs write it: a comment first, CLASSES and OBJECTS sections
+#    with odd and even numbers of groups, an R2000 ENDBLK, an ACDSDATA section
+classes = [(0,"CLASS"),(1,"ACDBDICTIONARYWDFLT"),(2,"AcDbDictionaryWithDefault"),(3,"ObjectDBX Classes"),(90,"0"),(280,"0")]
+r2000 = [(999,"written by a modeller")] + sec("HEADER",[(9,"$ACADVER"),(1,"AC1015"),(9,"$HANDSEED"),(5,"FF")]) \
+      + sec("CLASSES", classes) \
+      + sec("TABLES", [(0,"TABLE"),(2,"LAYER"),(5,"2"),(330,"0"),(100,"AcDbSymbolTable"),(70,"1"),(0,"LAYER"),(5,"10"),(330,"2"),(100,"AcDbSymbolTableRecord"),(100,"AcDbLayerTableRecord"),(2,"0"),(70,"0"),(62,"7"),(0,"ENDTAB")]) \
+      + sec("BLOCKS", [(0,"BLOCK"),(5,"20"),(330,"1F"),(100,"AcDbEntity"),(8,"0"),(100,"AcDbBlockBegin"),(2,"CUBE_SIDE"),(70,"0"),(10,"0"),(20,"0"),(30,"0"),(3,"CUBE_SIDE"),(1,"")]
+                      + [(0,"3DFACE"),(5,"22"),(330,"1F"),(100,"AcDbEntity"),(8,"SIDES"),(100,"AcDbFace"),(10,"0"),(20,"0"),(30,"0"),(11,"1"),(21,"0"),(31,"0"),(12,"1"),(22,"1"),(32,"0"),(13,"0"),(23,"1"),(33,"0")]
+                      + [(0,"ENDBLK"),(5,"21"),(330,"1F"),(100,"AcDbEntity"),(8,"0"),(100,"AcDbBlockEnd")]) \
+      + sec("ENTITIES", [(0,"INSERT"),(5,"30"),(330,"1F"),(100,"AcDbEntity"),(8,"SIDES"),(100,"AcDbBlockReference"),(2,"CUBE_SIDE"),(10,"5"),(20,"0"),(30,"0")]
+                        + face("TOP",(0,0,1),(1,0,1),(1,1,1),(0,1,1))) \
+      + sec("OBJECTS", [(0,"DICTIONARY"),(5,"C"),(330,"0"),(100,"AcDbDictionary"),(281,"1"),(3,"ACAD_GROUP"),(350,"D")]) \
+      + [(0,"SECTION"),(2,"ACDSDATA"),(70,"2"),(71,"6"),(0,"ACDSSCHEMA"),(90,"0"),(1,"AcDb3DSolid_ASM_Data"),(0,"ENDSEC")] \
+      + EOFG
+W("R2000", r2000, crlf=True)
+# 5. layer names unconverted (-l)
+W("NOCONVERT", sec("ENTITIES", face("WALL_PAINT",(0,0,0),(1,0,0),(1,1,0),(1,1,0)) + circ("My_Layer",(0,0,0),1)) + EOFG)
+open(CASES + "/NOCONVERT.ARGS","w").write("-layer\n")
+# 6. a drawing cut inside an entity: what was written stays, the run ends with status 1
+trunc = "".join("%3d\n%s\n"%(c,v) for c,v in sec("ENTITIES", face("WALL_PAINT",(0,0,0),(1,0,0),(1,1,0),(1,1,0)))[:-1] + [(0,"3DFACE"),(8,"WALL_PAINT"),(10,"0")])
+trunc = trunc + " 20\n0.5"
+open(CASES + "/TRUNCATED.DXF","w").write(trunc)
+open(CASES + "/TRUNCATED.STATUS","w").write("1\n")
+# 7. views: line types and layers before the VIEW table, UCS after it; the second view
+#    without group 41 keeps the first one's; the third has an empty name
+def view(name, g):
+    return [(0,"VIEW"),(2,name),(70,"0")] + g
+tables = [(0,"TABLE"),(2,"LTYPE"),(70,"1"),(0,"LTYPE"),(2,"CONTINUOUS"),(70,"0"),(3,"Solid line"),(72,"65"),(73,"0"),(40,"0"),(0,"ENDTAB")] \
+       + [(0,"TABLE"),(2,"LAYER"),(70,"2"),(0,"LAYER"),(2,"0"),(70,"0"),(62,"7"),(6,"CONTINUOUS"),(0,"LAYER"),(2,"WALLS"),(70,"0"),(62,"1"),(6,"CONTINUOUS"),(0,"ENDTAB")] \
+       + [(0,"TABLE"),(2,"VIEW"),(70,"3")] \
+       + view("FRONT", [(40,"10"),(10,"5"),(20,"5"),(41,"20"),(11,"1"),(21,"2"),(31,"3"),(12,"0"),(22,"0"),(32,"0"),(42,"50"),(43,"0"),(44,"0"),(50,"0"),(71,"0")]) \
+       + view("ISO_NE", [(40,"0.1"),(11,"-10"),(21,"-10"),(31,"10"),(12,"123.456"),(22,"1"),(32,"2"),(50,"30")]) \
+       + view("", [(11,"0"),(21,"0"),(31,"100")]) \
+       + [(0,"ENDTAB")] \
+       + [(0,"TABLE"),(2,"UCS"),(70,"1"),(0,"UCS"),(2,"VIEW"),(70,"0"),(10,"0"),(20,"0"),(30,"0"),(0,"ENDTAB")]
+views = sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("TABLES", tables) + sec("ENTITIES", face("WALLS",(0,0,0),(1,0,0),(1,1,0),(0,1,0))) + EOFG
+W("VIEWS", views)
+W("NOCAMERA", views)
+open(CASES + "/NOCAMERA.ARGS","w").write("-c\n")
+# an R2000 VIEW table: handle, owner and subclass groups after its name; a layer named VIEW before it
+r2000_tables = [(0,"TABLE"),(2,"LAYER"),(5,"2"),(330,"0"),(100,"AcDbSymbolTable"),(70,"1"),
+                (0,"LAYER"),(5,"10"),(330,"2"),(100,"AcDbSymbolTableRecord"),(100,"AcDbLayerTableRecord"),(2,"0"),(70,"0"),(62,"7"),(0,"ENDTAB"),
+                (0,"TABLE"),(2,"VIEW"),(5,"6"),(330,"0"),(100,"AcDbSymbolTable"),(70,"1"),
+                (0,"VIEW"),(5,"40"),(330,"6"),(100,"AcDbSymbolTableRecord"),(100,"AcDbViewTableRecord"),(2,"TOP"),(70,"0"),(40,"8"),(10,"4"),(20,"4"),(41,"12"),
+                (11,"0"),(21,"0"),(31,"1"),(12,"2"),(22,"3"),(32,"0"),(42,"50"),(43,"0"),(44,"0"),(50,"0"),(71,"0"),(281,"0"),(72,"0"),(0,"ENDTAB")]
+W("VIEWS_R2000", [(999,"R2000 tables")] + sec("HEADER",[(9,"$ACADVER"),(1,"AC1015")]) + sec("TABLES", r2000_tables) + sec("ENTITIES", face("0",(0,0,0),(1,0,0),(1,1,0),(0,1,0))) + EOFG, crlf=True)
+layer_view = [(0,"TABLE"),(2,"LAYER"),(70,"1"),(0,"LAYER"),(2,"VIEW"),(70,"0"),(62,"7"),(6,"CONTINUOUS"),(0,"ENDTAB")] \
+           + [(0,"TABLE"),(2,"VIEW"),(70,"1")] + view("LOST", [(11,"1"),(21,"1"),(31,"1")]) + [(0,"ENDTAB")]
+W("LAYER_VIEW", sec("TABLES", layer_view) + sec("ENTITIES", face("VIEW",(0,0,0),(1,0,0),(1,1,0),(1,1,0))) + EOFG)
+# 8. meshes
+def pline(layer, flags, m, n, verts, faces=(), follow=True):
+    g=[(0,"POLYLINE"),(8,layer)]
+    if follow: g.append((66,"1"))
+    g += [(10,"0"),(20,"0"),(30,"0"),(70,str(flags)),(71,str(m)),(72,str(n))]
+    for v in verts:
+        g += [(0,"VERTEX"),(8,layer),(10,v[0]),(20,v[1]),(30,v[2]),(70,"192" if flags & 64 and not flags & 16 else "64")]
+    for f in faces:
+        g += [(0,"VERTEX"),(8,layer),(10,"0"),(20,"0"),(30,"0"),(70,"128")] + [(71+min(i,3),str(k)) for i,k in enumerate(f)]
+    return g + [(0,"SEQEND"),(8,layer)]
+pyramid = pline("STONE", 64, 5, 5, [(0,0,0),(2,0,0),(2,2,0),(0,2,0),(1,1,2)], [(1,2,5),(2,3,5),(3,4,5),(4,1,-5),(-1,4,3,2)])
+triangle = pline("GLASS", 64, 3, 1, [(0,0,0),(1,0,0),(0,1,0)], [(1,2,3),(1,2,3,0),()])
+grid34 = pline("SURFACE", 16, 3, 4, [(j,i,(i*j)%3*0.5) for i in range(3) for j in range(4)])
+tube = pline("TUBE", 16+32, 2, 4, [(1,0,0),(0,1,0),(-1,0,0),(0,-1,0),(1,0,2),(0,1,2),(-1,0,2),(0,-1,2)])
+ring = pline("RING", 16+1, 3, 2, [(1,0,0),(1,0,1),(0,1,0),(0,1,1),(-1,-1,0),(-1,-1,1)])
+line3d = [(0,"POLYLINE"),(8,"LINES"),(66,"1"),(70,"8"),(0,"VERTEX"),(8,"LINES"),(10,"0"),(20,"0"),(30,"0"),(70,"32"),(0,"VERTEX"),(8,"LINES"),(10,"1"),(20,"1"),(30,"1"),(70,"32"),(0,"SEQEND"),(8,"LINES")]
+nofollow = pline("STONE", 64, 3, 1, [(0,0,0),(0,0,1),(0,1,0)], [(1,2,3)], follow=False)
+meshes = pyramid + triangle + grid34 + tube + ring + line3d + nofollow
+W("MESHES", sec("ENTITIES", meshes) + EOFG)
+W("MESHES_FLAT", sec("ENTITIES", meshes) + EOFG)
+open(CASES + "/MESHES_FLAT.ARGS","w").write("-smooth\n")
+blk = [(0,"BLOCK"),(8,"PARTS"),(2,"PARTS"),(70,"0"),(10,"0"),(20,"0"),(30,"0"),(3,"PARTS")] + pyramid + grid34 + [(0,"ENDBLK"),(5,"30"),(8,"PARTS")]
+W("MESH_BLOCK", sec("BLOCKS", blk) + sec("ENTITIES", [(0,"INSERT"),(8,"PARTS"),(2,"PARTS"),(10,"1"),(20,"2"),(30,"3")]) + EOFG)
+# a mesh past the old 349-vertex, 350-face limit, and faces that name missing vertices
+big = pline("BIG", 64, 400, 361, [(j,i,((i*7+j*3)%5)*0.25) for i in range(20) for j in range(20)],
+            [((i-1)*20+j, (i-1)*20+j+1, i*20+j+1, i*20+j) for i in range(1,20) for j in range(1,20)])
+bad = pline("BAD", 64, 3, 2, [(0,0,0),(1,0,0),(0,1,0)], [(1,2,9),(1,2,3),(1,2,3,3,2)]) \
+    + pline("BAD", 16, 3, 3, [(0,0,0),(1,0,0),(2,0,0),(0,1,0),(1,1,0)])
+W("BIGMESH", sec("ENTITIES", big) + EOFG)
+open(CASES + "/BIGMESH.ARGS","w").write("-s\n")
+W("BADMESH", sec("ENTITIES", bad) + EOFG)
