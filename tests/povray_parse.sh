@@ -38,9 +38,11 @@ run_povray() {  # scene file, log file
 
 # Names no declaration can make usable: those that are no identifier, and
 # reserved words. For the latter ask POV-Ray itself, one declaration a line,
-# dropping each line it refuses until the rest parses.
+# dropping each line it refuses until the rest parses. Its reserved words are
+# all lower case, and each run costs most of a second, so only names without
+# a capital letter are asked about.
 cut -f2 names | sort -u | grep -v -x '[A-Za-z_][A-Za-z0-9_]*' > unusable
-cut -f2 names | sort -u | grep -x '[A-Za-z_][A-Za-z0-9_]*' > probe_names
+cut -f2 names | sort -u | grep -x '[a-z0-9_]*' > probe_names
 while [ -s probe_names ]; do
     awk '{ print "#declare " $0 " = 1;" }' probe_names > probe.pov
     run_povray probe.pov probe.log && break
