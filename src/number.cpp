@@ -94,8 +94,8 @@ static constexpr std::uint64_t PowerOfFive(int n) {
 
 // For the division by 5^e: floor(2^(71 + L) / 5^e), L the bit length of
 // 5^e, so that A times it over 2^32 comes within 2^-8 below A * 2^(39 + L)
-// / 5^e for any A below 2^24. Computed bit by bit, the remainder staying
-// below 2 * 5^e.
+// / 5^e for any A below 2^24 (over 2^31, within 2^-7 below twice that).
+// Computed bit by bit, the remainder staying below 2 * 5^e.
 static constexpr Fixed Reciprocal(int e) {
     const std::uint64_t D = PowerOfFive(e);
     const int L = 64 - std::countl_zero(D);
@@ -307,28 +307,25 @@ static inline char* FormatFloat(float f, char* s) {
         m = {X << z, q - e + 63 - z};
     } else {
         // a / 10^e = (A / 5^e) * 2^(q-e), the quotient rounded to 64 bits.
+        // The shift that puts the quotient of A * 2^shift / 5^e in [2^63,
+        // 2^64) is 39 + L, or one more when A's leading bits fall short of
+        // those of 5^e.
         const std::uint64_t D = PowerOfFive(e);
         const int L = 64 - std::countl_zero(D);
-        int shift = 39 + L;  // puts the quotient in [2^62, 2^64)
-        Fixed N = Fixed{A} << shift;
-        // The quotient from the reciprocal is exact or one short.
-        std::uint64_t Q = static_cast<std::uint64_t>((Fixed{A} * ReciprocalOfFive[e]) >> 32);
-        Fixed Rest = N - Fixed{Q} * D;
-        if (Rest >= D) {
+        const int extra = (std::uint64_t{A} << 40) < (D << (64 - L));
+        const int shift = 39 + L + extra;
+        // From the reciprocal the quotient is exact or one short; the
+        // remainder is below 2 * 5^e < 2^64, so its low 64 bits are all of it.
+        std::uint64_t Q = static_cast<std::uint64_t>((Fixed{A} * ReciprocalOfFive[e]) >> (32 - extra));
+        const std::uint64_t low = shift < 64 ? std::uint64_t{A} << shift : 0;
+        std::uint64_t R = low - Q * D;
+        if (R >= D) {
             Q += 1;
-            Rest -= D;
-        }
-        std::uint64_t R = static_cast<std::uint64_t>(Rest);
-        if ((Q >> 63) == 0) {  // one more quotient bit, from the remainder
-            Fixed R2 = Fixed{R} * 2;
-            int bit = R2 >= D;
-            Q = Q * 2 + static_cast<std::uint64_t>(bit);
-            R = static_cast<std::uint64_t>(R2 - (bit ? D : 0));
-            shift += 1;
+            R -= D;
         }
         // D is odd, so the remainder is never exactly half of it.
         int exponent = 63 + q - e - shift;
-        if (Fixed{R} * 2 > D) {
+        if (R > D / 2) {
             Q += 1;
             if (Q == 0) {
                 Q = std::uint64_t{1} << 63;
@@ -423,28 +420,44 @@ __attribute__((always_inline)) static inline void PutNumber(long double value) {
 
 void WriteNumber(long double value) { PutNumber(value); }
 
-// The float itself, not its long double: the integer way needs no x87.
-__attribute__((always_inline)) static inline void PutFloat(float value) {
-    if (Out.used + 32 > OutputBufferSize) FlushOutput();
-    char* s = Out.buffer + Out.used;
-    char* end = nullptr;
+// A float into text, its own way: the integer steps need no x87. Returns
+// the end, with no NUL.
+__attribute__((always_inline)) static inline char* PutFloat(float value, char* s) {
     if (value != 0.0f && std::isfinite(value)) {
         char* digits = s;
         if (value < 0.0f) *digits++ = '-';
-        end = FormatFloat(std::fabs(value), digits);
+        if (char* end = FormatFloat(std::fabs(value), digits)) return end;
     }
-    if (end == nullptr) end = s + Format(value, s);
-    Out.used += static_cast<std::size_t>(end - s);
+    return s + Format(value, s);
+}
+
+static inline char* PutVector(point p, char* s) {
+    *s++ = '<';
+    s = PutFloat(p.x, s);
+    *s++ = ',';
+    s = PutFloat(p.y, s);
+    *s++ = ',';
+    s = PutFloat(p.z, s);
+    *s++ = '>';
+    return s;
+}
+
+int FormatCoordinate(float value, char* text) {
+    char* end = PutFloat(value, text);
+    *end = '\0';
+    return static_cast<int>(end - text);
+}
+
+int FormatVector(point p, char* text) {
+    char* end = PutVector(p, text);
+    *end = '\0';
+    return static_cast<int>(end - text);
 }
 
 void WriteVector(point p) {
-    PutChar('<');
-    PutFloat(p.x);
-    PutChar(',');
-    PutFloat(p.y);
-    PutChar(',');
-    PutFloat(p.z);
-    PutChar('>');
+    if (Out.used + VectorTextSize > OutputBufferSize) FlushOutput();
+    char* s = Out.buffer + Out.used;
+    Out.used += static_cast<std::size_t>(PutVector(p, s) - s);
 }
 
 }  // namespace Trivex

@@ -19,8 +19,13 @@ inline const char* Indent(int level) { return indent[level < 0 ? 0 : level > 2 ?
 // returns the length. The value is widened exactly to 80 bits first.
 int FormatNumber(long double value, char* text);
 void WriteNumber(long double value);
+// A float's text, as FormatNumber gives it, without the long double.
+int FormatCoordinate(float value, char* text);
 // "<x,y,z>"
 void WriteVector(point p);
+// The same text into text (VectorTextSize bytes at least); returns the length.
+constexpr int VectorTextSize = 3 * 32 + 4;
+int FormatVector(point p, char* text);
 
 void TextureConvert(char* Texture);
 void WriteTexture(char* Layer);

@@ -3,6 +3,7 @@
 // corner 0 to corner 2, and a 3DFACE becomes one entity wrapped with the
 // texture of its layer at the top level. Reads and moves index; writes to
 // Out, warnings to std::cerr.
+#include <cstring>
 #include <iostream>
 
 #include "output.h"
@@ -30,44 +31,102 @@ static int TrianglesOf(const Face3D_Type& Face, int Vertices) {
     return which;
 }
 
-static void PutTriangle(point a, point b, point c) {
+// Vector texts straight into the output buffer: they hold no line end.
+static inline void PutText(const char* text, int length) {
+    if (Out.used + static_cast<std::size_t>(length) > OutputBufferSize) FlushOutput();
+    std::memcpy(Out.buffer + Out.used, text, static_cast<std::size_t>(length));
+    Out.used += static_cast<std::size_t>(length);
+}
+
+// The corners (and normals) that both triangles share are formatted once,
+// and so is a coordinate that an earlier corner of the set has as well (a
+// face on an axis plane, or a grid, repeats them).
+struct VectorText {
+    char text[VectorTextSize];
+    int length;
+};
+
+static void FormatCorners(const point* p, int used, VectorText* out) {
+    const char* start[4][3];
+    int length[4][3];
+    for (int k = 0; k < 4; ++k) {
+        if ((used & (1 << k)) == 0) continue;
+        const float value[3] = {p[k].x, p[k].y, p[k].z};
+        char* s = out[k].text;
+        *s++ = '<';
+        for (int c = 0; c < 3; ++c) {
+            if (c != 0) *s++ = ',';
+            int from = -1;
+            for (int j = 0; j < k && from < 0; ++j) {
+                const float earlier[3] = {p[j].x, p[j].y, p[j].z};
+                // -0 meets 0 here, and both are written "0".
+                if ((used & (1 << j)) != 0 && earlier[c] == value[c]) from = j;
+            }
+            if (from >= 0) {
+                length[k][c] = length[from][c];
+                std::memcpy(s, start[from][c], static_cast<std::size_t>(length[k][c]));
+            } else {
+                length[k][c] = FormatCoordinate(value[c], s);
+            }
+            start[k][c] = s;
+            s += length[k][c];
+        }
+        *s++ = '>';
+        out[k].length = static_cast<int>(s - out[k].text);
+    }
+}
+
+// The corners each set of triangles uses.
+static inline int CornersUsed(int which) {
+    return (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
+}
+
+static void PutTriangle(const VectorText& a, const VectorText& b, const VectorText& c) {
     Put(Indent(index));
     Put("triangle { ");
-    WriteVector(a);
+    PutText(a.text, a.length);
     Put(", ");
-    WriteVector(b);
+    PutText(b.text, b.length);
     Put(", ");
-    WriteVector(c);
+    PutText(c.text, c.length);
     Put("}\n");
 }
 
-static void PutSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int i, int j, int k) {
+// Position and normal of three corners, alternately.
+static void PutSmoothTriangle(const VectorText* p, const VectorText* n, int i, int j, int k) {
     Put(Indent(index));
     Put("smooth_triangle { ");
-    WriteVector(Face.p[i]);
+    PutText(p[i].text, p[i].length);
     Put(", ");
-    WriteVector(Normal.p[i]);
+    PutText(n[i].text, n[i].length);
     Put(", ");
-    WriteVector(Face.p[j]);
+    PutText(p[j].text, p[j].length);
     Put(", ");
-    WriteVector(Normal.p[j]);
+    PutText(n[j].text, n[j].length);
     Put(", ");
-    WriteVector(Face.p[k]);
+    PutText(p[k].text, p[k].length);
     Put(", ");
-    WriteVector(Normal.p[k]);
+    PutText(n[k].text, n[k].length);
     Put("}\n");
 }
 
 void WriteTriangle(Face3D_Type Face, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
-    if (which & FirstTriangle) PutTriangle(Face.p[0], Face.p[1], Face.p[2]);
-    if (which & SecondTriangle) PutTriangle(Face.p[0], Face.p[2], Face.p[3]);
+    if (which == 0) return;
+    VectorText p[4];
+    FormatCorners(Face.p, CornersUsed(which), p);
+    if (which & FirstTriangle) PutTriangle(p[0], p[1], p[2]);
+    if (which & SecondTriangle) PutTriangle(p[0], p[2], p[3]);
 }
 
 void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
-    if (which & FirstTriangle) PutSmoothTriangle(Face, Normal, 0, 1, 2);
-    if (which & SecondTriangle) PutSmoothTriangle(Face, Normal, 0, 2, 3);
+    if (which == 0) return;
+    VectorText p[4], n[4];
+    FormatCorners(Face.p, CornersUsed(which), p);
+    FormatCorners(Normal.p, CornersUsed(which), n);
+    if (which & FirstTriangle) PutSmoothTriangle(p, n, 0, 1, 2);
+    if (which & SecondTriangle) PutSmoothTriangle(p, n, 0, 2, 3);
 }
 
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {

@@ -188,6 +188,14 @@ TEST_F(Converter, OnlyExactlyEqualCornersCoincide) {
               "smooth_triangle { <0,0,0>, <0,0,0>, <1,0,0>, <0,0,0>, <2,0,0>, <0,0,0>}\n");
 }
 
+TEST_F(Converter, CoordinatesSharedByCornersAreWrittenAlike) {
+    // Each coordinate is formatted once per corner set; -0 and 0 meet.
+    WriteTriangle(Corners({1.5f, -0.0f, 304.8f}, {2.5f, 0, 304.8f}, {2.5f, 3, 1e-30f}, {1.5f, 3, -0.0f}), 4);
+    EXPECT_EQ(WrittenLF(),
+              "triangle { <1.5,0,304.799988>, <2.5,0,304.799988>, <2.5,3,1e-30>}\n"
+              "triangle { <1.5,0,304.799988>, <2.5,3,1e-30>, <1.5,3,0>}\n");
+}
+
 TEST_F(Converter, ThreeCornersIgnoreTheFourth) {
     Face3D_Type f = Corners(A, B, C, D);
     WriteTriangle(f, 3);
