@@ -122,47 +122,63 @@ static inline bool IsSpace(char c) {
 }
 static inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The longest prefix of s that is a decimal number, without leading blanks;
-// its length, or 0 when there is none.
-static std::size_t DecimalPrefix(const char* s) {
-    std::size_t i = 0;
-    if (s[i] == '+' || s[i] == '-') ++i;
-    std::size_t digits = 0;
-    while (IsDigit(s[i])) ++i, ++digits;
-    if (s[i] == '.') {
-        ++i;
-        while (IsDigit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (s[i] == 'e' || s[i] == 'E') {
-        std::size_t j = i + 1;
-        if (s[j] == '+' || s[j] == '-') ++j;
-        if (IsDigit(s[j])) {
-            while (IsDigit(s[j])) ++j;
-            i = j;
-        }
-    }
-    return i;
-}
+// Powers of ten that a double holds exactly.
+static const double ExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 void Assign(float& Value, const Group_Type& g) {
     const char* s = g.value;
     while (IsSpace(*s)) ++s;
-    std::size_t n = DecimalPrefix(s);
-    if (n == 0) {
+    const char* start = s;
+    int negative = 0;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    // Digits into a 64-bit integer, up to 19 of them; a non-zero digit past
+    // those makes the value inexact here.
+    std::uint64_t m = 0;
+    int exponent = 0, digits = 0, inexact = 0;
+    for (; IsDigit(*s); ++s, ++digits) {
+        if (m < UINT64_C(1000000000000000000)) m = m * 10 + static_cast<unsigned>(*s - '0');
+        else ++exponent, inexact |= *s != '0';
+    }
+    if (*s == '.') {
+        for (++s; IsDigit(*s); ++s, ++digits) {
+            if (m < UINT64_C(1000000000000000000)) m = m * 10 + static_cast<unsigned>(*s - '0'), --exponent;
+            else inexact |= *s != '0';
+        }
+    }
+    if (digits == 0) {
         Value = 0.0f;
         return;
     }
-    // from_chars takes no plus sign; it rounds exactly as strtod does.
-    const char* first = *s == '+' ? s + 1 : s;
-    double d = 0.0;
-    auto result = std::from_chars(first, s + n, d);
-    if (result.ec != std::errc()) {
-        // Out of the double range: let strtod give its infinity or zero.
-        char text[MaxValueLength + 1];
-        std::memcpy(text, s, n);
-        text[n] = '\0';
-        d = std::strtod(text, nullptr);
+    if (*s == 'e' || *s == 'E') {
+        const char* e = s + 1;
+        int minus = 0;
+        if (*e == '+' || *e == '-') minus = *e++ == '-';
+        if (IsDigit(*e)) {
+            int x = 0;
+            for (; IsDigit(*e); ++e) x = x < 100000 ? x * 10 + (*e - '0') : x;
+            exponent += minus ? -x : x;
+            s = e;
+        }
+    }
+    double d;
+    if (!inexact && m <= (UINT64_C(1) << 53) && exponent >= -22 && exponent <= 22) {
+        // Both operands exact: one correctly rounded operation, as strtod.
+        d = static_cast<double>(m);
+        d = exponent < 0 ? d / ExactPowers[-exponent] : d * ExactPowers[exponent];
+        if (negative) d = -d;
+    } else {
+        // from_chars takes no plus sign; it rounds exactly as strtod does.
+        const char* first = *start == '+' ? start + 1 : start;
+        auto result = std::from_chars(first, s, d);
+        if (result.ec != std::errc()) {
+            // Out of the double range: let strtod give its infinity or zero.
+            char text[MaxValueLength + 1];
+            std::size_t n = static_cast<std::size_t>(s - start);
+            std::memcpy(text, start, n);
+            text[n] = '\0';
+            d = std::strtod(text, nullptr);
+        }
     }
     Value = static_cast<float>(d);
 }

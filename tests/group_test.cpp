@@ -203,3 +203,40 @@ TEST(Assign, CopiesText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quick conversion of short decimals against strtod, over the forms
+// drawings hold: fixed six places, exponent forms, long digit strings.
+TEST(Assign, AgreesWithStrtodOnManyDecimals) {
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    Group_Type g;
+    char text[64];
+    for (int i = 0; i < 300000; ++i) {
+        std::uint64_t r = next();
+        double x = static_cast<double>(r >> 11) / 9007199254740992.0;
+        int shape = static_cast<int>(r % 6);
+        int e = static_cast<int>((r >> 8) % 40) - 20;
+        switch (shape) {
+            case 0: std::snprintf(text, sizeof text, "%.6f", x * 2000 - 1000); break;
+            case 1: std::snprintf(text, sizeof text, "%.17g", x * std::pow(10.0, e)); break;
+            case 2: std::snprintf(text, sizeof text, "%.9e", -x * std::pow(10.0, e * 2)); break;
+            case 3: std::snprintf(text, sizeof text, "%llu.%llu", static_cast<unsigned long long>(next()), static_cast<unsigned long long>(next() % 1000)); break;
+            case 4: std::snprintf(text, sizeof text, "0.%019llu5e%d", static_cast<unsigned long long>(next() % 10000000000000000000ull), e); break;
+            default: std::snprintf(text, sizeof text, "%.3f", x * 1e7); break;
+        }
+        std::strcpy(g.value, text);
+        float f;
+        Assign(f, g);
+        float expected = static_cast<float>(std::strtod(text, nullptr));
+        ASSERT_EQ(std::memcmp(&f, &expected, sizeof f), 0) << text;
+    }
+}
+
+}  // namespace
