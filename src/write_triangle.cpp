@@ -3,6 +3,8 @@
 // corner 0 to corner 2, and a 3DFACE becomes one entity wrapped with the
 // texture of its layer at the top level. Reads and moves index; writes to
 // Out, warnings to std::cerr.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -46,11 +48,36 @@ struct VectorText {
     int length;
 };
 
+// The texts of recent vectors by their bits: the corners and normals of a
+// mesh come round again in the cells and faces next to each other. A text
+// depends on nothing but the bits, so a hit is the text formatting gives.
+struct RecentVector {
+    std::uint32_t key[3];
+    int filled;
+    VectorText text;
+};
+constexpr int RecentVectorBits = 12;
+static RecentVector Recent[1 << RecentVectorBits];
+
+static inline RecentVector& RecentSlot(const std::uint32_t key[3]) {
+    std::uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
+    return Recent[(h ^ (h >> 15)) & ((1u << RecentVectorBits) - 1)];
+}
+
 static void FormatCorners(const point* p, int used, VectorText* out) {
     const char* start[4][3];
     int length[4][3];
+    int spelled = 0;  // corners whose coordinates start and length hold
     for (int k = 0; k < 4; ++k) {
         if ((used & (1 << k)) == 0) continue;
+        const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
+                                      std::bit_cast<std::uint32_t>(p[k].z)};
+        RecentVector& recent = RecentSlot(key);
+        if (recent.filled && std::memcmp(recent.key, key, sizeof key) == 0) {
+            std::memcpy(out[k].text, recent.text.text, static_cast<std::size_t>(recent.text.length));
+            out[k].length = recent.text.length;
+            continue;
+        }
         const float value[3] = {p[k].x, p[k].y, p[k].z};
         char* s = out[k].text;
         *s++ = '<';
@@ -60,7 +87,7 @@ static void FormatCorners(const point* p, int used, VectorText* out) {
             for (int j = 0; j < k && from < 0; ++j) {
                 const float earlier[3] = {p[j].x, p[j].y, p[j].z};
                 // -0 meets 0 here, and both are written "0".
-                if ((used & (1 << j)) != 0 && earlier[c] == value[c]) from = j;
+                if ((spelled & (1 << j)) != 0 && earlier[c] == value[c]) from = j;
             }
             if (from >= 0) {
                 length[k][c] = length[from][c];
@@ -73,6 +100,11 @@ static void FormatCorners(const point* p, int used, VectorText* out) {
         }
         *s++ = '>';
         out[k].length = static_cast<int>(s - out[k].text);
+        spelled |= 1 << k;
+        std::memcpy(recent.key, key, sizeof key);
+        recent.filled = 1;
+        std::memcpy(recent.text.text, out[k].text, static_cast<std::size_t>(out[k].length));
+        recent.text.length = out[k].length;
     }
 }
 

@@ -2,6 +2,7 @@
 // tests, the wrapper of a 3DFACE, discs and cylinders, block declarations
 // and inserted objects, and cameras. Each test writes into Out and checks
 // the exact text.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -194,6 +195,37 @@ TEST_F(Converter, CoordinatesSharedByCornersAreWrittenAlike) {
     EXPECT_EQ(WrittenLF(),
               "triangle { <1.5,0,304.799988>, <2.5,0,304.799988>, <2.5,3,1e-30>}\n"
               "triangle { <1.5,0,304.799988>, <2.5,3,1e-30>, <1.5,3,0>}\n");
+}
+
+// Corners met again (a mesh's shared vertices, hash neighbours, -0 and 0)
+// come out as the number format writes them, however often they recur.
+TEST_F(Converter, RecurringCornersAreWrittenAsFormatted) {
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    std::vector<point> pool;
+    for (int i = 0; i < 6000; ++i) {
+        std::uint32_t r = next();
+        float f = std::bit_cast<float>(r & 0xBFFFFFFFu);  // no infinities or NaNs
+        pool.push_back({f, static_cast<float>(i % 7), i % 3 ? -0.0f : 0.0f});
+    }
+    std::string expected;
+    char text[VectorTextSize];
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i + 2 < pool.size(); i += 1 + next() % 3) {
+            Face3D_Type f = Corners(pool[i], pool[i + 1], pool[i + 2], pool[i]);
+            if (f.p[0] == f.p[1] || f.p[1] == f.p[2] || f.p[2] == f.p[0]) continue;
+            WriteTriangle(f, 3);
+            expected += "triangle { ";
+            for (int k = 0; k < 3; ++k) {
+                FormatVector(f.p[k], text);
+                expected += std::string(text) + (k < 2 ? ", " : "}\n");
+            }
+        }
+    }
+    EXPECT_EQ(WrittenLF(), expected);
 }
 
 TEST_F(Converter, ThreeCornersIgnoreTheFourth) {
