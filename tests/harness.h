@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,20 @@ inline void ResetProgram() {
     CameraOn = 1;
     SmoothTriangles = 1;
     GraphicsOn = 0;
+}
+
+// One group as DXF writes it: the code right-justified in three columns.
+inline std::string Grp(int code, const std::string& value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d\n", code);
+    return text + value + "\n";
+}
+inline std::string Grp(int code, int value) { return Grp(code, std::to_string(value)); }
+
+inline void ExpectPoint(Trivex::point p, float x, float y, float z) {
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_EQ(p.z, z);
 }
 
 struct Converter : ::testing::Test {

@@ -17,11 +17,6 @@ namespace {
 const char* const MeshWarning = "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
 const point Junk = {9, 9, 9};
 
-void ExpectPoint(point p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 void ExpectNear(point p, double x, double y, double z) {
     EXPECT_NEAR(p.x, x, 1e-7);
     EXPECT_NEAR(p.y, y, 1e-7);

@@ -11,12 +11,6 @@
 
 namespace TrivexTest {
 
-inline std::string Grp(int code, const std::string& value) {
-    char c[16];
-    std::snprintf(c, sizeof c, "%3d\n", code);
-    return c + value + "\n";
-}
-inline std::string Grp(int code, int value) { return Grp(code, std::to_string(value)); }
 inline std::string Num(double v) {
     char t[40];
     std::snprintf(t, sizeof t, "%.9g", v);

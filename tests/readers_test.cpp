@@ -9,21 +9,10 @@
 
 using namespace Trivex;
 using TrivexTest::Converter;
+using TrivexTest::ExpectPoint;
+using TrivexTest::Grp;
 
 namespace {
-
-// One group as DXF writes it: the code right-justified in three columns.
-std::string G(int code, const std::string& value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d\n", code);
-    return text + value + "\n";
-}
-
-void ExpectPoint(point p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 
 void ExpectNext(int code, const char* value) {
     In >> Group;
@@ -32,8 +21,8 @@ void ExpectNext(int code, const char* value) {
 }
 
 TEST_F(Converter, ReadCircleFillsEveryField) {
-    Input(G(5, "2F") + G(8, "PIPES") + G(10, "1.5") + G(20, "2.5") + G(30, "3.5") + G(39, "4.5") +
-          G(40, "5.5") + G(62, "6") + G(210, "0.25") + G(220, "0.5") + G(230, "0.75") + G(0, "EOF"));
+    Input(Grp(5, "2F") + Grp(8, "PIPES") + Grp(10, "1.5") + Grp(20, "2.5") + Grp(30, "3.5") + Grp(39, "4.5") +
+          Grp(40, "5.5") + Grp(62, "6") + Grp(210, "0.25") + Grp(220, "0.5") + Grp(230, "0.75") + Grp(0, "EOF"));
     ReadCircle();
     EXPECT_STREQ(Circle.Handle, "2F");
     EXPECT_STREQ(Circle.Layer, "PIPES");
@@ -45,9 +34,9 @@ TEST_F(Converter, ReadCircleFillsEveryField) {
 }
 
 TEST_F(Converter, Read3DFaceFillsEveryCorner) {
-    Input(G(5, "A1") + G(8, "WALL") + G(62, "3") + G(10, "1") + G(20, "2") + G(30, "3") + G(11, "4") +
-          G(21, "5") + G(31, "6") + G(12, "7") + G(22, "8") + G(32, "9") + G(13, "10") + G(23, "11") +
-          G(33, "12") + G(70, "15") + G(0, "EOF"));
+    Input(Grp(5, "A1") + Grp(8, "WALL") + Grp(62, "3") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") + Grp(11, "4") +
+          Grp(21, "5") + Grp(31, "6") + Grp(12, "7") + Grp(22, "8") + Grp(32, "9") + Grp(13, "10") + Grp(23, "11") +
+          Grp(33, "12") + Grp(70, "15") + Grp(0, "EOF"));
     Read3DFace();
     EXPECT_STREQ(Face3D.Handle, "A1");
     EXPECT_STREQ(Face3D.Layer, "WALL");
@@ -59,10 +48,10 @@ TEST_F(Converter, Read3DFaceFillsEveryCorner) {
 }
 
 TEST_F(Converter, ReadInsertFillsEveryField) {
-    Input(G(2, "CHAIR") + G(5, "B2") + G(8, "FURNITURE") + G(10, "1") + G(20, "2") + G(30, "3") +
-          G(41, "4") + G(42, "5") + G(43, "6") + G(44, "7") + G(45, "8") + G(50, "90") + G(62, "9") +
-          G(66, "0") + G(70, "3") + G(71, "4") + G(210, "0.5") + G(220, "0.25") + G(230, "0.125") +
-          G(0, "EOF"));
+    Input(Grp(2, "CHAIR") + Grp(5, "B2") + Grp(8, "FURNITURE") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") +
+          Grp(41, "4") + Grp(42, "5") + Grp(43, "6") + Grp(44, "7") + Grp(45, "8") + Grp(50, "90") + Grp(62, "9") +
+          Grp(66, "0") + Grp(70, "3") + Grp(71, "4") + Grp(210, "0.5") + Grp(220, "0.25") + Grp(230, "0.125") +
+          Grp(0, "EOF"));
     ReadInsert();
     EXPECT_STREQ(Insert.Name, "CHAIR");
     EXPECT_STREQ(Insert.Handle, "B2");
@@ -80,9 +69,9 @@ TEST_F(Converter, ReadInsertFillsEveryField) {
 }
 
 TEST_F(Converter, ReadCircleResetsItsDefaultsAndKeepsTheRest) {
-    Input(G(8, "PIPES") + G(5, "10") + G(39, "2") + G(40, "7") + G(62, "5") + G(210, "1") + G(220, "0") +
-          G(230, "0") + G(0, "CIRCLE") +
-          G(10, "1") + G(20, "2") + G(30, "0") + G(0, "EOF"));
+    Input(Grp(8, "PIPES") + Grp(5, "10") + Grp(39, "2") + Grp(40, "7") + Grp(62, "5") + Grp(210, "1") + Grp(220, "0") +
+          Grp(230, "0") + Grp(0, "CIRCLE") +
+          Grp(10, "1") + Grp(20, "2") + Grp(30, "0") + Grp(0, "EOF"));
     ReadCircle();
     In >> Group;  // the second CIRCLE's name
     ReadCircle();
@@ -97,10 +86,10 @@ TEST_F(Converter, ReadCircleResetsItsDefaultsAndKeepsTheRest) {
 
 TEST_F(Converter, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
     // The first face ever read without a fourth corner has it at the origin.
-    Input(G(8, "A") + G(62, "4") + G(10, "1") + G(20, "1") + G(30, "1") + G(11, "2") + G(21, "2") +
-          G(31, "2") + G(12, "3") + G(22, "3") + G(32, "3") + G(0, "3DFACE") +
-          G(13, "9") + G(23, "8") + G(33, "7") + G(0, "3DFACE") +
-          G(10, "5") + G(20, "5") + G(30, "5") + G(0, "EOF"));
+    Input(Grp(8, "A") + Grp(62, "4") + Grp(10, "1") + Grp(20, "1") + Grp(30, "1") + Grp(11, "2") + Grp(21, "2") +
+          Grp(31, "2") + Grp(12, "3") + Grp(22, "3") + Grp(32, "3") + Grp(0, "3DFACE") +
+          Grp(13, "9") + Grp(23, "8") + Grp(33, "7") + Grp(0, "3DFACE") +
+          Grp(10, "5") + Grp(20, "5") + Grp(30, "5") + Grp(0, "EOF"));
     Read3DFace();
     ExpectPoint(Face3D.p[3], 0, 0, 0);
     EXPECT_EQ(Face3D.Colour, 4);
@@ -118,10 +107,10 @@ TEST_F(Converter, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
 }
 
 TEST_F(Converter, ReadInsertResetsItsDefaultsButNotTheColour) {
-    Input(G(2, "A") + G(8, "L") + G(5, "7") + G(10, "1") + G(20, "2") + G(30, "3") + G(41, "2") +
-          G(42, "3") + G(43, "4") + G(44, "5") + G(45, "6") + G(50, "45") + G(62, "3") + G(66, "2") +
-          G(70, "2") + G(71, "5") + G(210, "0") + G(220, "0") + G(230, "1") + G(0, "INSERT") +
-          G(2, "B") + G(0, "EOF"));
+    Input(Grp(2, "A") + Grp(8, "L") + Grp(5, "7") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") + Grp(41, "2") +
+          Grp(42, "3") + Grp(43, "4") + Grp(44, "5") + Grp(45, "6") + Grp(50, "45") + Grp(62, "3") + Grp(66, "2") +
+          Grp(70, "2") + Grp(71, "5") + Grp(210, "0") + Grp(220, "0") + Grp(230, "1") + Grp(0, "INSERT") +
+          Grp(2, "B") + Grp(0, "EOF"));
     ReadInsert();
     In >> Group;
     ReadInsert();
@@ -154,7 +143,7 @@ TEST_F(Converter, ReadersHandBackTheGroupThatEndsTheEntity) {
     };
     for (const auto& r : Readers) {
         SCOPED_TRACE(r.name);
-        Input(G(8, "3DFACE") + G(999, "CIRCLE") + G(0, "ENDSEC") + G(0, "EOF"));
+        Input(Grp(8, "3DFACE") + Grp(999, "CIRCLE") + Grp(0, "ENDSEC") + Grp(0, "EOF"));
         r.read();
         EXPECT_STREQ(r.layer, "3DFACE");
         EXPECT_EQ(Group.lastread, 1);
@@ -169,10 +158,10 @@ TEST_F(Converter, ReadersHandBackTheGroupThatEndsTheEntity) {
 // exactly two groups, are consumed; the second is handed back only when its
 // code is 0. Nothing of the attributes reaches Insert.
 TEST_F(Converter, ReadInsertSkipsItsAttributes) {
-    const std::string Header = G(8, "DOORS") + G(2, "DOOR") + G(10, "1") + G(20, "2") + G(30, "3");
-    const std::string Attrib = G(0, "ATTRIB") + G(8, "TAGS") + G(10, "9") + G(20, "9") + G(30, "9") +
-                               G(2, "NUMBER") + G(1, "17") + G(70, "0");
-    const std::string Face = G(0, "3DFACE") + G(8, "WALL");
+    const std::string Header = Grp(8, "DOORS") + Grp(2, "DOOR") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3");
+    const std::string Attrib = Grp(0, "ATTRIB") + Grp(8, "TAGS") + Grp(10, "9") + Grp(20, "9") + Grp(30, "9") +
+                               Grp(2, "NUMBER") + Grp(1, "17") + Grp(70, "0");
+    const std::string Face = Grp(0, "3DFACE") + Grp(8, "WALL");
     const struct {
         const char* name;
         std::string text;
@@ -180,23 +169,23 @@ TEST_F(Converter, ReadInsertSkipsItsAttributes) {
         int code;         // the group the next read delivers
         const char* value;
     } Cases[] = {
-        {"two attributes, a SEQEND with its layer only", Header + G(66, "1") + Attrib + Attrib +
-             G(0, "SEQEND") + G(8, "DOORS") + Face, 1, 0, "3DFACE"},
-        {"a SEQEND with a handle", Header + G(66, "1") + Attrib + G(0, "SEQEND") + G(5, "3A") +
-             G(8, "DOORS") + Face, 0, 0, "3DFACE"},
-        {"no attribute before the SEQEND", Header + G(66, "1") + G(0, "SEQEND") + G(8, "DOORS") + Face,
+        {"two attributes, a SEQEND with its layer only", Header + Grp(66, "1") + Attrib + Attrib +
+             Grp(0, "SEQEND") + Grp(8, "DOORS") + Face, 1, 0, "3DFACE"},
+        {"a SEQEND with a handle", Header + Grp(66, "1") + Attrib + Grp(0, "SEQEND") + Grp(5, "3A") +
+             Grp(8, "DOORS") + Face, 0, 0, "3DFACE"},
+        {"no attribute before the SEQEND", Header + Grp(66, "1") + Grp(0, "SEQEND") + Grp(8, "DOORS") + Face,
              1, 0, "3DFACE"},
-        {"an attribute text SEQEND ends the skip", Header + G(66, "1") + G(0, "ATTRIB") + G(8, "TAGS") +
-             G(1, "SEQEND") + G(2, "TAG") + G(70, "0") + G(0, "SEQEND") + G(8, "DOORS") + Face,
+        {"an attribute text SEQEND ends the skip", Header + Grp(66, "1") + Grp(0, "ATTRIB") + Grp(8, "TAGS") +
+             Grp(1, "SEQEND") + Grp(2, "TAG") + Grp(70, "0") + Grp(0, "SEQEND") + Grp(8, "DOORS") + Face,
              0, 0, "SEQEND"},
-        {"66 = 2 announces nothing here", Header + G(66, "2") + Attrib + G(0, "SEQEND") + G(8, "DOORS"),
+        {"66 = 2 announces nothing here", Header + Grp(66, "2") + Attrib + Grp(0, "SEQEND") + Grp(8, "DOORS"),
              1, 0, "ATTRIB"},
-        {"66 = 0", Header + G(66, "0") + Face, 1, 0, "3DFACE"},
+        {"66 = 0", Header + Grp(66, "0") + Face, 1, 0, "3DFACE"},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.name);
         TrivexTest::ResetProgram();
-        Input(c.text + G(0, "EOF"));
+        Input(c.text + Grp(0, "EOF"));
         ReadInsert();
         EXPECT_EQ(Group.lastread, c.lastread);
         EXPECT_STREQ(Insert.Layer, "DOORS");

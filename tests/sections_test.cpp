@@ -8,36 +8,32 @@
 
 using namespace Trivex;
 using TrivexTest::Converter;
+using TrivexTest::ExpectPoint;
+using TrivexTest::Grp;
 
 namespace {
 
-std::string G(int code, const std::string& value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d\n", code);
-    return text + value + "\n";
-}
-
 std::string Section(const std::string& name, const std::string& body) {
-    return G(0, "SECTION") + G(2, name) + body + G(0, "ENDSEC");
+    return Grp(0, "SECTION") + Grp(2, name) + body + Grp(0, "ENDSEC");
 }
 
 std::string CircleAt(const std::string& layer, const std::string& radius) {
-    return G(0, "CIRCLE") + G(8, layer) + G(10, "1") + G(20, "2") + G(30, "0") + G(40, radius);
+    return Grp(0, "CIRCLE") + Grp(8, layer) + Grp(10, "1") + Grp(20, "2") + Grp(30, "0") + Grp(40, radius);
 }
 
 // A three-sided face: its fourth corner repeats the third.
 std::string FaceOn(const std::string& layer) {
-    return G(0, "3DFACE") + G(8, layer) + G(10, "0") + G(20, "0") + G(30, "0") + G(11, "1") + G(21, "0") +
-           G(31, "0") + G(12, "1") + G(22, "1") + G(32, "0") + G(13, "1") + G(23, "1") + G(33, "0");
+    return Grp(0, "3DFACE") + Grp(8, layer) + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") + Grp(11, "1") + Grp(21, "0") +
+           Grp(31, "0") + Grp(12, "1") + Grp(22, "1") + Grp(32, "0") + Grp(13, "1") + Grp(23, "1") + Grp(33, "0");
 }
 
 std::string SquareOn(const std::string& layer) {
-    return G(0, "3DFACE") + G(8, layer) + G(10, "0") + G(20, "0") + G(30, "0") + G(11, "1") + G(21, "0") +
-           G(31, "0") + G(12, "1") + G(22, "1") + G(32, "0") + G(13, "0") + G(23, "1") + G(33, "0");
+    return Grp(0, "3DFACE") + Grp(8, layer) + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") + Grp(11, "1") + Grp(21, "0") +
+           Grp(31, "0") + Grp(12, "1") + Grp(22, "1") + Grp(32, "0") + Grp(13, "0") + Grp(23, "1") + Grp(33, "0");
 }
 
 std::string InsertOf(const std::string& name, const std::string& layer, const std::string& more = "") {
-    return G(0, "INSERT") + G(8, layer) + G(2, name) + more;
+    return Grp(0, "INSERT") + Grp(8, layer) + Grp(2, name) + more;
 }
 
 const char* const FaceText = "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n";
@@ -45,10 +41,10 @@ const char* const Grey = "texture { pigment { color red 0.5 green 0.5 blue 0.5 }
 
 // A block as R12 writes it with handles: the ENDBLK has a handle and a layer.
 std::string BlockDef(const std::string& name, const std::string& layer, const std::string& members,
-                     const std::string& endblk_tail = G(5, "1F") + G(8, "0")) {
+                     const std::string& endblk_tail = Grp(5, "1F") + Grp(8, "0")) {
     // An empty layer leaves the layer group out.
-    return G(0, "BLOCK") + (layer.empty() ? "" : G(8, layer)) + G(2, name) + G(70, "0") + G(10, "0") + G(20, "0") + G(30, "0") +
-           G(3, name) + members + G(0, "ENDBLK") + endblk_tail;
+    return Grp(0, "BLOCK") + (layer.empty() ? "" : Grp(8, layer)) + Grp(2, name) + Grp(70, "0") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") +
+           Grp(3, name) + members + Grp(0, "ENDBLK") + endblk_tail;
 }
 
 // Whole drawings converted in memory, into Scene.
@@ -80,8 +76,8 @@ TEST(InExcludeList, AnonymousAndTheFiveReservedNamesExactly) {
 }
 
 TEST_F(Converter, HeaderEndsAtTheFirstValueEndsecWhateverItsCode) {
-    Input(G(9, "$ACADVER") + G(1, "AC1009") + G(9, "$X") + G(1, "ENDSEC ") + G(9, "$Y") + G(1, "ENDSEC") +
-          G(0, "ENDSEC") + G(0, "EOF"));
+    Input(Grp(9, "$ACADVER") + Grp(1, "AC1009") + Grp(9, "$X") + Grp(1, "ENDSEC ") + Grp(9, "$Y") + Grp(1, "ENDSEC") +
+          Grp(0, "ENDSEC") + Grp(0, "EOF"));
     In >> Group;  // the section's name, as the run leaves it
     HeaderSection();
     EXPECT_EQ(Group.code, 1);
@@ -102,7 +98,7 @@ TEST_F(Converter, ExcludedBlocksAreSkippedToTheirEndblk) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.name);
         TrivexTest::ResetProgram();
-        Input(BlockDef(c.name, "LEGS", CircleAt("0", "4")) + G(0, "ENDSEC") + G(0, "EOF"));
+        Input(BlockDef(c.name, "LEGS", CircleAt("0", "4")) + Grp(0, "ENDSEC") + Grp(0, "EOF"));
         BlocksSection();
         EXPECT_STREQ(Group.value, "ENDSEC");
         EXPECT_EQ(Group.lastread, 0);
@@ -112,7 +108,7 @@ TEST_F(Converter, ExcludedBlocksAreSkippedToTheirEndblk) {
 }
 
 TEST_F(Converter, EntitiesEndAtEndsecConsumed) {
-    Input(FaceOn("A") + G(0, "ENDSEC") + G(0, "EOF"));
+    Input(FaceOn("A") + Grp(0, "ENDSEC") + Grp(0, "EOF"));
     EntitiesSection();
     EXPECT_STREQ(Group.value, "ENDSEC");
     EXPECT_EQ(Group.lastread, 0);
@@ -128,13 +124,13 @@ TEST_F(Walker, BlocksAndTheirInserts) {
     const std::string blocks =
         BlockDef("TABLE", "LEGS", SquareOn("0") + CircleAt("0", "0.5")) + BlockDef("*X12", "0", CircleAt("0", "1")) +
         BlockDef("AVE_RENDER", "0", FaceOn("0")) + BlockDef("ame_sol", "SOLIDS", "") +
-        BlockDef("PLAIN", "", G(0, "LINE") + G(8, "0") + G(10, "0")) +
-        BlockDef("SET", "0", InsertOf("TABLE", "0", G(10, "1")) + InsertOf("*X12", "0"));
-    const std::string entities = InsertOf("TABLE", "FURNITURE", G(41, "2") + G(42, "2") + G(43, "2") + G(10, "5") +
-                                                                    G(20, "6")) +
+        BlockDef("PLAIN", "", Grp(0, "LINE") + Grp(8, "0") + Grp(10, "0")) +
+        BlockDef("SET", "0", InsertOf("TABLE", "0", Grp(10, "1")) + InsertOf("*X12", "0"));
+    const std::string entities = InsertOf("TABLE", "FURNITURE", Grp(41, "2") + Grp(42, "2") + Grp(43, "2") + Grp(10, "5") +
+                                                                    Grp(20, "6")) +
                                  InsertOf("AVE_RENDER", "0") + InsertOf("*X12", "0") + InsertOf("ame_sol", "1") +
                                  FaceOn("TOP") + CircleAt("PIPES", "0.5");
-    EXPECT_EQ(Convert(Section("BLOCKS", blocks) + Section("ENTITIES", entities) + G(0, "EOF")), 0);
+    EXPECT_EQ(Convert(Section("BLOCKS", blocks) + Section("ENTITIES", entities) + Grp(0, "EOF")), 0);
     EXPECT_EQ(WrittenLF(), std::string("#declare TABLE = union {\n"
                                        "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
                                        "  triangle { <0,0,0>, <1,1,0>, <0,1,0>}\n"
@@ -179,15 +175,15 @@ TEST_F(Walker, BlocksAndTheirInserts) {
 // A polyface mesh of one face whose SEQEND carries a handle and a layer:
 // the walker passes over them, and the 3DFACE after it is converted.
 TEST_F(Walker, APolylineIsWrittenInEitherModeAndItsSeqendTailPassedOver) {
-    std::string mesh = G(0, "POLYLINE") + G(8, "MESH") + G(66, "1") + G(10, "0") + G(20, "0") + G(30, "0") +
-                       G(70, "64") + G(71, "3") + G(72, "1");
+    std::string mesh = Grp(0, "POLYLINE") + Grp(8, "MESH") + Grp(66, "1") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") +
+                       Grp(70, "64") + Grp(71, "3") + Grp(72, "1");
     const char* corners[3][2] = {{"0", "0"}, {"1", "0"}, {"1", "1"}};
     for (const auto& c : corners)
-        mesh += G(0, "VERTEX") + G(8, "MESH") + G(10, c[0]) + G(20, c[1]) + G(30, "0") + G(70, "192");
-    mesh += G(0, "VERTEX") + G(8, "MESH") + G(10, "0") + G(20, "0") + G(30, "0") + G(70, "128") + G(71, "1") +
-            G(72, "2") + G(73, "3") + G(0, "SEQEND") + G(5, "2F") + G(8, "MESH");
+        mesh += Grp(0, "VERTEX") + Grp(8, "MESH") + Grp(10, c[0]) + Grp(20, c[1]) + Grp(30, "0") + Grp(70, "192");
+    mesh += Grp(0, "VERTEX") + Grp(8, "MESH") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") + Grp(70, "128") + Grp(71, "1") +
+            Grp(72, "2") + Grp(73, "3") + Grp(0, "SEQEND") + Grp(5, "2F") + Grp(8, "MESH");
     std::string drawing = Section("BLOCKS", BlockDef("M", "0", mesh + FaceOn("0"))) +
-                          Section("ENTITIES", mesh + FaceOn("TOP")) + G(0, "EOF");
+                          Section("ENTITIES", mesh + FaceOn("TOP")) + Grp(0, "EOF");
     TrivexTest::ResetProgram();
     SmoothTriangles = 0;
     Scene.clear();
@@ -208,7 +204,7 @@ TEST_F(Walker, APolylineIsWrittenInEitherModeAndItsSeqendTailPassedOver) {
 }
 
 TEST_F(Walker, AnEmptyBlocksSectionWritesNothing) {
-    EXPECT_EQ(Convert(Section("BLOCKS", "") + Section("ENTITIES", FaceOn("A")) + G(0, "EOF")), 0);
+    EXPECT_EQ(Convert(Section("BLOCKS", "") + Section("ENTITIES", FaceOn("A")) + Grp(0, "EOF")), 0);
     EXPECT_EQ(WrittenLF(), std::string("object {\n") + FaceText + "  texture { A }\n}\n\n");
 }
 
@@ -220,11 +216,11 @@ TEST_F(Walker, EndblkFollowedByAnyNumberOfGroups) {
         std::string tail;
     } Cases[] = {
         {"none: the ENDSEC right after", ""},
-        {"layer only", G(8, "0")},
-        {"handle and layer", G(5, "2A") + G(8, "0")},
-        {"three", G(5, "2A") + G(100, "AcDbEntity") + G(8, "0")},
-        {"five, as R2000 writes it", G(5, "2A") + G(330, "1F") + G(100, "AcDbEntity") + G(8, "0") +
-                                         G(100, "AcDbBlockEnd")},
+        {"layer only", Grp(8, "0")},
+        {"handle and layer", Grp(5, "2A") + Grp(8, "0")},
+        {"three", Grp(5, "2A") + Grp(100, "AcDbEntity") + Grp(8, "0")},
+        {"five, as R2000 writes it", Grp(5, "2A") + Grp(330, "1F") + Grp(100, "AcDbEntity") + Grp(8, "0") +
+                                         Grp(100, "AcDbBlockEnd")},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +228,7 @@ TEST_F(Walker, EndblkFollowedByAnyNumberOfGroups) {
                              BlockDef("SECOND", "BLUE", CircleAt("0", "5"), c.tail);
         // Two 3DFACEs in a row: the first one's handed-back group names the second.
         EXPECT_EQ(Convert(Section("BLOCKS", blocks) + Section("ENTITIES", FaceOn("TOP") + FaceOn("BOTTOM")) +
-                          G(0, "EOF")),
+                          Grp(0, "EOF")),
                   0);
         EXPECT_STREQ(Block.Name, "SECOND");
         EXPECT_STREQ(Block.Layer, "BLUE");
@@ -255,8 +251,8 @@ TEST_F(Walker, EndblkFollowedByAnyNumberOfGroups) {
 // The INSERT reader takes over from the TEXT's group 1 on: the TEXT's width
 // factor (41) becomes the insert's X scale.
 TEST_F(Converter, ATextWhoseValueIsInsertIsReadAsAnInsert) {
-    Input(G(0, "TEXT") + G(8, "NOTES") + G(10, "0") + G(20, "0") + G(30, "0") + G(40, "2.5") + G(1, "INSERT") +
-          G(41, "0.75") + G(7, "STANDARD") + FaceOn("W") + G(0, "ENDSEC") + G(0, "EOF"));
+    Input(Grp(0, "TEXT") + Grp(8, "NOTES") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") + Grp(40, "2.5") + Grp(1, "INSERT") +
+          Grp(41, "0.75") + Grp(7, "STANDARD") + FaceOn("W") + Grp(0, "ENDSEC") + Grp(0, "EOF"));
     EntitiesSection();
     EXPECT_EQ(Insert.Scale.x, 0.75f);
     EXPECT_EQ(Insert.Scale.y, 1.0f);
@@ -275,15 +271,15 @@ TEST_F(Converter, ATextWhoseValueIsInsertIsReadAsAnInsert) {
 // reader's message and status 1; none of the loops spins on the last group.
 TEST_F(Walker, ADrawingCutShortEndsTheRun) {
     const std::string Cases[] = {
-        G(0, "SECTION") + G(2, "HEADER") + G(9, "$ACADVER") + G(1, "AC1009"),
-        G(0, "SECTION") + G(2, "BLOCKS") + G(0, "BLOCK") + G(2, "*X1") + G(70, "1") + CircleAt("0", "1"),
-        G(0, "SECTION") + G(2, "BLOCKS") + G(0, "BLOCK") + G(2, "B") + CircleAt("0", "1"),
-        G(0, "SECTION") + G(2, "BLOCKS") + BlockDef("B", "0", "", G(5, "1") + G(8, "0")),
-        G(0, "SECTION") + G(2, "BLOCKS") + G(0, "BLOCK") + G(2, "B"),
-        G(0, "SECTION") + G(2, "ENTITIES") + FaceOn("0"),
-        G(0, "SECTION") + G(2, "ENTITIES") + G(0, "LINE") + G(8, "0"),
-        G(0, "SECTION") + G(2, "ENTITIES") + G(0, "INSERT") + G(2, "B") + G(66, "1") + G(0, "ATTRIB"),
-        G(0, "SECTION") + G(2, "ENTITIES") + G(0, "INSERT") + G(2, "B") + G(66, "1") + G(0, "SEQEND"),
+        Grp(0, "SECTION") + Grp(2, "HEADER") + Grp(9, "$ACADVER") + Grp(1, "AC1009"),
+        Grp(0, "SECTION") + Grp(2, "BLOCKS") + Grp(0, "BLOCK") + Grp(2, "*X1") + Grp(70, "1") + CircleAt("0", "1"),
+        Grp(0, "SECTION") + Grp(2, "BLOCKS") + Grp(0, "BLOCK") + Grp(2, "B") + CircleAt("0", "1"),
+        Grp(0, "SECTION") + Grp(2, "BLOCKS") + BlockDef("B", "0", "", Grp(5, "1") + Grp(8, "0")),
+        Grp(0, "SECTION") + Grp(2, "BLOCKS") + Grp(0, "BLOCK") + Grp(2, "B"),
+        Grp(0, "SECTION") + Grp(2, "ENTITIES") + FaceOn("0"),
+        Grp(0, "SECTION") + Grp(2, "ENTITIES") + Grp(0, "LINE") + Grp(8, "0"),
+        Grp(0, "SECTION") + Grp(2, "ENTITIES") + Grp(0, "INSERT") + Grp(2, "B") + Grp(66, "1") + Grp(0, "ATTRIB"),
+        Grp(0, "SECTION") + Grp(2, "ENTITIES") + Grp(0, "INSERT") + Grp(2, "B") + Grp(66, "1") + Grp(0, "SEQEND"),
     };
     for (const auto& text : Cases) {
         SCOPED_TRACE(text);

@@ -8,38 +8,34 @@
 
 using namespace Trivex;
 using TrivexTest::Converter;
+using TrivexTest::ExpectPoint;
+using TrivexTest::Grp;
 
 namespace {
 
-std::string G(int code, const std::string& value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d\n", code);
-    return text + value + "\n";
-}
-
 std::string Table(const std::string& name, const std::string& header, const std::string& entries) {
-    return G(0, "TABLE") + G(2, name) + header + entries + G(0, "ENDTAB");
+    return Grp(0, "TABLE") + Grp(2, name) + header + entries + Grp(0, "ENDTAB");
 }
 
 // The tables an R12 drawing holds before its VIEW table; the layer names
 // can be chosen to catch a search that looks at codes.
 std::string TablesBefore(const std::string& layer = "WALL_PAINT") {
-    return Table("VPORT", G(70, "1"),
-                 G(0, "VPORT") + G(2, "*ACTIVE") + G(70, "0") + G(10, "0.0") + G(20, "0.0") + G(11, "1.0") +
-                     G(21, "1.0") + G(12, "5.0") + G(22, "4.0") + G(40, "9.0") + G(41, "1.5")) +
-           Table("LTYPE", G(70, "1"),
-                 G(0, "LTYPE") + G(2, "CONTINUOUS") + G(70, "64") + G(3, "Solid line") + G(72, "65") +
-                     G(73, "0") + G(40, "0.0")) +
-           Table("LAYER", G(70, "2"),
-                 G(0, "LAYER") + G(2, "0") + G(70, "0") + G(62, "7") + G(6, "CONTINUOUS") + G(0, "LAYER") +
-                     G(2, layer) + G(70, "0") + G(62, "1") + G(6, "CONTINUOUS"));
+    return Table("VPORT", Grp(70, "1"),
+                 Grp(0, "VPORT") + Grp(2, "*ACTIVE") + Grp(70, "0") + Grp(10, "0.0") + Grp(20, "0.0") + Grp(11, "1.0") +
+                     Grp(21, "1.0") + Grp(12, "5.0") + Grp(22, "4.0") + Grp(40, "9.0") + Grp(41, "1.5")) +
+           Table("LTYPE", Grp(70, "1"),
+                 Grp(0, "LTYPE") + Grp(2, "CONTINUOUS") + Grp(70, "64") + Grp(3, "Solid line") + Grp(72, "65") +
+                     Grp(73, "0") + Grp(40, "0.0")) +
+           Table("LAYER", Grp(70, "2"),
+                 Grp(0, "LAYER") + Grp(2, "0") + Grp(70, "0") + Grp(62, "7") + Grp(6, "CONTINUOUS") + Grp(0, "LAYER") +
+                     Grp(2, layer) + Grp(70, "0") + Grp(62, "1") + Grp(6, "CONTINUOUS"));
 }
 
 // A UCS entry carries codes 10 to 32 too: read as a view it would show.
 std::string TablesAfter() {
-    return Table("UCS", G(70, "1"),
-                 G(0, "UCS") + G(2, "TILTED") + G(70, "0") + G(10, "7") + G(20, "7") + G(30, "7") + G(11, "8") +
-                     G(21, "8") + G(31, "8") + G(12, "9") + G(22, "9") + G(32, "9"));
+    return Table("UCS", Grp(70, "1"),
+                 Grp(0, "UCS") + Grp(2, "TILTED") + Grp(70, "0") + Grp(10, "7") + Grp(20, "7") + Grp(30, "7") + Grp(11, "8") +
+                     Grp(21, "8") + Grp(31, "8") + Grp(12, "9") + Grp(22, "9") + Grp(32, "9"));
 }
 
 struct ViewValues {
@@ -51,21 +47,15 @@ struct ViewValues {
 };
 
 std::string ViewEntry(const ViewValues& v) {
-    std::string e = G(0, "VIEW") + G(2, v.name) + G(70, "0") + G(40, v.height) + G(10, "3.0") + G(20, "4.0");
-    if (v.width) e += G(41, v.width);
-    return e + G(11, v.x) + G(21, v.y) + G(31, v.z) + G(12, v.tx) + G(22, v.ty) + G(32, v.tz) + G(42, "50.0") +
-           G(43, "0.0") + G(44, "0.0") + G(50, "0.0") + G(71, "0");
-}
-
-void ExpectPoint(point p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
+    std::string e = Grp(0, "VIEW") + Grp(2, v.name) + Grp(70, "0") + Grp(40, v.height) + Grp(10, "3.0") + Grp(20, "4.0");
+    if (v.width) e += Grp(41, v.width);
+    return e + Grp(11, v.x) + Grp(21, v.y) + Grp(31, v.z) + Grp(12, v.tx) + Grp(22, v.ty) + Grp(32, v.tz) + Grp(42, "50.0") +
+           Grp(43, "0.0") + Grp(44, "0.0") + Grp(50, "0.0") + Grp(71, "0");
 }
 
 // Reads the section body as the run hands it over, the name group current.
 void ReadTables(Converter& t, const std::string& body) {
-    t.Input(G(2, "TABLES") + body + G(0, "ENDSEC") + G(0, "EOF"));
+    t.Input(Grp(2, "TABLES") + body + Grp(0, "ENDSEC") + Grp(0, "EOF"));
     In >> Group;
     TablesSection();
 }
@@ -81,7 +71,7 @@ TEST_F(Converter, ReadsTheViewTableAmongTheOthers) {
     const std::string views = ViewEntry({"FRONT", "0", "-10", "2", "0", "0", "1", "6", "8"}) +
                               ViewEntry({"TOP", "0", "0", "20", "1", "1", "0", "12", "16"}) +
                               ViewEntry({"ISO", "-5", "-6", "7", "2", "3", "4", "10", "20"});
-    ReadTables(*this, TablesBefore() + Table("VIEW", G(70, "3"), views) + TablesAfter());
+    ReadTables(*this, TablesBefore() + Table("VIEW", Grp(70, "3"), views) + TablesAfter());
     ExpectSectionEnd();
     EXPECT_EQ(WrittenLF(), "// Camera : FRONT\n"
                            "camera {\n"
@@ -110,7 +100,7 @@ TEST_F(Converter, ReadsTheViewTableAmongTheOthers) {
 TEST_F(Converter, AViewEntryKeepsWhatItDoesNotGive) {
     const std::string views = ViewEntry({"FIRST", "1", "2", "3", "0", "0", "0", "6", "8"}) +
                               ViewEntry({"SECOND", "4", "5", "6", "1", "1", "1", "12", nullptr});
-    ReadTables(*this, Table("VIEW", G(70, "2"), views) + G(0, "VIEW") + G(2, "") + G(50, "15"));
+    ReadTables(*this, Table("VIEW", Grp(70, "2"), views) + Grp(0, "VIEW") + Grp(2, "") + Grp(50, "15"));
     ExpectSectionEnd();
     EXPECT_EQ(WrittenLF(), "// Camera : FIRST\n"
                            "camera {\n"
@@ -128,12 +118,12 @@ TEST_F(Converter, AViewEntryKeepsWhatItDoesNotGive) {
 }
 
 TEST_F(Converter, ReadsAnR2000ViewTable) {
-    const std::string header = G(5, "6") + G(330, "0") + G(100, "AcDbSymbolTable") + G(70, "1");
-    const std::string entry = G(0, "VIEW") + G(5, "2E") + G(330, "6") + G(100, "AcDbSymbolTableRecord") +
-                              G(100, "AcDbViewTableRecord") + G(2, "PLAN") + G(70, "0") + G(40, "3") +
-                              G(10, "1") + G(20, "1") + G(41, "4") + G(11, "0") + G(21, "0") + G(31, "1") +
-                              G(12, "2") + G(22, "3") + G(32, "0") + G(42, "35") + G(43, "0") + G(44, "0") +
-                              G(50, "30") + G(71, "0") + G(281, "0") + G(72, "0");
+    const std::string header = Grp(5, "6") + Grp(330, "0") + Grp(100, "AcDbSymbolTable") + Grp(70, "1");
+    const std::string entry = Grp(0, "VIEW") + Grp(5, "2E") + Grp(330, "6") + Grp(100, "AcDbSymbolTableRecord") +
+                              Grp(100, "AcDbViewTableRecord") + Grp(2, "PLAN") + Grp(70, "0") + Grp(40, "3") +
+                              Grp(10, "1") + Grp(20, "1") + Grp(41, "4") + Grp(11, "0") + Grp(21, "0") + Grp(31, "1") +
+                              Grp(12, "2") + Grp(22, "3") + Grp(32, "0") + Grp(42, "35") + Grp(43, "0") + Grp(44, "0") +
+                              Grp(50, "30") + Grp(71, "0") + Grp(281, "0") + Grp(72, "0");
     ReadTables(*this, TablesBefore() + Table("VIEW", header, entry) + TablesAfter());
     ExpectSectionEnd();
     EXPECT_EQ(WrittenLF(), "// Camera : PLAN\n"
@@ -152,13 +142,13 @@ TEST_F(Converter, ReadsAnR2000ViewTable) {
 // The search stops at the first value VIEW, whatever its code: a layer of
 // that name hides the table after it. An empty table gives nothing either.
 TEST_F(Converter, NoViewIsReadWithoutAViewTableFirst) {
-    const std::string views = Table("VIEW", G(70, "1"), ViewEntry({"FRONT", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    const std::string views = Table("VIEW", Grp(70, "1"), ViewEntry({"FRONT", "1", "2", "3", "4", "5", "6", "7", "8"}));
     const struct {
         const char* name;
         std::string body;
     } Cases[] = {
         {"a layer named VIEW before the table", TablesBefore("VIEW") + views},
-        {"an empty VIEW table", TablesBefore() + Table("VIEW", G(70, "0"), "") + TablesAfter()},
+        {"an empty VIEW table", TablesBefore() + Table("VIEW", Grp(70, "0"), "") + TablesAfter()},
         {"no VIEW table", TablesBefore() + TablesAfter()},
         {"an empty section", ""},
     };
@@ -177,7 +167,7 @@ TEST_F(Converter, NoViewIsReadWithoutAViewTableFirst) {
 // With the camera option off the views are still read, and nothing is
 // written for them; an empty name gives a bare comment.
 TEST_F(Converter, CameraOptionAndAnEmptyName) {
-    const std::string views = Table("VIEW", G(70, "2"),
+    const std::string views = Table("VIEW", Grp(70, "2"),
                                     ViewEntry({"", "1", "2", "3", "0", "0", "0", "0", "0"}) +
                                         ViewEntry({"BACK", "4", "5", "6", "0", "0", "0", "0", "0"}));
     ReadTables(*this, TablesBefore() + views);
@@ -201,10 +191,10 @@ TEST_F(Converter, CameraOptionAndAnEmptyName) {
 }
 
 TEST_F(Converter, TheSectionAfterTablesIsStillRead) {
-    std::string drawing = G(0, "SECTION") + G(2, "TABLES") + TablesBefore() + TablesAfter() + G(0, "ENDSEC") +
-                          G(0, "SECTION") + G(2, "ENTITIES") + G(0, "3DFACE") + G(8, "FLOOR") + G(10, "1") +
-                          G(11, "2") + G(12, "2") + G(22, "1") + G(13, "2") + G(23, "1") + G(0, "ENDSEC") +
-                          G(0, "EOF");
+    std::string drawing = Grp(0, "SECTION") + Grp(2, "TABLES") + TablesBefore() + TablesAfter() + Grp(0, "ENDSEC") +
+                          Grp(0, "SECTION") + Grp(2, "ENTITIES") + Grp(0, "3DFACE") + Grp(8, "FLOOR") + Grp(10, "1") +
+                          Grp(11, "2") + Grp(12, "2") + Grp(22, "1") + Grp(13, "2") + Grp(23, "1") + Grp(0, "ENDSEC") +
+                          Grp(0, "EOF");
     EXPECT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
     EXPECT_STREQ(Face3D.Layer, "FLOOR");
     EXPECT_EQ(Face3D.p[0].x, 1.0f);

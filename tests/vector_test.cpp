@@ -3,17 +3,13 @@
 
 #include <cmath>
 
+#include "harness.h"
 #include "vector.h"
 
 using namespace Trivex;
+using TrivexTest::ExpectPoint;
 
 namespace {
-
-void ExpectPoint(point p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 
 TEST(Vector, UnitScalesToLengthOne) {
     ExpectPoint(Unit({0, 0, 0}), 0, 0, 0);
