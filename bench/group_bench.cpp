@@ -16,17 +16,22 @@ static const std::string& Drawing() {
     return text;
 }
 
+// Every group of In up to its "EOF"; the count.
+static long ReadToEof() {
+    Trivex::Group = {};
+    long groups = 0;
+    do {
+        Trivex::In >> Trivex::Group;
+        ++groups;
+    } while (std::strcmp(Trivex::Group.value, "EOF") != 0);
+    return groups;
+}
+
 static void ReadGroups(benchmark::State& state) {
     const std::string& text = Drawing();
     for (auto _ : state) {
         Trivex::AttachInput(text.data(), text.size());
-        Trivex::Group = {};
-        long groups = 0;
-        do {
-            Trivex::In >> Trivex::Group;
-            ++groups;
-        } while (Trivex::Group.value[0] != 'E' || Trivex::Group.value[1] != 'O');
-        benchmark::DoNotOptimize(groups);
+        benchmark::DoNotOptimize(ReadToEof());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -45,13 +50,7 @@ static void ReadGroupsFromFile(benchmark::State& state) {
             state.SkipWithError("cannot open the generated drawing");
             break;
         }
-        Trivex::Group = {};
-        long groups = 0;
-        do {
-            Trivex::In >> Trivex::Group;
-            ++groups;
-        } while (Trivex::Group.value[0] != 'E' || Trivex::Group.value[1] != 'O');
-        benchmark::DoNotOptimize(groups);
+        benchmark::DoNotOptimize(ReadToEof());
         Trivex::CloseInput();
     }
     std::remove(path);
