@@ -29,6 +29,11 @@ int FormatVector(point p, char* text);
 
 void TextureConvert(char* Texture);
 void WriteTexture(char* Layer);
+// A layer or block name as the scene's identifier. The characters that
+// would start a directive, a string or a block (# " { }) are written as
+// "_": a drawing's names must not turn into scene code that reads or
+// writes files. Everything else is written as it stands.
+void WriteName(const char* Name);
 
 void WriteTriangle(Face3D_Type Face, int Vertices);
 void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices);

@@ -2,7 +2,8 @@
 // its members and the texture of the block's layer, and an INSERT becomes
 // an object naming the declared union, scaled and then translated. Reads
 // and moves index (one level up between WriteBlockStart and WriteBlockEnd);
-// writes to Out. Block names are written exactly as read.
+// writes to Out. Block names are written as read, but for the few
+// characters WriteName keeps out of the scene.
 #include <cmath>
 
 #include "output.h"
@@ -12,7 +13,7 @@ namespace Trivex {
 
 void WriteBlockStart(Block_Type Block) {
     Put("#declare ");
-    Put(Block.Name);
+    WriteName(Block.Name);
     Put(" = ");
     Put("union {\n");
     index = static_cast<std::int16_t>(index + 1);
@@ -30,7 +31,7 @@ void WriteInsertEntity(Insert_Type Insert) {
     Put("object {\n");
     index = static_cast<std::int16_t>(L + 1);
     Put(Indent(index));
-    Put(Insert.Name);
+    WriteName(Insert.Name);
     Put("\n");
     const point& s = Insert.Scale;
     if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) {

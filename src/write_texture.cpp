@@ -64,6 +64,13 @@ static int LeadingNumberIsNonZero(const char* s) {
     return std::strtod(text, nullptr) != 0.0;
 }
 
+void WriteName(const char* Name) {
+    for (const char* c = Name; *c; ++c) {
+        bool code = *c == '#' || *c == '"' || *c == '{' || *c == '}';
+        PutChar(code ? '_' : *c);
+    }
+}
+
 void WriteTexture(char* Layer) {
     // Both tests look at the name as given, before any conversion.
     int nonzero = LeadingNumberIsNonZero(Layer);
@@ -75,7 +82,7 @@ void WriteTexture(char* Layer) {
         Put("pigment { color red 0.5 green 0.5 blue 0.5 }");
         Put(" }\n");
     } else {
-        Put(Layer);
+        WriteName(Layer);
         Put(" }\n");
     }
 }

@@ -94,6 +94,35 @@ TEST_F(Converter, TextureNamesOrDefault) {
     }
 }
 
+// A name is outside input: it must not open a directive, a string or a
+// block of its own in the scene, whatever else it holds.
+TEST_F(Converter, NamesCannotBecomeSceneCode) {
+    ConvertLayerNames = 0;
+    char layer[TextSize] = "X } #fopen F \"povray.ini\" write #write(F,\"x\") #fclose F texture { Y";
+    WriteTexture(layer);
+    Block_Type block{};
+    std::strcpy(block.Name, "B#1{}");
+    std::strcpy(block.Layer, "GLASS-2 $");
+    WriteBlockStart(block);
+    Insert_Type insert{};
+    std::strcpy(insert.Name, "B#1{}");
+    std::strcpy(insert.Layer, "0");
+    insert.Scale = {1, 1, 1};
+    WriteInsertEntity(insert);
+    WriteBlockEnd(block);
+    EXPECT_EQ(WrittenLF(),
+              "texture { X _ _fopen F _povray.ini_ write _write(F,_x_) _fclose F texture _ Y }\n"
+              "#declare B_1__ = union {\n"
+              "  object {\n"
+              "    B_1__\n"
+              "    " + std::string(Grey) +
+              "  }\n"
+              "\n"
+              "  texture { GLASS-2 $ }\n"
+              "}\n"
+              "\n");
+}
+
 TEST_F(Converter, TextureWithoutConversion) {
     ConvertLayerNames = 0;
     char layer[TextSize] = "WALL_PAINT", info[TextSize] = "INFO", zero[TextSize] = "0";
