@@ -33,28 +33,14 @@ static int TrianglesOf(const Face3D_Type& Face, int Vertices) {
     return which;
 }
 
-// Vector texts straight into the output buffer: they hold no line end.
-static inline void PutText(const char* text, int length) {
-    if (Out.used + static_cast<std::size_t>(length) > OutputBufferSize) FlushOutput();
-    std::memcpy(Out.buffer + Out.used, text, static_cast<std::size_t>(length));
-    Out.used += static_cast<std::size_t>(length);
-}
-
-// The corners (and normals) that both triangles share are formatted once,
-// and so is a coordinate that an earlier corner of the set has as well (a
-// face on an axis plane, or a grid, repeats them).
-struct VectorText {
-    char text[VectorTextSize];
-    int length;
-};
-
 // The texts of recent vectors by their bits: the corners and normals of a
 // mesh come round again in the cells and faces next to each other. A text
 // depends on nothing but the bits, so a hit is the text formatting gives.
 struct RecentVector {
     std::uint32_t key[3];
     int filled;
-    VectorText text;
+    int length;
+    char text[VectorTextSize];
 };
 constexpr int RecentVectorBits = 12;
 static RecentVector Recent[1 << RecentVectorBits];
@@ -64,22 +50,38 @@ static inline RecentVector& RecentSlot(const std::uint32_t key[3]) {
     return Recent[(h ^ (h >> 15)) & ((1u << RecentVectorBits) - 1)];
 }
 
-static void FormatCorners(const point* p, int used, VectorText* out) {
+// The texts of one corner set: positions in slots 0 to 3, normals in 4 to
+// 7. A text stands in a slot of Recent (held) or in local.
+struct CornerTexts {
+    const char* text[8];
+    int length[8];
+    const RecentVector* held[8];
+    char local[8][VectorTextSize];
+};
+
+// Formats the used corners of p into slots first to first + 3. The corners
+// that both triangles share are formatted once, and so is a coordinate that
+// an earlier corner of the set has as well (a face on an axis plane, or a
+// grid, repeats them).
+static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
     const char* start[4][3];
     int length[4][3];
     int spelled = 0;  // corners whose coordinates start and length hold
     for (int k = 0; k < 4; ++k) {
+        const int slot = first + k;
+        t.held[slot] = nullptr;
         if ((used & (1 << k)) == 0) continue;
         const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
                                       std::bit_cast<std::uint32_t>(p[k].z)};
         RecentVector& recent = RecentSlot(key);
         if (recent.filled && std::memcmp(recent.key, key, sizeof key) == 0) {
-            std::memcpy(out[k].text, recent.text.text, static_cast<std::size_t>(recent.text.length));
-            out[k].length = recent.text.length;
+            t.text[slot] = recent.text;
+            t.length[slot] = recent.length;
+            t.held[slot] = &recent;
             continue;
         }
         const float value[3] = {p[k].x, p[k].y, p[k].z};
-        char* s = out[k].text;
+        char* s = t.local[slot];
         *s++ = '<';
         for (int c = 0; c < 3; ++c) {
             if (c != 0) *s++ = ',';
@@ -99,12 +101,18 @@ static void FormatCorners(const point* p, int used, VectorText* out) {
             s += length[k][c];
         }
         *s++ = '>';
-        out[k].length = static_cast<int>(s - out[k].text);
         spelled |= 1 << k;
-        std::memcpy(recent.key, key, sizeof key);
-        recent.filled = 1;
-        std::memcpy(recent.text.text, out[k].text, static_cast<std::size_t>(out[k].length));
-        recent.text.length = out[k].length;
+        t.text[slot] = t.local[slot];
+        t.length[slot] = static_cast<int>(s - t.local[slot]);
+        // Kept for the sets to come, unless a text of this set stands there.
+        int busy = 0;
+        for (int j = 0; j < slot; ++j) busy |= t.held[j] == &recent;
+        if (!busy) {
+            std::memcpy(recent.key, key, sizeof key);
+            recent.filled = 1;
+            recent.length = t.length[slot];
+            std::memcpy(recent.text, t.local[slot], static_cast<std::size_t>(recent.length));
+        }
     }
 }
 
@@ -113,52 +121,53 @@ static inline int CornersUsed(int which) {
     return (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
 }
 
-static void PutTriangle(const VectorText& a, const VectorText& b, const VectorText& c) {
-    Put(Indent(index));
-    Put("triangle { ");
-    PutText(a.text, a.length);
-    Put(", ");
-    PutText(b.text, b.length);
-    Put(", ");
-    PutText(c.text, c.length);
-    Put("}\n");
+// A statement is put together in the output buffer, with room made once for
+// the longest it can be. It holds one line end, stored as CR LF.
+constexpr std::size_t StatementSize = 4 + 18 + 6 * VectorTextSize + 5 * 2 + 3;
+
+static inline char* Append(char* s, const char* text, std::size_t n) {
+    std::memcpy(s, text, n);
+    return s + n;
 }
 
-// Position and normal of three corners, alternately.
-static void PutSmoothTriangle(const VectorText* p, const VectorText* n, int i, int j, int k) {
-    Put(Indent(index));
-    Put("smooth_triangle { ");
-    PutText(p[i].text, p[i].length);
-    Put(", ");
-    PutText(n[i].text, n[i].length);
-    Put(", ");
-    PutText(p[j].text, p[j].length);
-    Put(", ");
-    PutText(n[j].text, n[j].length);
-    Put(", ");
-    PutText(p[k].text, p[k].length);
-    Put(", ");
-    PutText(n[k].text, n[k].length);
-    Put("}\n");
+// The triangle on corners i, j, k; with normals, each corner's normal
+// follows it.
+static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
+    if (Out.used + StatementSize > OutputBufferSize) FlushOutput();
+    char* s = Out.buffer + Out.used;
+    const char* in = Indent(index);
+    s = Append(s, in, std::strlen(in));
+    s = smooth ? Append(s, "smooth_triangle { ", 18) : Append(s, "triangle { ", 11);
+    const int corner[3] = {i, j, k};
+    for (int c = 0; c < 3; ++c) {
+        if (c != 0) s = Append(s, ", ", 2);
+        s = Append(s, t.text[corner[c]], static_cast<std::size_t>(t.length[corner[c]]));
+        if (smooth) {
+            s = Append(s, ", ", 2);
+            s = Append(s, t.text[4 + corner[c]], static_cast<std::size_t>(t.length[4 + corner[c]]));
+        }
+    }
+    s = Append(s, "}\r\n", 3);
+    Out.used = static_cast<std::size_t>(s - Out.buffer);
+}
+
+// The triangles that stand of a corner set, with normals when given.
+static void PutTriangles(const point* p, const point* n, int which) {
+    CornerTexts t;
+    FormatCorners(p, CornersUsed(which), t, 0);
+    if (n) FormatCorners(n, CornersUsed(which), t, 4);
+    if (which & FirstTriangle) PutTriangle(t, n != nullptr, 0, 1, 2);
+    if (which & SecondTriangle) PutTriangle(t, n != nullptr, 0, 2, 3);
 }
 
 void WriteTriangle(Face3D_Type Face, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
-    if (which == 0) return;
-    VectorText p[4];
-    FormatCorners(Face.p, CornersUsed(which), p);
-    if (which & FirstTriangle) PutTriangle(p[0], p[1], p[2]);
-    if (which & SecondTriangle) PutTriangle(p[0], p[2], p[3]);
+    if (which != 0) PutTriangles(Face.p, nullptr, which);
 }
 
 void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
-    if (which == 0) return;
-    VectorText p[4], n[4];
-    FormatCorners(Face.p, CornersUsed(which), p);
-    FormatCorners(Normal.p, CornersUsed(which), n);
-    if (which & FirstTriangle) PutSmoothTriangle(p, n, 0, 1, 2);
-    if (which & SecondTriangle) PutSmoothTriangle(p, n, 0, 2, 3);
+    if (which != 0) PutTriangles(Face.p, Normal.p, which);
 }
 
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
@@ -174,7 +183,7 @@ void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
     Put(Indent(L));
     Put(which == (FirstTriangle | SecondTriangle) ? "union {\n" : "object {\n");
     index = static_cast<std::int16_t>(L + 1);
-    WriteTriangle(Face3D, 4);
+    PutTriangles(Face3D.p, nullptr, which);
     WriteTexture(Face3D.Layer);
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));

@@ -242,15 +242,30 @@ TEST_F(Converter, RecurringCornersAreWrittenAsFormatted) {
     }
     std::string expected;
     char text[VectorTextSize];
+    auto vector = [&text](point p) {
+        FormatVector(p, text);
+        return std::string(text);
+    };
     for (int round = 0; round < 3; ++round) {
-        for (std::size_t i = 0; i + 2 < pool.size(); i += 1 + next() % 3) {
-            Face3D_Type f = Corners(pool[i], pool[i + 1], pool[i + 2], pool[i]);
+        for (std::size_t i = 0; i + 3 < pool.size(); i += 1 + next() % 3) {
+            Face3D_Type f = Corners(pool[i], pool[i + 1], pool[i + 2], pool[i + 3]);
             if (f.p[0] == f.p[1] || f.p[1] == f.p[2] || f.p[2] == f.p[0]) continue;
-            WriteTriangle(f, 3);
-            expected += "triangle { ";
-            for (int k = 0; k < 3; ++k) {
-                FormatVector(f.p[k], text);
-                expected += std::string(text) + (k < 2 ? ", " : "}\n");
+            if (f.p[0] == f.p[3] || f.p[2] == f.p[3]) continue;
+            if (round != 1) {
+                WriteTriangle(f, 3);
+                expected += "triangle { " + vector(f.p[0]) + ", " + vector(f.p[1]) + ", " + vector(f.p[2]) + "}\n";
+            } else {
+                // Normals from the same pool: positions and normals of one
+                // set meet in the recent table too.
+                std::size_t j = next() % (pool.size() - 4);
+                Face3D_Type n = Corners(pool[j], pool[j + 1], pool[i], pool[j + 2]);
+                WriteSmoothTriangle(f, n, 4);
+                static const int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+                for (const auto& c : Triangles) {
+                    expected += "smooth_triangle { ";
+                    for (int k = 0; k < 3; ++k)
+                        expected += vector(f.p[c[k]]) + ", " + vector(n.p[c[k]]) + (k < 2 ? ", " : "}\n");
+                }
             }
         }
     }
