@@ -97,12 +97,45 @@ static void ReadValue(Input_Type& in, Group_Type& g) {
     v[length] = '\0';
 }
 
+// The usual code line, whole in the buffer: blanks, a decimal number of up
+// to five digits that does not start with 0 (or a lone 0), and LF or CR LF.
+// Takes it and returns 1; returns 0, having taken nothing, for anything
+// else, which the general way reads.
+static inline int ReadUsualCode(Input_Type& in, Group_Type& g) {
+    if (in.end - in.next < 16) return 0;
+    const unsigned char* p = in.next;
+    const unsigned char* limit = p + 8;
+    while (*p == ' ' && p < limit) ++p;
+    unsigned code;
+    if (*p >= '1' && *p <= '9') {
+        code = *p++ - '0';
+        for (int i = 0; i < 4 && *p >= '0' && *p <= '9'; ++i) code = code * 10 + (*p++ - '0');
+        if (*p >= '0' && *p <= '9') return 0;
+    } else if (*p == '0' && !(p[1] >= '0' && p[1] <= '9') && p[1] != 'x' && p[1] != 'X') {
+        code = 0;
+        ++p;
+    } else {
+        return 0;
+    }
+    // The one character after the number is the LF; a CR before it is
+    // dropped as everywhere.
+    if (*p == '\r') ++p;
+    if (*p != '\n') return 0;
+    g.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(code));
+    in.next = p + 1;
+    return 1;
+}
+
 Input_Type& operator>>(Input_Type& in, Group_Type& g) {
     if (g.lastread) {
         g.lastread = 0;
         return in;
     }
     g.line += 2;
+    if (ReadUsualCode(in, g)) {
+        ReadValue(in, g);
+        return in;
+    }
     ReadCode(in, g);
     // The line end of the code line: exactly one character, whatever it is.
     if (NextByte(in) < 0) {

@@ -26,6 +26,12 @@ const struct {
     {"octal", "010\nx\n", {{8, "x"}}},
     {"hex", "0x1F\nx\n", {{31, "x"}}},
     {"signed", "-5\nx\n+7\ny\n", {{-5, "x"}, {7, "y"}}},
+    {"lone zero before cr lf", "0\r\nA\r\n", {{0, "A"}}},
+    {"octal 07, and 09 whose 9 is the skipped character", "07\nx\n09\ny\n", {{7, "x"}, {0, ""}}},
+    {"many blanks", "            1\nx\n", {{1, "x"}}},
+    {"five digits and six", " 1071\nx\n123456\ny\n", {{1071, "x"}, {-7616, "y"}}},
+    {"tab before the code", "\t10\nx\n", {{10, "x"}}},
+    {"two crs before the lf", " 10\r\r\nx\n", {{10, "x"}}},
     {"empty lines before a code", "\n\n  \t\n 62\n7\n", {{62, "7"}}},
     {"blanks kept in the value", "  0\n ENDSEC \n", {{0, " ENDSEC "}}},
     {"empty value", "  0\n\n  2\nX\n", {{0, ""}, {2, "X"}}},
@@ -37,14 +43,23 @@ const struct {
     {"bytes above 127 and controls are kept", "  1\n\xe6\xb4\x81\x01\n", {{1, "\xe6\xb4\x81\x01"}}},
 };
 
+// Each case as it stands, and again with more text after it: a code line
+// with plenty of bytes behind it in the buffer takes the reader's quick way.
 TEST_F(Converter, ReadsGroups) {
+    const std::string more = "  0\nMORE TEXT TO FOLLOW\n  0\nEOF\n";
     for (const auto& c : ReaderCases) {
-        SCOPED_TRACE(c.name);
-        Input(c.text);
-        for (const auto& e : c.groups) {
-            In >> Group;
-            EXPECT_EQ(Group.code, e.code);
-            EXPECT_STREQ(Group.value, e.value);
+        for (int padded = 0; padded < 2; ++padded) {
+            std::string text = c.text;
+            // The end of the input is what some cases are about.
+            bool ends = text.back() != '\n' || text.find('\x1A') != std::string::npos;
+            if (padded && ends) continue;
+            SCOPED_TRACE(std::string(c.name) + (padded ? ", more text after" : ""));
+            Input(padded ? text + more : text);
+            for (const auto& e : c.groups) {
+                In >> Group;
+                EXPECT_EQ(Group.code, e.code);
+                EXPECT_STREQ(Group.value, e.value);
+            }
         }
     }
 }
