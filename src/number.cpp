@@ -281,7 +281,7 @@ static char* FormatExtended(long double a, char* s) {
 // The same steps for a positive finite float, in integers. Returns nullptr
 // when the decimal exponent is out of the range worked here (below 10^-17
 // or from 10^28 on); the extended way takes those.
-static inline char* FormatFloat(float f, char* s) {
+__attribute__((noinline)) static char* FormatFloatSteps(float f, char* s) {
     std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
     std::uint32_t field = (bits >> 23) & 0xff;
     std::uint32_t A = bits & 0x7fffff;
@@ -383,6 +383,74 @@ static inline char* FormatFloat(float f, char* s) {
     return PutDigits(s, FixedDigits(Fixed{m.significand} << m.exponent, DigitCount(scientific, e)), scientific, e);
 }
 
+static_assert(std::endian::native == std::endian::little, "digits are packed low byte first");
+
+// The digits of v < 10^8, eight of them with leading zeros, one per byte
+// (values 0 to 9), the first digit in the lowest byte. Each split is exact:
+// x * 10486 >> 20 is x / 100 for x < 10^4, and x * 103 >> 10 is x / 10 for
+// x < 100, and no lane's product reaches the next lane.
+static inline std::uint64_t DigitBytes(std::uint64_t v) {
+    std::uint64_t x = v / 10000 | (v % 10000) << 32;
+    std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007f0000007fu;
+    x = (x - 100 * hundreds) << 16 | hundreds;
+    std::uint64_t tens = (x * 103 >> 10) & 0x000f000f000f000fu;
+    return (x - 10 * tens) << 8 | tens;
+}
+
+constexpr std::uint64_t Zeros = 0x3030303030303030u;  // '0' in every byte
+
+// The fixed form from N, the value in millionths: the integer part, then
+// the point and the six places with their trailing zeros dropped. Writes
+// up to 18 bytes from s (digits past the end are overwritten or ignored);
+// returns the end.
+static inline char* PutMillionths(char* s, std::uint64_t N) {
+    const std::uint64_t whole = N / 1000000, places = N - whole * 1000000;
+    if (whole == 0) {
+        *s++ = '0';
+    } else {
+        const std::uint64_t d = DigitBytes(whole);  // whole < 2^24 < 10^8
+        const int lead = std::countr_zero(d) / 8;
+        const std::uint64_t text = (d + Zeros) >> (8 * lead);
+        std::memcpy(s, &text, 8);
+        s += 8 - lead;
+    }
+    if (places != 0) {
+        const std::uint64_t d = DigitBytes(places * 100);  // the six places and two zeros
+        const std::uint64_t text = d + Zeros;
+        *s = '.';
+        std::memcpy(s + 1, &text, 8);
+        s += 9 - std::countl_zero(d) / 8;
+    }
+    return s;
+}
+
+// The fixed form of a float from 0.0001 up to 2^24 straight from its bits:
+// a * 10^6 = A * 10^6 / 2^S is exact in 64 bits (A < 2^24, S <= 37), and
+// the steps give it rounded to an integer, the error of their roundings
+// being far below 2^-12 of a unit there. So the text is that of the nearest
+// integer, unless the fraction of a * 10^6 lies within 2^-12 of a half,
+// where the roundings decide: the steps take those, and the scientific form.
+static inline char* FormatFloat(float f, char* s) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    const std::uint32_t field = bits >> 23;  // f is positive
+    // 2^-14 <= f < 2^24: the binades where the fixed form can start and end.
+    if (field - 113 < 38) {
+        const std::uint64_t A = (bits & 0x7fffff) | 0x800000;
+        const int S = 150 - static_cast<int>(field);  // f = A / 2^S, S from 0 to 37
+        // The steps take the fixed form from m = a * 10^4 >= 1 on, that
+        // product being exact; below 2^-13 it can fall short.
+        if (((A * 10000) >> S) != 0) {
+            const std::uint64_t P = A * 1000000;
+            if (S == 0) return PutMillionths(s, P);
+            const std::uint64_t unit = std::uint64_t{1} << S, half = unit >> 1;
+            const std::uint64_t rest = P & (unit - 1);
+            const std::uint64_t off = rest > half ? rest - half : half - rest;
+            if (off > (unit >> 12)) return PutMillionths(s, (P + half) >> S);
+        }
+    }
+    return FormatFloatSteps(f, s);
+}
+
 // Inlined into the writers below: a long double passed through memory to a
 // call costs a failed store forwarding per number on the x87.
 __attribute__((always_inline)) static inline int Format(long double value, char* text) {
@@ -411,6 +479,20 @@ __attribute__((always_inline)) static inline int Format(long double value, char*
 }
 
 int FormatNumber(long double value, char* text) { return Format(value, text); }
+
+int FormatNumberExtended(long double value, char* text) {
+    char* s = text;
+    if (value == 0.0L || value != value) {
+        *s++ = '0';
+    } else {
+        if (value < 0.0L) *s++ = '-';
+        long double a = std::fabs(value);
+        if (std::isinf(a)) a = std::numeric_limits<float>::max();
+        s = FormatExtended(a, s);
+    }
+    *s = '\0';
+    return static_cast<int>(s - text);
+}
 
 // Straight into the output buffer: a number holds no line end to expand.
 __attribute__((always_inline)) static inline void PutNumber(long double value) {

@@ -21,6 +21,9 @@ int FormatNumber(long double value, char* text);
 void WriteNumber(long double value);
 // A float's text, as FormatNumber gives it, without the long double.
 int FormatCoordinate(float value, char* text);
+// FormatNumber by the long double steps alone, never the integer way of
+// floats: the reference the float way is checked against.
+int FormatNumberExtended(long double value, char* text);
 // "<x,y,z>"
 void WriteVector(point p);
 // The same text into text (VectorTextSize bytes at least); returns the length.

@@ -1,0 +1,137 @@
+// Every finite float through the number format, both float ways (FormatNumber
+// and FormatCoordinate) against the long double steps (FormatNumberExtended)
+// and against the steps written out here digit by digit. Twelve threads;
+// prints the count checked and every mismatch (the first few in full).
+// Usage: number_exhaustive [first-bits last-bits] (hex, default all 2^32).
+#include <algorithm>
+#include <atomic>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "povout.h"
+
+namespace {
+
+// The steps one by one in long double, each digit taken from m itself: no
+// integer shortcut shared with the writer.
+int Literal(long double value, char* text) {
+    static const double Half[13] = {0.5,  0.05, 0.005, 5e-4,  5e-5,  5e-6, 5e-7,
+                                    5e-8, 5e-9, 5e-10, 5e-11, 5e-12, 5e-13};
+    char* s = text;
+    if (value == 0) {
+        *s++ = '0';
+        *s = '\0';
+        return 1;
+    }
+    long double a = value;
+    if (a < 0) {
+        *s++ = '-';
+        a = -a;
+    }
+    int b = std::ilogb(a);
+    int e = 2466 * b / 8192;
+    long double P = 1, T = 10;
+    for (int n = e < 0 ? -e : e; n != 0; n -= 1, P = T * P)
+        while (n % 2 == 0) T = T * T, n /= 2;
+    long double m = e > 0 ? a / P : e < 0 ? a * P : a;
+    if (m < 1) m = m * 10, e -= 1;
+    const bool scientific = e < -4 || e > 6;
+    m = m + Half[scientific ? 6 : e + 6];
+    if (m >= 10) m = m / 10, e += 1;
+    auto digit = [&] {
+        int d = static_cast<int>(m);
+        m = (m - d) * 10;
+        return static_cast<char>('0' + d);
+    };
+    char* body = s;
+    if (scientific) {
+        *s++ = digit();
+        *s++ = '.';
+        for (int i = 0; i < 6; ++i) *s++ = digit();
+    } else {
+        int n = e + 1;
+        if (n <= 0) *s++ = '0';
+        for (int i = 0; i < n; ++i) *s++ = digit();
+        *s++ = '.';
+        for (int i = 0; i < 6; ++i) *s++ = n < 0 ? (++n, '0') : digit();
+    }
+    while (s[-1] == '0' && s - 1 > body) --s;
+    if (s[-1] == '.') --s;
+    if (scientific) s += std::sprintf(s, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+    *s = '\0';
+    return static_cast<int>(s - text);
+}
+
+std::atomic<std::uint64_t> Checked{0}, Mismatches{0};
+std::mutex Print;
+
+void Report(std::uint32_t bits, const char* what, const char* got, const char* want) {
+    std::uint64_t n = ++Mismatches;
+    if (n > 20) return;
+    std::lock_guard<std::mutex> lock(Print);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    std::printf("mismatch %08" PRIx32 " (%a) %s: \"%s\", expected \"%s\"\n", bits, static_cast<double>(f), what, got,
+                want);
+}
+
+void Check(std::uint64_t first, std::uint64_t last) {
+    std::uint64_t checked = 0;
+    for (std::uint64_t b = first; b <= last; ++b) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(b);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) continue;
+        // Guard bytes past the text catch a way that writes beyond 32.
+        char number[48], coordinate[48], extended[48], literal[48];
+        std::memset(number, 'X', sizeof number);
+        std::memset(coordinate, 'X', sizeof coordinate);
+        int n1 = Trivex::FormatNumber(f, number);
+        int n2 = Trivex::FormatCoordinate(f, coordinate);
+        Trivex::FormatNumberExtended(f, extended);
+        Literal(f, literal);
+        if (std::strcmp(extended, literal) != 0) Report(bits, "long double steps", extended, literal);
+        if (std::strcmp(number, literal) != 0 || n1 != static_cast<int>(std::strlen(number)))
+            Report(bits, "FormatNumber", number, literal);
+        if (std::strcmp(coordinate, literal) != 0 || n2 != static_cast<int>(std::strlen(coordinate)))
+            Report(bits, "FormatCoordinate", coordinate, literal);
+        bool past = false;
+        for (int i = 32; i < 48; ++i) past |= number[i] != 'X' || coordinate[i] != 'X';
+        if (past) Report(bits, "wrote past 32 bytes", number, literal);
+        ++checked;
+    }
+    Checked += checked;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t first = 0, last = 0xffffffffu;
+    if (argc == 3) {
+        first = std::strtoull(argv[1], nullptr, 16);
+        last = std::strtoull(argv[2], nullptr, 16);
+    }
+    const int Threads = 12;
+    // Small interleaved chunks: the slow exponents are spread over all.
+    const std::uint64_t Chunk = 1 << 16;
+    std::atomic<std::uint64_t> next{first};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < Threads; ++t)
+        pool.emplace_back([&] {
+            for (;;) {
+                std::uint64_t from = next.fetch_add(Chunk);
+                if (from > last) return;
+                Check(from, std::min(last, from + Chunk - 1));
+            }
+        });
+    for (auto& t : pool) t.join();
+    std::printf("checked %" PRIu64 " finite floats from %08" PRIx64 " to %08" PRIx64 ": %" PRIu64 " mismatches\n",
+                Checked.load(), first, last, Mismatches.load());
+    return Mismatches.load() == 0 ? 0 : 1;
+}
