@@ -10,7 +10,9 @@
 // practice), the same steps on the 64-bit significand in integers, each
 // rounded to nearest-even exactly where the extended operation rounds.
 // The integer way avoids the x87 truncations and store-reloads that
-// otherwise dominate the writer's time.
+// otherwise dominate the writer's time. Floats of the fixed form go
+// quicker still: their value in millionths is exact in 64 bits, so its
+// rounding and digits need no steps at all, except next to a half.
 #include <algorithm>
 #include <array>
 #include <bit>

@@ -19,7 +19,8 @@ inline const char* Indent(int level) { return indent[level < 0 ? 0 : level > 2 ?
 // returns the length. The value is widened exactly to 80 bits first.
 int FormatNumber(long double value, char* text);
 void WriteNumber(long double value);
-// A float's text, as FormatNumber gives it, without the long double.
+// A float's text, as FormatNumber gives it, without the long double; text
+// at least 32 bytes, as the digits are stored eight at a time.
 int FormatCoordinate(float value, char* text);
 // FormatNumber by the long double steps alone, never the integer way of
 // floats: the reference the float way is checked against.
