@@ -14,59 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "number_steps.h"
 #include "povout.h"
 
 namespace {
-
-// The steps one by one in long double, each digit taken from m itself: no
-// integer shortcut shared with the writer.
-int Literal(long double value, char* text) {
-    static const double Half[13] = {0.5,  0.05, 0.005, 5e-4,  5e-5,  5e-6, 5e-7,
-                                    5e-8, 5e-9, 5e-10, 5e-11, 5e-12, 5e-13};
-    char* s = text;
-    if (value == 0) {
-        *s++ = '0';
-        *s = '\0';
-        return 1;
-    }
-    long double a = value;
-    if (a < 0) {
-        *s++ = '-';
-        a = -a;
-    }
-    int b = std::ilogb(a);
-    int e = 2466 * b / 8192;
-    long double P = 1, T = 10;
-    for (int n = e < 0 ? -e : e; n != 0; n -= 1, P = T * P)
-        while (n % 2 == 0) T = T * T, n /= 2;
-    long double m = e > 0 ? a / P : e < 0 ? a * P : a;
-    if (m < 1) m = m * 10, e -= 1;
-    const bool scientific = e < -4 || e > 6;
-    m = m + Half[scientific ? 6 : e + 6];
-    if (m >= 10) m = m / 10, e += 1;
-    auto digit = [&] {
-        int d = static_cast<int>(m);
-        m = (m - d) * 10;
-        return static_cast<char>('0' + d);
-    };
-    char* body = s;
-    if (scientific) {
-        *s++ = digit();
-        *s++ = '.';
-        for (int i = 0; i < 6; ++i) *s++ = digit();
-    } else {
-        int n = e + 1;
-        if (n <= 0) *s++ = '0';
-        for (int i = 0; i < n; ++i) *s++ = digit();
-        *s++ = '.';
-        for (int i = 0; i < 6; ++i) *s++ = n < 0 ? (++n, '0') : digit();
-    }
-    while (s[-1] == '0' && s - 1 > body) --s;
-    if (s[-1] == '.') --s;
-    if (scientific) s += std::sprintf(s, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-    *s = '\0';
-    return static_cast<int>(s - text);
-}
 
 std::atomic<std::uint64_t> Checked{0}, Mismatches{0};
 std::mutex Print;
@@ -95,7 +46,7 @@ void Check(std::uint64_t first, std::uint64_t last) {
         int n1 = Trivex::FormatNumber(f, number);
         int n2 = Trivex::FormatCoordinate(f, coordinate);
         Trivex::FormatNumberExtended(f, extended);
-        Literal(f, literal);
+        TrivexTest::StepsText(f, literal);
         if (std::strcmp(extended, literal) != 0) Report(bits, "long double steps", extended, literal);
         if (std::strcmp(number, literal) != 0 || n1 != static_cast<int>(std::strlen(number)))
             Report(bits, "FormatNumber", number, literal);

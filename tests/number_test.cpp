@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "number_steps.h"
 
 using namespace Trivex;
 using TrivexTest::Converter;
@@ -101,53 +102,11 @@ TEST(FormatNumber, NonFiniteValuesStayReadable) {
     EXPECT_EQ(Format(std::numeric_limits<float>::quiet_NaN()), "0");
 }
 
-// The slow side: the ten steps one by one in long double, digit by digit,
-// the halves read from their decimal text.
+// The slow side: the ten steps one by one in long double, digit by digit.
 std::string Steps(long double value) {
-    if (value == 0) return "0";
-    std::string t;
-    long double a = value;
-    if (a < 0) {
-        t = "-";
-        a = -a;
-    }
-    int b = std::ilogb(a);
-    int e = 2466 * b / 8192;
-    long double P = 1, T = 10;
-    for (int n = e < 0 ? -e : e; n != 0; n -= 1, P = T * P)
-        while (n % 2 == 0) T = T * T, n /= 2;
-    long double m = e > 0 ? a / P : e < 0 ? a * P : a;
-    if (m < 1) m = m * 10, e -= 1;
-    const bool scientific = e < -4 || e > 6;
-    const int k = scientific ? 6 : e + 6;
-    m = m + std::strtod(("5e-" + std::to_string(k + 1)).c_str(), nullptr);
-    if (m >= 10) m = m / 10, e += 1;
-    auto digit = [&] {
-        int d = static_cast<int>(m);
-        m = (m - d) * 10;
-        return static_cast<char>('0' + d);
-    };
-    std::string body;
-    if (scientific) {
-        body += digit();
-        body += '.';
-        for (int i = 0; i < 6; ++i) body += digit();
-    } else {
-        int n = e + 1;
-        if (n <= 0) body += '0';
-        for (int i = 0; i < n; ++i) body += digit();
-        body += '.';
-        for (int i = 0; i < 6; ++i) body += n < 0 ? (++n, '0') : digit();
-    }
-    while (body.back() == '0') body.pop_back();
-    if (body.back() == '.') body.pop_back();
-    t += body;
-    if (scientific) {
-        char x[16];
-        std::snprintf(x, sizeof x, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-        t += x;
-    }
-    return t;
+    char text[64];
+    TrivexTest::StepsText(value, text);
+    return text;
 }
 
 TEST(FormatNumber, SquaringGivesExactPowersUpTo10To27) {
