@@ -23,7 +23,7 @@ std::string Wrapped(const std::string& body, const char* texture = "Mesh") {
 }
 
 // Where GridVertices puts vertex v of a grid N wide: "<column,row,0>".
-std::string At(int v, int N) { return "<" + std::to_string((v - 1) % N) + "," + std::to_string((v - 1) / N) + ",0>"; }
+std::string At(int v, int N) { return std::string("<") + std::to_string((v - 1) % N) + "," + std::to_string((v - 1) / N) + ",0>"; }
 
 // Flat text of grid cells given by their corners C0 to C3: the triangles
 // (C0, C1, C2) and (C0, C2, C3).
@@ -216,7 +216,7 @@ TEST_F(WriteMeshTest, PolyfaceCubeSmooth) {
     // 1/2, all pointing outward.
     auto corner = [&](int v) {
         const int* p = P[v - 1];
-        return "<" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ">, <" +
+        return std::string("<") + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ">, <" +
                (p[0] ? "0.707107," : "-0.707107,") + (p[1] ? "0.5," : "-0.5,") + (p[2] ? "0.5>" : "-0.5>");
     };
     std::string body;
