@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "trivex.h"
+
 namespace Trivex {
 
 ViewPort_Type View;
@@ -39,7 +41,7 @@ static void Grow(T*& array, T* first, std::int32_t& slots, std::int32_t wanted, 
                                  : std::realloc(array, static_cast<std::size_t>(n) * size_of);
     if (!grown) {
         std::cerr << "\nOut of memory for a mesh of " << wanted << " slots\n";
-        std::exit(1);
+        ExitProgram(1);  // what was written so far stays in the file
     }
     if (array == first) std::memcpy(grown, first, static_cast<std::size_t>(slots) * size_of);
     array = static_cast<T*>(grown);
