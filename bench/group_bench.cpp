@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "drawing_gen.h"
-#include "group.h"
+#include "dxf/group.h"
 
 static const std::string& Drawing() {
     static std::string text = [] {

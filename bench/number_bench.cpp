@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "povout.h"
+#include "pov/povout.h"
 
 namespace {
 

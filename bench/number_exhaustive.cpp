@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "number_steps.h"
-#include "povout.h"
+#include "pov/povout.h"
 
 namespace {
 

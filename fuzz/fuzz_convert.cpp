@@ -6,10 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "output.h"
-#include "povout.h"
+#include "pov/output.h"
+#include "pov/povout.h"
 #include "records.h"
-#include "trivex.h"
+#include "dxf/readers.h"
+#include "options.h"
+#include "run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::stringstream console;

@@ -1,4 +1,4 @@
 // trivex: DXF drawing to POV-Ray include file.
-#include "trivex.h"
+#include "run.h"
 
 int main(int argc, char** argv) { return Trivex::RunTrivex(argc, argv); }

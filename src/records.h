@@ -148,7 +148,7 @@ inline int CellInMesh(const std::int32_t Corner[4], std::int32_t Vertex_Count) {
            VertexInMesh(Corner[2], Vertex_Count) && VertexInMesh(Corner[3], Vertex_Count);
 }
 
-// Zeroes every record and the indentation level, as at program start (tests).
+// Zeroes every record and the mesh storage, as at program start (tests).
 void ResetRecords();
 
 }  // namespace Trivex

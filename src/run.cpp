@@ -12,9 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output.h"
-#include "screen.h"
-#include "trivex.h"
+#include "run.h"
+
+#include "dxf/group.h"
+#include "dxf/readers.h"
+#include "options.h"
+#include "pov/output.h"
+#include "preview/screen.h"
 
 namespace Trivex {
 

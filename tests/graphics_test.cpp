@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "graphics.h"
+#include "preview/graphics.h"
 #include "harness.h"
 #include "process.h"
-#include "screen.h"
+#include "preview/screen.h"
 
 namespace fs = std::filesystem;
 using namespace Trivex;

@@ -8,11 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "group.h"
-#include "output.h"
-#include "povout.h"
+#include "dxf/group.h"
+#include "pov/output.h"
+#include "pov/povout.h"
 #include "records.h"
-#include "trivex.h"
+#include "dxf/readers.h"
+#include "options.h"
+#include "run.h"
 
 namespace TrivexTest {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "output.h"
-#include "screen.h"
-#include "trivex.h"
+#include "pov/output.h"
+#include "preview/screen.h"
+#include "run.h"
 
 using namespace Trivex;
 

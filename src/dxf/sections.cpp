@@ -5,8 +5,8 @@
 // its code.
 #include <cstring>
 
-#include "povout.h"
-#include "trivex.h"
+#include "pov/povout.h"
+#include "readers.h"
 
 namespace Trivex {
 

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "graphics.h"
-#include "trivex.h"
+#include "options.h"
+#include "preview/graphics.h"
+#include "readers.h"
 
 namespace Trivex {
 

@@ -2,9 +2,9 @@
 // with its name and a camera statement, the view's shift added to x and y
 // of both points. Reads CameraOn and index; writes to Out. Twist and lens
 // do not enter the text.
+#include "options.h"
 #include "output.h"
 #include "povout.h"
-#include "trivex.h"
 
 namespace Trivex {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "trivex.h"
+#include "exit.h"
 
 namespace Trivex {
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "options.h"
 #include "records.h"
 #include "screen.h"
-#include "trivex.h"
 
 namespace Trivex {
 

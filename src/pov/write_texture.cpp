@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "options.h"
 #include "output.h"
 #include "povout.h"
-#include "trivex.h"
 
 namespace Trivex {
 

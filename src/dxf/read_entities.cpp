@@ -5,7 +5,7 @@
 // set below are reset; every other field carries over from the last entity.
 #include <cstring>
 
-#include "trivex.h"
+#include "readers.h"
 
 namespace Trivex {
 

@@ -3,9 +3,9 @@
 // writers as one corner set; wrapped in an object with a union and the
 // layer's texture at the top level. Reads the mesh arrays it is given and
 // SmoothTriangles; moves index and restores it; writes to Out.
+#include "options.h"
 #include "output.h"
 #include "povout.h"
-#include "trivex.h"
 
 namespace Trivex {
 

@@ -4,8 +4,8 @@
 // Reads Group from In; words are matched on the value, whatever the code.
 #include <cstring>
 
-#include "povout.h"
-#include "trivex.h"
+#include "pov/povout.h"
+#include "readers.h"
 
 namespace Trivex {
 

@@ -1,0 +1,50 @@
+// The section routines and the entity and table readers. Each reads In into
+// Group and fills its global record (records.h).
+//
+// How Group is handed on. Every routine is entered with the group that
+// named its entity or section current (already read). It returns in one of
+// two ways:
+// - pushed back: the group that ended it (the next code 0) is in Group with
+//   lastread = 1, so the caller's next read delivers it again;
+// - consumed: the closing word (ENDSEC, ENDBLK, SEQEND) is current and
+//   lastread = 0, so the caller's next read gives the group after it.
+// Each declaration below says which.
+#pragma once
+
+#include "group.h"
+#include "records.h"
+
+namespace Trivex {
+
+// --- sections (sections.cpp, read_tables.cpp) ---
+// Entered with the section name current; each returns with "ENDSEC"
+// current, consumed.
+void HeaderSection();
+void TablesSection();
+void BlocksSection();
+void EntitiesSection();
+// Reads groups until one whose value is "ENDSEC" is current (consumed).
+void SkipToEndSec();
+// Every block of BLOCKS, declared or skipped; returns with ENDSEC consumed.
+void ReadBlocks();
+// The entities up to the group whose value is Terminate ("ENDSEC" or
+// "ENDBLK"), each read and written in Mode; returns with it consumed.
+void ReadEntities(const char* Terminate, WriteMode Mode);
+// 1 for an anonymous block (name starting with '*') and the excluded ones.
+int InExcludeList(const char* Name);
+
+// --- entity readers (read_entities.cpp, read_polyline.cpp) ---
+// Each is entered with its entity's name group current, reads the entity's
+// own groups and returns with the next code-0 group pushed back.
+void ReadCircle();
+void Read3DFace();
+// After a SEQEND of attributes with a handle the current group (its layer)
+// is no code 0 and is not pushed back: the walker reads on from there.
+void ReadInsert();
+// Reads the VERTEX records up to SEQEND and returns with SEQEND consumed;
+// with no vertices following, the next code-0 group is pushed back instead.
+void ReadPolyLine();
+// One VERTEX record; the next code-0 group pushed back.
+void ReadVertex();
+
+}  // namespace Trivex

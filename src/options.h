@@ -1,0 +1,13 @@
+// The option flags, set once from the command line ("+word" on, "-word" off,
+// the first letter counts) and read by the layers named beside each.
+#pragma once
+#include <cstdint>
+
+namespace Trivex {
+
+extern std::int16_t CameraOn;           // c, default 1: VIEW table cameras (write_camera)
+extern std::int16_t ConvertLayerNames;  // l, default 1: mixed-case texture names (write_texture)
+extern std::int16_t SmoothTriangles;    // s, default 1: vertex normals, smooth_triangle (read_polyline, write_mesh, graphics)
+extern std::int16_t GraphicsOn;         // g, default 0: the wireframe preview (run, read_polyline)
+
+}  // namespace Trivex
