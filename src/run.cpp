@@ -29,6 +29,9 @@ std::int16_t ConvertLayerNames = 1;
 std::int16_t CameraOn = 1;
 std::int16_t SmoothTriangles = 1;
 std::int16_t GraphicsOn = 0;
+std::int16_t ReadyScene = 0;
+std::int16_t FullGeometry = 0;
+std::int16_t Mesh2Output = 0;
 
 // The names as typed, with their default extensions: these are opened.
 static char InputPath[NameSize];
@@ -46,6 +49,9 @@ int CheckArguments(int argc) {
               << "\tlayer    [+] : layer name conversion on/off\n"
               << "\tsmooth   [+] : mesh triangle smoothing\n"
               << "\tgraphics [-] : graphics on/off\n"
+              << "\tready    [-] : scene ready to render (.pov) on/off\n"
+              << "\tfull     [-] : full geometry (rotated inserts, more entities) on/off\n"
+              << "\tmesh2    [-] : meshes as mesh2 on/off\n"
               << "\nExample : TRIVEX spanner spanner -c +l\n\n";
     return 0;
 }
@@ -83,6 +89,9 @@ static std::int16_t* OptionFlag(char letter) {
         case 'l': return &ConvertLayerNames;
         case 's': return &SmoothTriangles;
         case 'g': return &GraphicsOn;
+        case 'r': return &ReadyScene;
+        case 'f': return &FullGeometry;
+        case 'm': return &Mesh2Output;
         default: return nullptr;
     }
 }

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "dxf/group.h"
+#include "dxf/readers.h"
+#include "options.h"
 #include "pov/output.h"
 #include "pov/povout.h"
 #include "records.h"
-#include "dxf/readers.h"
-#include "options.h"
 #include "run.h"
 
 namespace TrivexTest {
@@ -29,6 +29,9 @@ inline void ResetProgram() {
     CameraOn = 1;
     SmoothTriangles = 1;
     GraphicsOn = 0;
+    ReadyScene = 0;
+    FullGeometry = 0;
+    Mesh2Output = 0;
 }
 
 // One group as DXF writes it: the code right-justified in three columns.

@@ -18,6 +18,9 @@ const char* const Usage =
     "\tlayer    [+] : layer name conversion on/off\n"
     "\tsmooth   [+] : mesh triangle smoothing\n"
     "\tgraphics [-] : graphics on/off\n"
+    "\tready    [-] : scene ready to render (.pov) on/off\n"
+    "\tfull     [-] : full geometry (rotated inserts, more entities) on/off\n"
+    "\tmesh2    [-] : meshes as mesh2 on/off\n"
     "\nExample : TRIVEX spanner spanner -c +l\n\n";
 
 const char* const Empty = "  0\nEOF\n";
@@ -133,16 +136,18 @@ TEST(CommandLine, ReportsAFailedWrite) {
 TEST(Options, SetTheFlagsInOrder) {
     const struct {
         std::vector<std::string> options;
-        int camera, layers, smooth, graphics;
+        int camera, layers, smooth, graphics, ready, full, mesh2;
     } cases[] = {
-        {{}, 1, 1, 1, 0},
-        {{"-C"}, 0, 1, 1, 0},
-        {{"-camera", "+c"}, 1, 1, 1, 0},
-        {{"-s", "+s"}, 1, 1, 1, 0},
-        {{"+g", "-g"}, 1, 1, 1, 0},
-        {{"+GRID"}, 1, 1, 1, 1},
-        {{"-layer", "-smooth"}, 1, 0, 0, 0},
-        {{"-x", "-", "+"}, 1, 1, 1, 0},
+        {{}, 1, 1, 1, 0, 0, 0, 0},
+        {{"-C"}, 0, 1, 1, 0, 0, 0, 0},
+        {{"-camera", "+c"}, 1, 1, 1, 0, 0, 0, 0},
+        {{"-s", "+s"}, 1, 1, 1, 0, 0, 0, 0},
+        {{"+g", "-g"}, 1, 1, 1, 0, 0, 0, 0},
+        {{"+GRID"}, 1, 1, 1, 1, 0, 0, 0},
+        {{"-layer", "-smooth"}, 1, 0, 0, 0, 0, 0, 0},
+        {{"-x", "-", "+"}, 1, 1, 1, 0, 0, 0, 0},
+        {{"+Ready", "+full", "+M"}, 1, 1, 1, 0, 1, 1, 1},
+        {{"+r", "-rr", "+f", "-fast", "+mesh2"}, 1, 1, 1, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
         ResetProgram();
@@ -155,6 +160,9 @@ TEST(Options, SetTheFlagsInOrder) {
         EXPECT_EQ(Trivex::ConvertLayerNames, c.layers);
         EXPECT_EQ(Trivex::SmoothTriangles, c.smooth);
         EXPECT_EQ(Trivex::GraphicsOn, c.graphics);
+        EXPECT_EQ(Trivex::ReadyScene, c.ready);
+        EXPECT_EQ(Trivex::FullGeometry, c.full);
+        EXPECT_EQ(Trivex::Mesh2Output, c.mesh2);
     }
     ResetProgram();
 }
