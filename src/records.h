@@ -15,7 +15,7 @@ struct Vertex_Type {
     char Layer[TextSize];
     char Handle[TextSize];
     std::int16_t Colour;
-    std::int16_t Type;            // vertex flags: 64 mesh vertex, 128 face record
+    std::int16_t Type;            // VertexFlag bits
     point Location;
     std::int16_t Face[4];         // vertex numbers of a face record
     std::int32_t VCount;          // index groups the record gave (may pass 4)
@@ -62,11 +62,21 @@ struct Block_Type {
     std::int16_t Type;
 };
 
+// The bits of group 70 that this program reads, of a POLYLINE and of a
+// VERTEX. A polyline that is neither kind of mesh is read and written as
+// nothing.
+namespace PolyLineFlag {
+constexpr std::int16_t ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64;
+}
+namespace VertexFlag {
+constexpr std::int16_t MeshVertex = 64, FaceRecord = 128;
+}
+
 struct PolyLine_Type {
     char Layer[TextSize];
     char Handle[TextSize];
     std::int16_t Colour;
-    std::int16_t Type;            // 1 closed in M, 16 polygon mesh, 32 closed in N, 64 polyface
+    std::int16_t Type;            // PolyLineFlag bits
     std::int16_t M_Count;
     std::int16_t N_Count;
     std::int32_t V_Count;         // 1 + mesh-vertex records read, 0 when none follow
@@ -103,7 +113,7 @@ extern point* Mesh;
 extern point* Normals;
 extern std::int16_t (*Faces)[4];
 extern std::int32_t* VCount;
-extern std::int32_t Fc[4];
+extern std::int32_t Fc[4];     // the grid cell the normal pass looked at last
 extern std::int32_t MeshSlots;
 extern std::int32_t FaceSlots;
 
@@ -146,6 +156,50 @@ inline void GridCell(std::int32_t i, std::int32_t j, std::int32_t M, std::int32_
 inline int CellInMesh(const std::int32_t Corner[4], std::int32_t Vertex_Count) {
     return VertexInMesh(Corner[0], Vertex_Count) && VertexInMesh(Corner[1], Vertex_Count) &&
            VertexInMesh(Corner[2], Vertex_Count) && VertexInMesh(Corner[3], Vertex_Count);
+}
+
+// The one walk over a mesh, for the normal pass, the mesh writers and the
+// preview: each calls back for every face record or grid cell whose corners
+// all name vertices of the mesh, and returns 1 when it left any out (the
+// reader warns once). Templates, so that the callback is inlined.
+
+// Calls Face(Faces[f], VCount[f]) for f = 0 .. Face_Count - 1. A record of
+// more than four corners is handed on with its count; only four are kept.
+template <class OnFace>
+inline int ForEachFace(const std::int16_t (*Faces)[4], const std::int32_t* VCount, std::int32_t Face_Count,
+                       std::int32_t Vertex_Count, OnFace&& Face) {
+    int skipped = 0;
+    for (std::int32_t f = 0; f < Face_Count; ++f) {
+        if (!FaceInMesh(Faces[f], VCount[f], Vertex_Count)) {
+            skipped = 1;
+            continue;
+        }
+        Face(Faces[f], VCount[f]);
+    }
+    return skipped;
+}
+
+// Fills Corner with each grid cell in turn, column by column, and calls
+// Cell(Corner) for those in the mesh. Corner 2 only grows down a column, so
+// once it names no vertex the rest of the column is out as well: a huge
+// M x N over a few vertices costs no time. Corner is the caller's, and
+// holds the last cell looked at on return.
+template <class OnCell>
+inline int ForEachCell(std::int32_t M, std::int32_t N, int M_wrap, int N_wrap, std::int32_t Vertex_Count,
+                       std::int32_t Corner[4], OnCell&& Cell) {
+    int skipped = 0;
+    for (std::int32_t i = 1; i < N + N_wrap; ++i) {
+        for (std::int32_t j = 1; j < M + M_wrap; ++j) {
+            GridCell(i, j, M, N, Corner);
+            if (!CellInMesh(Corner, Vertex_Count)) {
+                skipped = 1;
+                if (Corner[2] >= Vertex_Count) break;
+                continue;
+            }
+            Cell(static_cast<const std::int32_t*>(Corner));
+        }
+    }
+    return skipped;
 }
 
 // Zeroes every record and the mesh storage, as at program start (tests).

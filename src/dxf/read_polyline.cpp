@@ -1,7 +1,7 @@
 // The polyline mesh reader: one POLYLINE with its VERTEX records and SEQEND
 // into PolyLine, Vertex and the mesh arrays Mesh, Normals, Faces, VCount
 // (records.h), with one unit normal per vertex when SmoothTriangles is set;
-// Fc holds the grid cell being worked on. Reads In into Group; hands the
+// Fc holds the grid cell looked at last. Reads In into Group; hands the
 // mesh to the preview when GraphicsOn is set.
 #include <cstdint>
 #include <cstring>
@@ -12,12 +12,6 @@
 #include "readers.h"
 
 namespace Trivex {
-
-// Polyline flags and vertex flags
-namespace {
-enum { ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64 };
-enum { MeshVertex = 64, FaceRecord = 128 };
-}  // namespace
 
 void ReadVertex() {
     Vertex.Colour = -1;
@@ -70,14 +64,14 @@ static void AddFaceNormals(const std::int16_t Face[4], std::int32_t n) {
 
 // Cells are turned the other way round from face records. A cell collapsed
 // to a triangle takes its fourth corner in place of the one that coincides.
-static void AddCellNormals() {
-    point p = Mesh[Fc[1]], p1 = Mesh[Fc[0]], p2 = Mesh[Fc[2]];
+static void AddCellNormals(const std::int32_t Corner[4]) {
+    point p = Mesh[Corner[1]], p1 = Mesh[Corner[0]], p2 = Mesh[Corner[2]];
     if (p == p1)
-        p1 = Mesh[Fc[3]];
+        p1 = Mesh[Corner[3]];
     else if (p == p2)
-        p2 = Mesh[Fc[3]];
+        p2 = Mesh[Corner[3]];
     point p3 = Unit((p2 - p) * (p - p1));
-    for (int k = 0; k < 4; ++k) AddNormal(Fc[k], p3);
+    for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
 }
 
 void ReadPolyLine() {
@@ -114,8 +108,8 @@ void ReadPolyLine() {
 
     const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
     Mesh[0] = ZeroVector;
-    const int M_wrap = (PolyLine.Type & ClosedInM) ? 1 : 0;
-    const int N_wrap = (PolyLine.Type & ClosedInN) ? 1 : 0;
+    const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
+    const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
 
     // Group 66 became optional in later DXF versions: without it, the
     // group that ended the header tells whether vertices follow.
@@ -128,7 +122,7 @@ void ReadPolyLine() {
         while (std::strcmp(Group.value, "SEQEND") != 0) {
             ReadVertex();
             Group.lastread = 0;
-            if (Vertex.Type & MeshVertex) {
+            if (Vertex.Type & VertexFlag::MeshVertex) {
                 ReserveVertexSlot(Vertex_Count);
                 point q = Vertex.Location;
                 Mesh[Vertex_Count] = q;
@@ -142,7 +136,7 @@ void ReadPolyLine() {
                 if (q.y > hi.y) hi.y = q.y;
                 if (q.z > hi.z) hi.z = q.z;
                 ++Vertex_Count;
-            } else if (Vertex.Type & FaceRecord) {
+            } else if (Vertex.Type & VertexFlag::FaceRecord) {
                 ReserveFaceSlot(Face_Count);
                 for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k) Faces[Face_Count][k] = Vertex.Face[k];
                 VCount[Face_Count] = Vertex.VCount;
@@ -152,36 +146,20 @@ void ReadPolyLine() {
     }
 
     // A face or cell that names a vertex the polyline did not give is left
-    // out here and by the writer and the preview, which use the same checks.
-    // The face normals wait for the last vertex so that both passes judge a
-    // face by the same vertex count. A polyface mesh lists its vertices
-    // before its faces, so the normals come out as if accumulated while the
-    // faces were read.
-    int skipped = 0;
-    for (std::int32_t f = 0; f < Face_Count; ++f) {
-        if (!FaceInMesh(Faces[f], VCount[f], Vertex_Count)) {
-            skipped = 1;
-            continue;
-        }
+    // out here and by the writers and the preview, which walk the mesh the
+    // same way. The face normals wait for the last vertex so that both
+    // passes judge a face by the same vertex count. A polyface mesh lists
+    // its vertices before its faces, so the normals come out as if
+    // accumulated while the faces were read.
+    int skipped = ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int16_t Face[4], std::int32_t n) {
         // More than four corners: the writer drops the face, so it shades
         // nothing.
-        if (SmoothTriangles && VCount[f] <= 4) AddFaceNormals(Faces[f], VCount[f]);
-    }
-    if (PolyLine.Type & PolygonMesh) {
-        for (std::int32_t i = 1; i < N + N_wrap; ++i) {
-            for (std::int32_t j = 1; j < M + M_wrap; ++j) {
-                GridCell(i, j, M, N, Fc);
-                if (!CellInMesh(Fc, Vertex_Count)) {
-                    skipped = 1;
-                    // Corner 2 only grows down a column, so the rest of the
-                    // column is out as well: a huge M x N over a few
-                    // vertices costs no time.
-                    if (Fc[2] >= Vertex_Count) break;
-                    continue;
-                }
-                if (SmoothTriangles) AddCellNormals();
-            }
-        }
+        if (SmoothTriangles && n <= 4) AddFaceNormals(Face, n);
+    });
+    if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
+        skipped |= ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, Fc, [](const std::int32_t Corner[4]) {
+            if (SmoothTriangles) AddCellNormals(Corner);
+        });
     }
     if (skipped) std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
 

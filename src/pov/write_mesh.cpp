@@ -9,14 +9,9 @@
 
 namespace Trivex {
 
-// Polyline flags
-namespace {
-enum { ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64 };
-}  // namespace
-
 void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, const std::int16_t (*Faces)[4],
                const std::int32_t* VCount, WriteMode Mode) {
-    if (!(PolyLine.Type & (PolygonMesh | PolyfaceMesh))) return;
+    if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
     const int L = index;
     if (Mode == Single) {
         Put(Indent(L));
@@ -26,41 +21,32 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
         index = static_cast<std::int16_t>(L + 2);
     }
     const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
-    const int M_wrap = (PolyLine.Type & ClosedInM) ? 1 : 0;
-    const int N_wrap = (PolyLine.Type & ClosedInN) ? 1 : 0;
+    const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
+    const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     const int smooth = SmoothTriangles != 0;
 
     Face3D_Type Face{}, Normal{};
     // Faces and cells naming vertices the polyline did not give are left
-    // out, by the same checks as in the normal pass (the reader warns).
-    if (PolyLine.Type & PolygonMesh) {
+    // out, by the same walk as the normal pass (the reader warns).
+    if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];
-        for (std::int32_t i = 1; i < N + N_wrap; ++i) {
-            for (std::int32_t j = 1; j < M + M_wrap; ++j) {
-                GridCell(i, j, M, N, C);
-                if (!CellInMesh(C, Vertex_Count)) {
-                    if (C[2] >= Vertex_Count) break;  // so is the rest of the column
-                    continue;
-                }
-                for (int k = 0; k < 4; ++k) {
-                    Face.p[k] = Mesh[C[k]];
-                    Normal.p[k] = Normals[C[k]];
-                }
-                if (smooth)
-                    WriteSmoothTriangle(Face, Normal, 4);
-                else
-                    WriteTriangle(Face, 4);
+        ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
+            for (int k = 0; k < 4; ++k) {
+                Face.p[k] = Mesh[Corner[k]];
+                Normal.p[k] = Normals[Corner[k]];
             }
-        }
+            if (smooth)
+                WriteSmoothTriangle(Face, Normal, 4);
+            else
+                WriteTriangle(Face, 4);
+        });
     } else {
-        for (std::int32_t f = 0; f < PolyLine.F_Count; ++f) {
-            const std::int32_t n = VCount[f];
-            if (!FaceInMesh(Faces[f], n, Vertex_Count)) continue;
+        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int16_t Corners[4], std::int32_t n) {
             // A face of more than four corners keeps its count, so that the
             // triangle writer warns and drops it; only four slots are read.
             for (std::int32_t k = 0; k < n && k < 4; ++k) {
-                std::int64_t v = CornerVertex(Faces[f][k]);
+                std::int64_t v = CornerVertex(Corners[k]);
                 Face.p[k] = Mesh[v];
                 Normal.p[k] = Normals[v];
             }
@@ -68,7 +54,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
                 WriteSmoothTriangle(Face, Normal, n);
             else
                 WriteTriangle(Face, n);
-        }
+        });
     }
 
     if (Mode == Single) {

@@ -60,24 +60,26 @@ void DrawPolyfaceMesh(std::int32_t Vertex_Count, std::int32_t Face_Count) {
     float scale, ax, ay;
     Adjust(scale, ax, ay);
     setcolor(15);
-    for (std::int32_t i = 0; i < Face_Count && i < FaceSlots; ++i) {
-        // As in the reader and the writer: a face with more corners than are
-        // kept, or naming a vertex the mesh lacks, is left out whole.
-        std::int32_t corners = VCount[i];
-        if (corners > 4 || !FaceInMesh(Faces[i], corners, Vertex_Count)) continue;
+    // As in the reader and the writers: a face naming a vertex the mesh
+    // lacks, or with more corners than are kept, is left out whole.
+    const std::int32_t stored = Face_Count < FaceSlots ? Face_Count : FaceSlots;
+    ForEachFace(Faces, VCount, stored, Vertex_Count, [&](const std::int16_t Face[4], std::int32_t corners) {
+        if (corners > 4) return;
         for (std::int32_t j = 0; j < corners; ++j) {
-            std::int16_t from = Faces[i][j], to = Faces[i][(j + 1) % corners];
+            std::int16_t from = Face[j], to = Face[(j + 1) % corners];
             setcolor(from < 0 ? 2 : 15);
             Edge(CornerVertex(from), CornerVertex(to), Vertex_Count, scale, ax, ay);
         }
-    }
+    });
     if (SmoothTriangles) DrawNormals(Vertex_Count, scale, ax, ay);
 }
 
-// A grid line is drawn when both its ends are vertices of the mesh. Vertex
-// numbers grow along each chain, so a chain ends at its first end that names
-// none: a header's M and N cannot make the preview walk more than the
-// vertices there are.
+// A grid line is drawn when both its ends are vertices of the mesh, so a
+// row read in part shows as far as it goes; the cell walk would leave out
+// every cell it touches, so the grid is drawn line by line. Vertex numbers
+// grow along each chain, so a chain ends at its first end that names none:
+// a header's M and N cannot make the preview walk more than the vertices
+// there are.
 void DrawPolygonMesh(std::int32_t Vertex_Count, std::int32_t M, std::int32_t N, int M_wrap, int N_wrap) {
     float scale, ax, ay;
     Adjust(scale, ax, ay);
@@ -100,8 +102,8 @@ void DrawPolygonMesh(std::int32_t Vertex_Count, std::int32_t M, std::int32_t N, 
 
 void PreviewPolyLine(std::int32_t Vertex_Count, std::int32_t Face_Count, std::int32_t M, std::int32_t N,
                      int M_wrap, int N_wrap) {
-    if (PolyLine.Type & 16) DrawPolygonMesh(Vertex_Count, M, N, M_wrap, N_wrap);
-    else if (PolyLine.Type & 64) DrawPolyfaceMesh(Vertex_Count, Face_Count);
+    if (PolyLine.Type & PolyLineFlag::PolygonMesh) DrawPolygonMesh(Vertex_Count, M, N, M_wrap, N_wrap);
+    else if (PolyLine.Type & PolyLineFlag::PolyfaceMesh) DrawPolyfaceMesh(Vertex_Count, Face_Count);
     setcolor(15);
     outtextxy(0, 470, "Press any key");
     getch();
