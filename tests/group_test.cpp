@@ -41,6 +41,9 @@ const struct {
     {"value missing at the end", "  0\nA\n  5", {{0, "A"}, {5, ""}}},
     {"ctrl-z ends the input", "  0\nA\x1A\n  0\nB\n", {{0, "A"}}},
     {"bytes above 127 and controls are kept", "  1\n\xe6\xb4\x81\x01\n", {{1, "\xe6\xb4\x81\x01"}}},
+    {"byte-order mark at the start passed over", "\xEF\xBB\xBF  0\nSECTION\n", {{0, "SECTION"}}},
+    {"byte-order mark before a lone 0", "\xEF\xBB\xBF" "0\nSECTION\n", {{0, "SECTION"}}},
+    {"the mark elsewhere is a value's bytes", "  1\n\xEF\xBB\xBFx\n", {{1, "\xEF\xBB\xBFx"}}},
 };
 
 // Each case as it stands, and again with more text after it: a code line
@@ -115,6 +118,24 @@ TEST_F(Converter, ReadsAcrossBufferEnds) {
     CloseInput();
 }
 
+// The mark is passed over on the file path as well, and only there at the
+// very start.
+TEST_F(Converter, PassesOverAByteOrderMarkInAFile) {
+    std::string path = ::testing::TempDir() + "/marked.dxf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("\xEF\xBB\xBF  0\nSECTION\n  1\n\xEF\xBB\xBF\n", f);
+    std::fclose(f);
+    ASSERT_TRUE(OpenInput(path.c_str()));
+    Group = {};
+    In >> Group;
+    EXPECT_EQ(Group.code, 0);
+    EXPECT_STREQ(Group.value, "SECTION");
+    EXPECT_EQ(Group.line, 2);
+    In >> Group;
+    EXPECT_STREQ(Group.value, "\xEF\xBB\xBF");
+    CloseInput();
+}
+
 // Fatal paths: message on standard output, status 1.
 const struct {
     const char* name;
@@ -130,6 +151,10 @@ const struct {
     {"only blanks left", "  0\nA\n\n  \n", 2, "Line \\[4\\] Error in input file : Unexpected end of file."},
     {"code line no number", "  0\nA\nB\n", 2, "Line \\[4\\] Error in input file : Invalid group code."},
     {"sign alone", "  -\nA\n", 1, "Line \\[2\\] Error in input file : Invalid group code."},
+    {"lines counted as without a byte-order mark", "\xEF\xBB\xBF  0\nA\nB\n", 2,
+     "Line \\[4\\] Error in input file : Invalid group code."},
+    {"a mark in the second group is no code", "  0\nA\n\xEF\xBB\xBF  0\nB\n", 2,
+     "Line \\[4\\] Error in input file : Invalid group code."},
 };
 
 TEST_F(Converter, EndsTheRunOnBadInput) {

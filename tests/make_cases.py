@@ -27,7 +27,8 @@ def circ(layer, c, r, t=None, n=None):
     if t is not None: g.append((39,t))
     if n is not None: g += [(210,n[0]),(220,n[1]),(230,n[2])]
     return g
-ents = circ("PIPES",(1,2,0),0.5) + circ("PIPES",(1,2,0),0.5,3) + circ("0",(0,0,5),1,-1) + circ("PIPES",(0,0,0),2,3,(0,0,2)) + circ("TILTED",(1,1,1),0.25,0,(0.577350269,0.577350269,0.577350269))
+ents = circ("PIPES",(1,2,0),0.5) + circ("PIPES",(1,2,0),0.5,3) + circ("0",(0,0,5),1,-1) + circ("PIPES",(0,0,0),2,3,(0,0,2)) + circ("TILTED",(1,1,1),0.25,0,(0.577350269,0.577350269,0.577350269)) \
+     + circ("TILTED",(12,1,0),1,0,(0,-1,0)) + circ("TILTED",(-15,0,0),1,2,(0,0,-1))
 W("CIRCLES", sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("ENTITIES", ents) + EOFG)
 # 3. blocks: members, a nested insert, excluded and anonymous blocks, the ENDBLK tails of
 #    R12 with handles (2), without (1), with colour (3) and R2000 (5), an ENDBLK directly before ENDSEC

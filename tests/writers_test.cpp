@@ -384,6 +384,12 @@ TEST_F(Converter, CircleShapesInsideABlock) {
         {"negative thickness", MakeCircle({0, 0, 5}, 1, ZUnit, -1, "P"), "  cylinder { <0,0,5>, <0,0,4>, 1  }\n"},
         // 7 * 1.1f rounded to a float first would end at 8.700001.
         {"end in one extended rounding", MakeCircle({0, 0, 1}, 1, {0, 0, 1.1f}, 7, "P"), "  cylinder { <0,0,1>, <0,0,8.7>, 1  }\n"},
+        // The centre is given in the circle's own frame (arbitrary axis).
+        {"standing circle: x stays, y goes up", MakeCircle({12, 1, 0}, 1, {0, -1, 0}, 0, "P"), "  disc { <12,0,1>, <0,-1,0>, 1 }\n"},
+        {"mirrored circle, x turned round", MakeCircle({-15, 0, 0}, 1, {0, 0, -1}, 2, "P"), "  cylinder { <15,0,0>, <15,0,-2>, 1  }\n"},
+        {"along x: frame x is world y", MakeCircle({1, 2, 3}, 1, {1, 0, 0}, 0, "P"), "  disc { <3,1,2>, <1,0,0>, 1 }\n"},
+        {"within 1/64 of z: frame x from world y", MakeCircle({1, 0, 0}, 1, {0, 0.015f, 1}, 0, "P"), "  disc { <1,0,0>, <0,0.015,1>, 1 }\n"},
+        {"a long normal along z changes nothing", MakeCircle({1.1f, -2, 3}, 1, {0, 0, 5}, 0, "P"), "  disc { <1.1,-2,3>, <0,0,5>, 1 }\n"},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);

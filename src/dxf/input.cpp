@@ -20,6 +20,13 @@ static void CutAtCtrlZ(Input_Type& in) {
     }
 }
 
+// Some writers start the file with the UTF-8 byte-order mark; it is no
+// part of the first group. Groups count lines, not bytes, so the line
+// numbers come out as without it.
+static void SkipByteOrderMark(Input_Type& in) {
+    if (in.end - in.next >= 3 && in.next[0] == 0xEF && in.next[1] == 0xBB && in.next[2] == 0xBF) in.next += 3;
+}
+
 int OpenInput(const char* name) {
     CloseInput();
     int fd = open(name, O_RDONLY | O_CLOEXEC);
@@ -32,6 +39,8 @@ int OpenInput(const char* name) {
     In.fd = fd;
     In.next = In.end = In.buffer;
     In.ended = 0;
+    // The first bytes now, so that a mark before them is seen at once.
+    if (RefillInput(In)) SkipByteOrderMark(In);
     return 1;
 }
 
@@ -41,6 +50,7 @@ void AttachInput(const char* text, std::size_t length) {
     In.end = In.next + length;
     In.ended = 1;
     CutAtCtrlZ(In);
+    SkipByteOrderMark(In);
 }
 
 void CloseInput() {

@@ -1,7 +1,8 @@
 // The input path: the DXF bytes as the group reader takes them, through a
 // large buffer of its own. Owns the global In. It can be attached to a file
 // or to text in memory (tests, fuzzing). Carriage returns are dropped by the
-// readers of these bytes; a Ctrl-Z ends the input.
+// readers of these bytes; a Ctrl-Z ends the input. A UTF-8 byte-order mark
+// at the very start is passed over.
 #pragma once
 #include <cstddef>
 

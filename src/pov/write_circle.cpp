@@ -1,7 +1,9 @@
 // The circle writers: a CIRCLE without thickness becomes a disc, one with a
-// thickness a cylinder along its extrusion direction, wrapped with the
+// thickness a cylinder along its extrusion direction, both at the centre
+// taken from the circle's frame into the world, wrapped with the
 // texture of its layer at the top level. Reads and moves index; writes to
 // Out. Neither the radius nor the normal is checked or normalised.
+#include "ocs.h"
 #include "output.h"
 #include "povout.h"
 
@@ -14,6 +16,9 @@ void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
         Put("object {\n");
         index = static_cast<std::int16_t>(L + 1);
     }
+    // The centre is given in the circle's own frame; the normal (0, 0, 1)
+    // leaves it exactly as it stands.
+    Circle.Center = OcsToWorld(OcsOf(Circle.Normal), Circle.Center);
     if (Circle.Thickness == 0.0f) {
         Put(Indent(index));
         Put("disc { ");
