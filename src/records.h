@@ -18,7 +18,7 @@ struct Vertex_Type {
     std::int16_t Type;            // VertexFlag bits
     point Location;
     std::int16_t Face[4];         // vertex numbers of a face record
-    std::int32_t VCount;          // index groups the record gave (may pass 4)
+    std::int32_t VCount;          // corners: the non-zero indices, or the index groups when they pass 4
 };
 
 struct Face3D_Type {

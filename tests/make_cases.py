@@ -3,10 +3,10 @@
 # line, and are not made by this script.
 import os
 CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases")
-def W(name, groups, crlf=False):
+def W(name, groups, crlf=False, bom=False):
     s="".join("%3d\n%s\n"%(c,v) for c,v in groups)
     if crlf: s=s.replace("\n","\r\n")
-    open(os.path.join(CASES, name + ".DXF"), "w", newline="").write(s)
+    open(os.path.join(CASES, name + ".DXF"), "wb").write((b"\xef\xbb\xbf" if bom else b"") + s.encode("latin-1"))
 def face(layer,*pts):
     g=[(0,"3DFACE"),(8,layer)]
     for i,p in enumerate(pts):
@@ -128,3 +128,7 @@ bad = pline("BAD", 64, 3, 2, [(0,0,0),(1,0,0),(0,1,0)], [(1,2,9),(1,2,3),(1,2,3,
 W("BIGMESH", sec("ENTITIES", big) + EOFG)
 open(CASES + "/BIGMESH.ARGS","w").write("-s\n")
 W("BADMESH", sec("ENTITIES", bad) + EOFG)
+# what today's writers give: a byte-order mark first, triangles whose face record ends
+# with 74 = 0, a face of two corners once the zeros are gone, and a face with a 0 in between
+tent = pline("TENT", 64, 4, 3, [(1,0,0),(0,1,0),(-1,0,0),(0,0,1)], [(1,2,4,0),(2,3,4,0),(1,0,3,0),(3,0,1,4)])
+W("MENDED", sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("ENTITIES", tent) + EOFG, bom=True)

@@ -178,7 +178,8 @@ TEST_F(ReadPolyLineTest, FaceCornersByNumber) {
     } Cases[] = {
         {"signs dropped", {-1, 2, -3}, 3, -3, Junk},
         {"71 = -2 reaches vertex 2", {-2, 3, 1}, 3, 1, Junk},
-        {"74 = 0 is a fourth corner at the origin", {1, 2, 3, 0}, 4, 0, {0, 0, 1}},
+        {"74 = 0 names no corner: a triangle", {1, 2, 3, 0}, 3, 3, Junk},
+        {"a 0 in the middle is passed over", {1, 0, 2, 3}, 3, 3, Junk},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);
@@ -265,8 +266,12 @@ TEST_F(ReadPolyLineTest, VertexRecord) {
         int Face[4];
     } Cases[] = {
         {"three index groups", Grp(71, 1) + Grp(72, 2) + Grp(73, 3), 3, {1, 2, 3, 0}},
-        {"a fourth group of 0 counts", Grp(71, 1) + Grp(72, 2) + Grp(73, 3) + Grp(74, 0), 4, {1, 2, 3, 0}},
-        {"a repeat overwrites and counts", Grp(71, 1) + Grp(72, 2) + Grp(71, -4), 3, {-4, 2, 0, 0}},
+        {"a fourth group of 0 adds no corner", Grp(71, 1) + Grp(72, 2) + Grp(73, 3) + Grp(74, 0), 3, {1, 2, 3, 0}},
+        {"corners close up over a 0", Grp(71, 1) + Grp(72, 0) + Grp(73, 2) + Grp(74, 3), 3, {1, 2, 3, 0}},
+        {"two zeros leave two corners", Grp(71, 0) + Grp(72, 5) + Grp(73, 0) + Grp(74, -6), 2, {5, -6, 0, 0}},
+        // The slot no group gave names no vertex either.
+        {"a repeat overwrites", Grp(71, 1) + Grp(72, 2) + Grp(71, -4), 2, {-4, 2, 0, 0}},
+        {"five groups keep their count", Grp(71, 1) + Grp(72, 0) + Grp(73, 3) + Grp(74, 4) + Grp(72, 0), 5, {1, 0, 3, 4}},
         {"none", Grp(40, "2.5") + Grp(42, "1"), 0, {0, 0, 0, 0}},
     };
     for (const auto& c : Cases) {

@@ -42,6 +42,16 @@ void ReadVertex() {
         }
         In >> Group;
     }
+    // An index of 0 names no vertex: writers end a triangle's record with
+    // 74 = 0. The corners are the non-zero indices in group order. A record
+    // of repeated groups keeps its count, which the writers refuse.
+    if (Vertex.VCount <= 4) {
+        std::int32_t corners = 0;
+        for (int k = 0; k < 4; ++k)
+            if (Vertex.Face[k] != 0) Vertex.Face[corners++] = Vertex.Face[k];
+        for (int k = corners; k < 4; ++k) Vertex.Face[k] = 0;
+        Vertex.VCount = corners;
+    }
     Group.lastread = 1;
 }
 
@@ -152,9 +162,9 @@ void ReadPolyLine() {
     // its vertices before its faces, so the normals come out as if
     // accumulated while the faces were read.
     int skipped = ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int16_t Face[4], std::int32_t n) {
-        // More than four corners: the writer drops the face, so it shades
-        // nothing.
-        if (SmoothTriangles && n <= 4) AddFaceNormals(Face, n);
+        // Fewer than three corners or more than four: the writer drops the
+        // face, so it shades nothing.
+        if (SmoothTriangles && n >= 3 && n <= 4) AddFaceNormals(Face, n);
     });
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         skipped |= ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, Fc, [](const std::int32_t Corner[4]) {
