@@ -5,7 +5,7 @@
 #include "harness.h"
 
 using namespace Trivex;
-using TrivexTest::Converter;
+using GroupReader = TrivexTest::Converter;
 
 namespace {
 
@@ -48,7 +48,7 @@ const struct {
 
 // Each case as it stands, and again with more text after it: a code line
 // with plenty of bytes behind it in the buffer takes the reader's quick way.
-TEST_F(Converter, ReadsGroups) {
+TEST_F(GroupReader, ReadsGroups) {
     const std::string more = "  0\nMORE TEXT TO FOLLOW\n  0\nEOF\n";
     for (const auto& c : ReaderCases) {
         for (int padded = 0; padded < 2; ++padded) {
@@ -67,7 +67,7 @@ TEST_F(Converter, ReadsGroups) {
     }
 }
 
-TEST_F(Converter, CountsTwoLinesPerGroup) {
+TEST_F(GroupReader, CountsTwoLinesPerGroup) {
     Input("  0\nA\n\n\n  2\nB\n");
     In >> Group;
     EXPECT_EQ(Group.line, 2);
@@ -75,7 +75,7 @@ TEST_F(Converter, CountsTwoLinesPerGroup) {
     EXPECT_EQ(Group.line, 4);  // skipped empty lines are not counted
 }
 
-TEST_F(Converter, PushBackDeliversTheSameGroupOnce) {
+TEST_F(GroupReader, PushBackDeliversTheSameGroupOnce) {
     Input("  0\nA\n  8\nB\n");
     In >> Group;
     Group.lastread = 1;
@@ -90,7 +90,7 @@ TEST_F(Converter, PushBackDeliversTheSameGroupOnce) {
     EXPECT_EQ(Group.line, 4);
 }
 
-TEST_F(Converter, KeepsAValueOf255Characters) {
+TEST_F(GroupReader, KeepsAValueOf255Characters) {
     std::string value(255, 'v');
     Input("  1\n" + value + "\r\n  0\nEOF\n");
     In >> Group;
@@ -101,7 +101,7 @@ TEST_F(Converter, KeepsAValueOf255Characters) {
 
 // A file read through a file descriptor crosses buffer ends anywhere; the
 // groups must come out the same as from memory.
-TEST_F(Converter, ReadsAcrossBufferEnds) {
+TEST_F(GroupReader, ReadsAcrossBufferEnds) {
     std::string text;
     for (int i = 0; i < 40000; ++i) text += " 10\r\n" + std::to_string(i) + ".25\r\n";
     std::string path = ::testing::TempDir() + "/across.dxf";
@@ -157,7 +157,7 @@ const struct {
      "Line \\[4\\] Error in input file : Invalid group code."},
 };
 
-TEST_F(Converter, EndsTheRunOnBadInput) {
+TEST_F(GroupReader, EndsTheRunOnBadInput) {
     for (const auto& c : FatalCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(
@@ -170,7 +170,7 @@ TEST_F(Converter, EndsTheRunOnBadInput) {
     }
 }
 
-TEST_F(Converter, CountsLinesPast32767) {
+TEST_F(GroupReader, CountsLinesPast32767) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "  0\nX\n";
     text += "  1\n" + std::string(256, 'v') + "\n";

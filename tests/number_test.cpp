@@ -13,7 +13,7 @@
 #include "number_steps.h"
 
 using namespace Trivex;
-using TrivexTest::Converter;
+using VectorWriter = TrivexTest::Converter;
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST(FormatNumber, SweepAroundPowersOfTwoAndTen) {
     }
 }
 
-TEST_F(Converter, VectorsWriteWhatFormatNumberGives) {
+TEST_F(VectorWriter, VectorsWriteWhatFormatNumberGives) {
     // The vector writer takes its own way for floats; a sweep holds it to
     // the same text.
     std::string expected;
@@ -228,7 +228,7 @@ TEST_F(Converter, VectorsWriteWhatFormatNumberGives) {
     EXPECT_EQ(Written(), expected);
 }
 
-TEST_F(Converter, VectorsHaveNoBlanks) {
+TEST_F(VectorWriter, VectorsHaveNoBlanks) {
     WriteVector({1.0f, -0.0f, 0.1f});
     PutChar(' ');
     WriteVector({-0.25f, 0x1p24f, 0.0001f});

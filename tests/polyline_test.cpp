@@ -358,6 +358,17 @@ TEST_F(ReadPolyLineTest, StoresEveryVertexAndFace) {
     EXPECT_EQ(TakeErrors(), MeshWarning);
 }
 
+TEST_F(ReadPolyLineTest, BoundsStartAtPlusMinus3_4e38NotAtTheFloatLimits) {
+    // The running bounds start at +-3.4e38: a coordinate at the float limit
+    // on one side only moves the bound of that side, and leaves the other at
+    // its start, inside the vertex.
+    const double Top = 3.4028234663852886e38;  // the largest float
+    Read(PolyHeader(64) + MeshVertex(Top, -Top, 1) + SeqEnd());
+    EXPECT_EQ(PolyLine.V_Count, 2);
+    ExpectPoint(PolyLine.min, 3.4e38f, -0x1.fffffep127f, 1);
+    ExpectPoint(PolyLine.max, 0x1.fffffep127f, -3.4e38f, 1);
+}
+
 TEST_F(ReadPolyLineTest, GridNumbersPastSixteenBits) {
     // 2 x 20000: vertex numbers up to 40000.
     Read(PolyHeader(16, 2, 20000) + GridVertices(2, 20000) + SeqEnd());

@@ -8,7 +8,7 @@
 #include "process.h"
 
 namespace fs = std::filesystem;
-using TrivexTest::Converter;
+using InMemoryRun = TrivexTest::Converter;
 
 namespace {
 
@@ -20,7 +20,7 @@ std::vector<fs::path> Fixtures() {
     return files;
 }
 
-TEST_F(Converter, SurvivesEveryPrefixOfTheFixtures) {
+TEST_F(InMemoryRun, SurvivesEveryPrefixOfTheFixtures) {
     for (const fs::path& file : Fixtures()) {
         SCOPED_TRACE(file.filename().string());
         std::string text = TrivexTest::ReadFile(file);

@@ -8,7 +8,7 @@
 #include "harness.h"
 
 using namespace Trivex;
-using TrivexTest::Converter;
+using EntityReader = TrivexTest::Converter;
 using TrivexTest::ExpectPoint;
 using TrivexTest::Grp;
 
@@ -20,7 +20,7 @@ void ExpectNext(int code, const char* value) {
     EXPECT_STREQ(Group.value, value);
 }
 
-TEST_F(Converter, ReadCircleFillsEveryField) {
+TEST_F(EntityReader, ReadCircleFillsEveryField) {
     Input(Grp(5, "2F") + Grp(8, "PIPES") + Grp(10, "1.5") + Grp(20, "2.5") + Grp(30, "3.5") + Grp(39, "4.5") +
           Grp(40, "5.5") + Grp(62, "6") + Grp(210, "0.25") + Grp(220, "0.5") + Grp(230, "0.75") + Grp(0, "EOF"));
     ReadCircle();
@@ -33,7 +33,7 @@ TEST_F(Converter, ReadCircleFillsEveryField) {
     ExpectPoint(Circle.Normal, 0.25f, 0.5f, 0.75f);
 }
 
-TEST_F(Converter, Read3DFaceFillsEveryCorner) {
+TEST_F(EntityReader, Read3DFaceFillsEveryCorner) {
     Input(Grp(5, "A1") + Grp(8, "WALL") + Grp(62, "3") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") + Grp(11, "4") +
           Grp(21, "5") + Grp(31, "6") + Grp(12, "7") + Grp(22, "8") + Grp(32, "9") + Grp(13, "10") + Grp(23, "11") +
           Grp(33, "12") + Grp(70, "15") + Grp(0, "EOF"));
@@ -47,7 +47,7 @@ TEST_F(Converter, Read3DFaceFillsEveryCorner) {
     ExpectPoint(Face3D.p[3], 10, 11, 12);
 }
 
-TEST_F(Converter, ReadInsertFillsEveryField) {
+TEST_F(EntityReader, ReadInsertFillsEveryField) {
     Input(Grp(2, "CHAIR") + Grp(5, "B2") + Grp(8, "FURNITURE") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") +
           Grp(41, "4") + Grp(42, "5") + Grp(43, "6") + Grp(44, "7") + Grp(45, "8") + Grp(50, "90") + Grp(62, "9") +
           Grp(66, "0") + Grp(70, "3") + Grp(71, "4") + Grp(210, "0.5") + Grp(220, "0.25") + Grp(230, "0.125") +
@@ -68,7 +68,7 @@ TEST_F(Converter, ReadInsertFillsEveryField) {
     ExpectPoint(Insert.Normal, 0.5f, 0.25f, 0.125f);
 }
 
-TEST_F(Converter, ReadCircleResetsItsDefaultsAndKeepsTheRest) {
+TEST_F(EntityReader, ReadCircleResetsItsDefaultsAndKeepsTheRest) {
     Input(Grp(8, "PIPES") + Grp(5, "10") + Grp(39, "2") + Grp(40, "7") + Grp(62, "5") + Grp(210, "1") + Grp(220, "0") +
           Grp(230, "0") + Grp(0, "CIRCLE") +
           Grp(10, "1") + Grp(20, "2") + Grp(30, "0") + Grp(0, "EOF"));
@@ -84,7 +84,7 @@ TEST_F(Converter, ReadCircleResetsItsDefaultsAndKeepsTheRest) {
     ExpectPoint(Circle.Center, 1, 2, 0);
 }
 
-TEST_F(Converter, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
+TEST_F(EntityReader, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
     // The first face ever read without a fourth corner has it at the origin.
     Input(Grp(8, "A") + Grp(62, "4") + Grp(10, "1") + Grp(20, "1") + Grp(30, "1") + Grp(11, "2") + Grp(21, "2") +
           Grp(31, "2") + Grp(12, "3") + Grp(22, "3") + Grp(32, "3") + Grp(0, "3DFACE") +
@@ -106,7 +106,7 @@ TEST_F(Converter, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
     ExpectPoint(Face3D.p[3], 9, 8, 7);
 }
 
-TEST_F(Converter, ReadInsertResetsItsDefaultsButNotTheColour) {
+TEST_F(EntityReader, ReadInsertResetsItsDefaultsButNotTheColour) {
     Input(Grp(2, "A") + Grp(8, "L") + Grp(5, "7") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") + Grp(41, "2") +
           Grp(42, "3") + Grp(43, "4") + Grp(44, "5") + Grp(45, "6") + Grp(50, "45") + Grp(62, "3") + Grp(66, "2") +
           Grp(70, "2") + Grp(71, "5") + Grp(210, "0") + Grp(220, "0") + Grp(230, "1") + Grp(0, "INSERT") +
@@ -131,7 +131,7 @@ TEST_F(Converter, ReadInsertResetsItsDefaultsButNotTheColour) {
 
 // Each reader stops at the first group with code 0, whatever its value, and
 // hands it back; a value that names an entity under another code is data.
-TEST_F(Converter, ReadersHandBackTheGroupThatEndsTheEntity) {
+TEST_F(EntityReader, ReadersHandBackTheGroupThatEndsTheEntity) {
     const struct {
         const char* name;
         void (*read)();
@@ -157,7 +157,7 @@ TEST_F(Converter, ReadersHandBackTheGroupThatEndsTheEntity) {
 // After an INSERT with group 66 = 1: everything up to a value SEQEND, then
 // exactly two groups, are consumed; the second is handed back only when its
 // code is 0. Nothing of the attributes reaches Insert.
-TEST_F(Converter, ReadInsertSkipsItsAttributes) {
+TEST_F(EntityReader, ReadInsertSkipsItsAttributes) {
     const std::string Header = Grp(8, "DOORS") + Grp(2, "DOOR") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3");
     const std::string Attrib = Grp(0, "ATTRIB") + Grp(8, "TAGS") + Grp(10, "9") + Grp(20, "9") + Grp(30, "9") +
                                Grp(2, "NUMBER") + Grp(1, "17") + Grp(70, "0");

@@ -8,6 +8,7 @@
 
 using namespace Trivex;
 using TrivexTest::Converter;
+using Sections = TrivexTest::Converter;
 using TrivexTest::ExpectPoint;
 using TrivexTest::Grp;
 
@@ -75,7 +76,7 @@ TEST(InExcludeList, AnonymousAndTheFiveReservedNamesExactly) {
     }
 }
 
-TEST_F(Converter, HeaderEndsAtTheFirstValueEndsecWhateverItsCode) {
+TEST_F(Sections, HeaderEndsAtTheFirstValueEndsecWhateverItsCode) {
     Input(Grp(9, "$ACADVER") + Grp(1, "AC1009") + Grp(9, "$X") + Grp(1, "ENDSEC ") + Grp(9, "$Y") + Grp(1, "ENDSEC") +
           Grp(0, "ENDSEC") + Grp(0, "EOF"));
     In >> Group;  // the section's name, as the run leaves it
@@ -88,7 +89,7 @@ TEST_F(Converter, HeaderEndsAtTheFirstValueEndsecWhateverItsCode) {
 
 // A block's members are read only when the block is declared: an excluded
 // block's CIRCLE never reaches Circle.
-TEST_F(Converter, ExcludedBlocksAreSkippedToTheirEndblk) {
+TEST_F(Sections, ExcludedBlocksAreSkippedToTheirEndblk) {
     const struct {
         const char* name;
         int declared;
@@ -107,7 +108,7 @@ TEST_F(Converter, ExcludedBlocksAreSkippedToTheirEndblk) {
     }
 }
 
-TEST_F(Converter, EntitiesEndAtEndsecConsumed) {
+TEST_F(Sections, EntitiesEndAtEndsecConsumed) {
     Input(FaceOn("A") + Grp(0, "ENDSEC") + Grp(0, "EOF"));
     EntitiesSection();
     EXPECT_STREQ(Group.value, "ENDSEC");
@@ -250,7 +251,7 @@ TEST_F(Walker, EndblkFollowedByAnyNumberOfGroups) {
 
 // The INSERT reader takes over from the TEXT's group 1 on: the TEXT's width
 // factor (41) becomes the insert's X scale.
-TEST_F(Converter, ATextWhoseValueIsInsertIsReadAsAnInsert) {
+TEST_F(Sections, ATextWhoseValueIsInsertIsReadAsAnInsert) {
     Input(Grp(0, "TEXT") + Grp(8, "NOTES") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") + Grp(40, "2.5") + Grp(1, "INSERT") +
           Grp(41, "0.75") + Grp(7, "STANDARD") + FaceOn("W") + Grp(0, "ENDSEC") + Grp(0, "EOF"));
     EntitiesSection();

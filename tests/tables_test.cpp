@@ -7,7 +7,7 @@
 #include "harness.h"
 
 using namespace Trivex;
-using TrivexTest::Converter;
+using TableReader = TrivexTest::Converter;
 using TrivexTest::ExpectPoint;
 using TrivexTest::Grp;
 
@@ -54,7 +54,7 @@ std::string ViewEntry(const ViewValues& v) {
 }
 
 // Reads the section body as the run hands it over, the name group current.
-void ReadTables(Converter& t, const std::string& body) {
+void ReadTables(TableReader& t, const std::string& body) {
     t.Input(Grp(2, "TABLES") + body + Grp(0, "ENDSEC") + Grp(0, "EOF"));
     In >> Group;
     TablesSection();
@@ -67,7 +67,7 @@ void ExpectSectionEnd() {
     EXPECT_STREQ(Group.value, "EOF");
 }
 
-TEST_F(Converter, ReadsTheViewTableAmongTheOthers) {
+TEST_F(TableReader, ReadsTheViewTableAmongTheOthers) {
     const std::string views = ViewEntry({"FRONT", "0", "-10", "2", "0", "0", "1", "6", "8"}) +
                               ViewEntry({"TOP", "0", "0", "20", "1", "1", "0", "12", "16"}) +
                               ViewEntry({"ISO", "-5", "-6", "7", "2", "3", "4", "10", "20"});
@@ -97,7 +97,7 @@ TEST_F(Converter, ReadsTheViewTableAmongTheOthers) {
 }
 
 // A VIEW after the ENDTAB is no entry: the rest of the section is skipped.
-TEST_F(Converter, AViewEntryKeepsWhatItDoesNotGive) {
+TEST_F(TableReader, AViewEntryKeepsWhatItDoesNotGive) {
     const std::string views = ViewEntry({"FIRST", "1", "2", "3", "0", "0", "0", "6", "8"}) +
                               ViewEntry({"SECOND", "4", "5", "6", "1", "1", "1", "12", nullptr});
     ReadTables(*this, Table("VIEW", Grp(70, "2"), views) + Grp(0, "VIEW") + Grp(2, "") + Grp(50, "15"));
@@ -117,7 +117,7 @@ TEST_F(Converter, AViewEntryKeepsWhatItDoesNotGive) {
     ExpectPoint(View.Shift, 12, 8, 0);
 }
 
-TEST_F(Converter, ReadsAnR2000ViewTable) {
+TEST_F(TableReader, ReadsAnR2000ViewTable) {
     const std::string header = Grp(5, "6") + Grp(330, "0") + Grp(100, "AcDbSymbolTable") + Grp(70, "1");
     const std::string entry = Grp(0, "VIEW") + Grp(5, "2E") + Grp(330, "6") + Grp(100, "AcDbSymbolTableRecord") +
                               Grp(100, "AcDbViewTableRecord") + Grp(2, "PLAN") + Grp(70, "0") + Grp(40, "3") +
@@ -141,7 +141,7 @@ TEST_F(Converter, ReadsAnR2000ViewTable) {
 
 // The search stops at the first value VIEW, whatever its code: a layer of
 // that name hides the table after it. An empty table gives nothing either.
-TEST_F(Converter, NoViewIsReadWithoutAViewTableFirst) {
+TEST_F(TableReader, NoViewIsReadWithoutAViewTableFirst) {
     const std::string views = Table("VIEW", Grp(70, "1"), ViewEntry({"FRONT", "1", "2", "3", "4", "5", "6", "7", "8"}));
     const struct {
         const char* name;
@@ -166,7 +166,7 @@ TEST_F(Converter, NoViewIsReadWithoutAViewTableFirst) {
 
 // With the camera option off the views are still read, and nothing is
 // written for them; an empty name gives a bare comment.
-TEST_F(Converter, CameraOptionAndAnEmptyName) {
+TEST_F(TableReader, CameraOptionAndAnEmptyName) {
     const std::string views = Table("VIEW", Grp(70, "2"),
                                     ViewEntry({"", "1", "2", "3", "0", "0", "0", "0", "0"}) +
                                         ViewEntry({"BACK", "4", "5", "6", "0", "0", "0", "0", "0"}));
@@ -190,7 +190,7 @@ TEST_F(Converter, CameraOptionAndAnEmptyName) {
     EXPECT_STREQ(View.Name, "BACK");
 }
 
-TEST_F(Converter, TheSectionAfterTablesIsStillRead) {
+TEST_F(TableReader, TheSectionAfterTablesIsStillRead) {
     std::string drawing = Grp(0, "SECTION") + Grp(2, "TABLES") + TablesBefore() + TablesAfter() + Grp(0, "ENDSEC") +
                           Grp(0, "SECTION") + Grp(2, "ENTITIES") + Grp(0, "3DFACE") + Grp(8, "FLOOR") + Grp(10, "1") +
                           Grp(11, "2") + Grp(12, "2") + Grp(22, "1") + Grp(13, "2") + Grp(23, "1") + Grp(0, "ENDSEC") +

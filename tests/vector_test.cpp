@@ -58,15 +58,4 @@ TEST(Vector, EqualityIsExact) {
     EXPECT_EQ(point({NAN, 0, 0}) == point({NAN, 0, 0}), 0);
 }
 
-TEST(Vector, ExtremeVectorsStartRunningBounds) {
-    EXPECT_EQ(MaxVector.x, 3.4e38f);
-    EXPECT_EQ(MinVector.x, -3.4e38f);
-    EXPECT_LT(MaxVector.x, std::numeric_limits<float>::max());
-    point lo = MaxVector, hi = MinVector, v = {-5, -5, -5};
-    if (v.x < lo.x) lo.x = v.x;
-    if (v.x > hi.x) hi.x = v.x;
-    EXPECT_EQ(lo.x, -5);
-    EXPECT_EQ(hi.x, -5);
-}
-
 }  // namespace

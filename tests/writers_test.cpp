@@ -12,6 +12,12 @@
 
 using namespace Trivex;
 using TrivexTest::Converter;
+// One fixture name per writer, so that the test list shows which is tested.
+using TextureWriter = Converter;
+using TriangleWriter = Converter;
+using CircleWriter = Converter;
+using BlockWriter = Converter;
+using CameraWriter = Converter;
 
 namespace {
 
@@ -56,7 +62,7 @@ TEST(TextureConvert, MixedCase) {
     }
 }
 
-TEST_F(Converter, TextureNamesOrDefault) {
+TEST_F(TextureWriter, TextureNamesOrDefault) {
     const struct {
         const char* Layer;
         const char* Name;  // nullptr: the default grey
@@ -96,7 +102,7 @@ TEST_F(Converter, TextureNamesOrDefault) {
 
 // A name is outside input: it must not open a directive, a string or a
 // block of its own in the scene, whatever else it holds.
-TEST_F(Converter, NamesCannotBecomeSceneCode) {
+TEST_F(TextureWriter, NamesCannotBecomeSceneCode) {
     ConvertLayerNames = 0;
     char layer[TextSize] = "X } #fopen F \"povray.ini\" write #write(F,\"x\") #fclose F texture { Y";
     WriteTexture(layer);
@@ -123,7 +129,7 @@ TEST_F(Converter, NamesCannotBecomeSceneCode) {
               "\n");
 }
 
-TEST_F(Converter, TextureWithoutConversion) {
+TEST_F(TextureWriter, TextureWithoutConversion) {
     ConvertLayerNames = 0;
     char layer[TextSize] = "WALL_PAINT", info[TextSize] = "INFO", zero[TextSize] = "0";
     WriteTexture(layer);
@@ -133,7 +139,7 @@ TEST_F(Converter, TextureWithoutConversion) {
     EXPECT_STREQ(layer, "WALL_PAINT");
 }
 
-TEST_F(Converter, TextureIsIndentedAtTheCurrentLevel) {
+TEST_F(TextureWriter, TextureIsIndentedAtTheCurrentLevel) {
     char layer[TextSize] = "PIPES";
     Trivex::index = 1;
     WriteTexture(layer);
@@ -148,7 +154,7 @@ TEST_F(Converter, TextureIsIndentedAtTheCurrentLevel) {
 const point A = {0, 0, 0}, B = {1, 0, 0}, C = {1, 1, 0}, D = {0, 1, 0};
 const char* const Texts[] = {"<0,0,0>", "<1,0,0>", "<1,1,0>", "<0,1,0>"};
 
-TEST_F(Converter, TrianglesByCoincidingCorners) {
+TEST_F(TriangleWriter, TrianglesByCoincidingCorners) {
     // Corners given as indices into A, B, C, D; triangles as slots of p.
     const struct {
         const char* Why;
@@ -191,7 +197,7 @@ TEST_F(Converter, TrianglesByCoincidingCorners) {
     }
 }
 
-TEST_F(Converter, SquareAtLevelOne) {
+TEST_F(TriangleWriter, SquareAtLevelOne) {
     Trivex::index = 1;
     Face3D_Type square = Corners(A, B, C, D);
     Face3D_Type up = Corners(ZUnit, ZUnit, ZUnit, ZUnit);
@@ -205,7 +211,7 @@ TEST_F(Converter, SquareAtLevelOne) {
     EXPECT_EQ(Trivex::index, 1);
 }
 
-TEST_F(Converter, OnlyExactlyEqualCornersCoincide) {
+TEST_F(TriangleWriter, OnlyExactlyEqualCornersCoincide) {
     // B and its neighbour print alike but differ in the last bit.
     const point Bn = {std::nextafter(1.0f, 2.0f), 0, 0};
     WriteTriangle(Corners(A, B, Bn, C), 4);
@@ -218,7 +224,7 @@ TEST_F(Converter, OnlyExactlyEqualCornersCoincide) {
               "smooth_triangle { <0,0,0>, <0,0,0>, <1,0,0>, <0,0,0>, <2,0,0>, <0,0,0>}\n");
 }
 
-TEST_F(Converter, CoordinatesSharedByCornersAreWrittenAlike) {
+TEST_F(TriangleWriter, CoordinatesSharedByCornersAreWrittenAlike) {
     // Each coordinate is formatted once per corner set; -0 and 0 meet.
     WriteTriangle(Corners({1.5f, -0.0f, 304.8f}, {2.5f, 0, 304.8f}, {2.5f, 3, 1e-30f}, {1.5f, 3, -0.0f}), 4);
     EXPECT_EQ(WrittenLF(),
@@ -228,7 +234,7 @@ TEST_F(Converter, CoordinatesSharedByCornersAreWrittenAlike) {
 
 // Corners met again (a mesh's shared vertices, hash neighbours, -0 and 0)
 // come out as the number format writes them, however often they recur.
-TEST_F(Converter, RecurringCornersAreWrittenAsFormatted) {
+TEST_F(TriangleWriter, RecurringCornersAreWrittenAsFormatted) {
     std::uint32_t state = 12345;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -272,7 +278,7 @@ TEST_F(Converter, RecurringCornersAreWrittenAsFormatted) {
     EXPECT_EQ(WrittenLF(), expected);
 }
 
-TEST_F(Converter, ThreeCornersIgnoreTheFourth) {
+TEST_F(TriangleWriter, ThreeCornersIgnoreTheFourth) {
     Face3D_Type f = Corners(A, B, C, D);
     WriteTriangle(f, 3);
     WriteSmoothTriangle(f, Corners(ZUnit, ZUnit, ZUnit, ZUnit), 3);
@@ -281,7 +287,7 @@ TEST_F(Converter, ThreeCornersIgnoreTheFourth) {
               "smooth_triangle { <0,0,0>, <0,0,1>, <1,0,0>, <0,0,1>, <1,1,0>, <0,0,1>}\n");
 }
 
-TEST_F(Converter, CornerCountsOutsideThreeToFourWarn) {
+TEST_F(TriangleWriter, CornerCountsOutsideThreeToFourWarn) {
     const char* const TooFew = "Warning : Too few vertices in Smooth Polgon. Ignored.\n";
     const char* const TooMany = "Warning : Too many vertices in Smooth Polygon. Ignored.\n";
     Face3D_Type f = Corners(A, B, C, D);
@@ -302,7 +308,7 @@ TEST_F(Converter, CornerCountsOutsideThreeToFourWarn) {
     EXPECT_EQ(Trivex::index, 0);
 }
 
-TEST_F(Converter, FaceEntityInTheEntitiesSection) {
+TEST_F(TriangleWriter, FaceEntityInTheEntitiesSection) {
     // Two triangles need a union: an object holds one shape only.
     WriteTriangleEntity(Corners(A, B, C, D, "WALL_PAINT"), Single);
     EXPECT_EQ(Written(),
@@ -325,7 +331,7 @@ TEST_F(Converter, FaceEntityInTheEntitiesSection) {
     EXPECT_EQ(Trivex::index, 0);
 }
 
-TEST_F(Converter, FaceEntityInsideABlock) {
+TEST_F(TriangleWriter, FaceEntityInsideABlock) {
     Trivex::index = 1;
     WriteTriangleEntity(Corners(A, B, C, D, "WALL_PAINT"), Multiple);
     WriteTriangleEntity(Corners(A, B, C, C, "WALL_PAINT"), Multiple);
@@ -349,7 +355,7 @@ Circle_Type MakeCircle(point center, float radius, point normal, float thickness
     return c;
 }
 
-TEST_F(Converter, DiscAndCylinderInTheEntitiesSection) {
+TEST_F(CircleWriter, DiscAndCylinderInTheEntitiesSection) {
     WriteCircleEntity(MakeCircle({1, 2, 0}, 0.5f, ZUnit, 0, "PIPES"), Single);
     WriteCircleEntity(MakeCircle({1, 2, 0}, 0.5f, ZUnit, 3, "PIPES"), Single);
     WriteCircleEntity(MakeCircle({1, 2, 0}, 0.5f, ZUnit, 3, "0"), Single);
@@ -369,7 +375,7 @@ TEST_F(Converter, DiscAndCylinderInTheEntitiesSection) {
     EXPECT_EQ(Trivex::index, 0);
 }
 
-TEST_F(Converter, CircleShapesInsideABlock) {
+TEST_F(CircleWriter, CircleShapesInsideABlock) {
     Trivex::index = 1;
     const struct {
         const char* Why;
@@ -400,7 +406,7 @@ TEST_F(Converter, CircleShapesInsideABlock) {
     EXPECT_EQ(Trivex::index, 1);
 }
 
-TEST_F(Converter, OpenCylinderCarriesTheKeyword) {
+TEST_F(CircleWriter, OpenCylinderCarriesTheKeyword) {
     Trivex::index = 1;
     WriteCylinder(MakeCircle({0, 0, 0}, 2, ZUnit, 1, "P"), Open);
     WriteCylinder(MakeCircle({0, 0, 0}, 2, ZUnit, 1, "P"), Closed);
@@ -418,7 +424,7 @@ Insert_Type MakeInsert(const char* name, point scale, point at, const char* laye
     return i;
 }
 
-TEST_F(Converter, BlockWithAMemberAndANestedInsert) {
+TEST_F(BlockWriter, BlockWithAMemberAndANestedInsert) {
     Block_Type b{};
     SetText(b.Name, "CHAIR-1 X");  // written as read, valid identifier or not
     SetText(b.Layer, "FURNITURE");
@@ -449,7 +455,7 @@ TEST_F(Converter, BlockWithAMemberAndANestedInsert) {
               "\n");
 }
 
-TEST_F(Converter, InsertScaleAndTranslation) {
+TEST_F(BlockWriter, InsertScaleAndTranslation) {
     const struct {
         const char* Why;
         point Scale, At;
@@ -472,7 +478,7 @@ TEST_F(Converter, InsertScaleAndTranslation) {
     }
 }
 
-TEST_F(Converter, InsertIgnoresRotationAndArrays) {
+TEST_F(BlockWriter, InsertIgnoresRotationAndArrays) {
     Insert_Type plain = MakeInsert("TABLE", {2, 1, 1}, {0, 0, 1}, "ROOM");
     Insert_Type turned = plain;
     turned.Rotation = 90;
@@ -500,7 +506,7 @@ ViewPort_Type MakeView(const char* name, point location, point look, point shift
     return v;
 }
 
-TEST_F(Converter, CameraShiftedInXAndY) {
+TEST_F(CameraWriter, CameraShiftedInXAndY) {
     WriteCamera(MakeView("FRONT", {1, 2, 3}, {0, 0, 0}, {10, 20, 5}));
     WriteCamera(MakeView("", {0, 0, 0}, {0, 0, 1}, {0, 0, 0}));
     // The sum is rounded to a float: 1000000.3 has no float, the nearest
@@ -528,7 +534,7 @@ TEST_F(Converter, CameraShiftedInXAndY) {
     EXPECT_EQ(Trivex::index, 0);
 }
 
-TEST_F(Converter, CameraOffWritesNothing) {
+TEST_F(CameraWriter, CameraOffWritesNothing) {
     CameraOn = 0;
     Trivex::index = 1;
     WriteCamera(MakeView("FRONT", {1, 2, 3}, {0, 0, 0}, {10, 20, 0}));
