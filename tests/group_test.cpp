@@ -120,7 +120,7 @@ TEST_F(GroupReader, ReadsAcrossBufferEnds) {
 
 // The mark is passed over on the file path as well, and only there at the
 // very start.
-TEST_F(Converter, PassesOverAByteOrderMarkInAFile) {
+TEST_F(GroupReader, PassesOverAByteOrderMarkInAFile) {
     std::string path = ::testing::TempDir() + "/marked.dxf";
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fputs("\xEF\xBB\xBF  0\nSECTION\n  1\n\xEF\xBB\xBF\n", f);
