@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "chars.h"
 #include "exit.h"
 
 namespace Trivex {
@@ -15,10 +16,6 @@ Group_Type Group;
 static void InputError(const Group_Type& g, const char* what) {
     std::cout << "Line [" << g.line << "] Error in input file : " << what << "\n";
     ExitProgram(1);
-}
-
-static inline bool IsBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 static inline int DigitOf(int c, int base) {
@@ -34,7 +31,7 @@ static inline int DigitOf(int c, int base) {
 // (leading 0) or hexadecimal (0x) number.
 static void ReadCode(Input_Type& in, Group_Type& g) {
     int c;
-    do c = NextByte(in); while (IsBlank(c));
+    do c = NextByte(in); while (IsSpace(c));
     if (c < 0) InputError(g, "Unexpected end of file.");
     int negative = 0;
     if (c == '+' || c == '-') {
@@ -149,11 +146,6 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
 void Assign(char* Value, const Group_Type& g) {
     std::memcpy(Value, g.value, std::strlen(g.value) + 1);
 }
-
-static inline bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-static inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Powers of ten that a double holds exactly.
 static const double ExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,

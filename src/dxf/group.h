@@ -3,6 +3,7 @@
 // group value into record fields. Owns Group.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "input.h"
 
@@ -18,6 +19,10 @@ struct Group_Type {
 };
 
 extern Group_Type Group;
+
+// 1 when the value of the current group is word, whatever its code: the
+// readers match section and entity words on the value alone.
+inline int ValueIs(const char* word) { return std::strcmp(Group.value, word) == 0; }
 
 // Reads the next group (or re-delivers a pushed-back one) into g. A value
 // line of 256 characters or more, an input that ends where a group should

@@ -3,8 +3,6 @@
 // into Group from the group after the entity's name up to the next group
 // with code 0, which it leaves pushed back for the walker. Only the fields
 // set below are reset; every other field carries over from the last entity.
-#include <cstring>
-
 #include "readers.h"
 
 namespace Trivex {
@@ -100,7 +98,7 @@ void ReadInsert() {
     if (Insert.Attributes == 1) {
         // The attributes are not converted: skip them and their SEQEND, and
         // the two groups after it (its layer, and a handle or the next entity).
-        while (std::strcmp(Group.value, "SEQEND") != 0) In >> Group;
+        while (!ValueIs("SEQEND")) In >> Group;
         In >> Group;
         In >> Group;
     }

@@ -4,7 +4,6 @@
 // Fc holds the grid cell looked at last. Reads In into Group; hands the
 // mesh to the preview when GraphicsOn is set.
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 
 #include "options.h"
@@ -123,13 +122,13 @@ void ReadPolyLine() {
 
     // Group 66 became optional in later DXF versions: without it, the
     // group that ended the header tells whether vertices follow.
-    if (!FollowGiven) VerticesFollow = std::strcmp(Group.value, "VERTEX") == 0;
+    if (!FollowGiven) VerticesFollow = ValueIs("VERTEX");
 
     if (VerticesFollow == 0) {
         Group.lastread = 1;
     } else {
         Vertex_Count = 1;
-        while (std::strcmp(Group.value, "SEQEND") != 0) {
+        while (!ValueIs("SEQEND")) {
             ReadVertex();
             Group.lastread = 0;
             if (Vertex.Type & VertexFlag::MeshVertex) {

@@ -2,14 +2,10 @@
 // handed to WriteCamera; every other table is passed over. View is never
 // reset, so a field an entry does not give keeps the previous entry's.
 // Reads Group from In; words are matched on the value, whatever the code.
-#include <cstring>
-
 #include "pov/povout.h"
 #include "readers.h"
 
 namespace Trivex {
-
-static inline int Is(const char* word) { return std::strcmp(Group.value, word) == 0; }
 
 // One entry's groups, from the one after its "VIEW" up to the next code 0.
 static void ReadView() {
@@ -34,16 +30,16 @@ static void ReadView() {
 }
 
 void TablesSection() {
-    while (!Is("VIEW") && !Is("ENDSEC")) In >> Group;
-    if (Is("ENDSEC")) return;
+    while (!ValueIs("VIEW") && !ValueIs("ENDSEC")) In >> Group;
+    if (ValueIs("ENDSEC")) return;
     // Past the table's name: its entry count in R12, also its handle, owner
     // and subclass in later versions, up to the first entry or the ENDTAB.
     do In >> Group; while (Group.code != 0);
-    while (Is("VIEW")) {
+    while (ValueIs("VIEW")) {
         ReadView();
         WriteCamera(View);
     }
-    do In >> Group; while (!Is("ENDSEC"));
+    do In >> Group; while (!ValueIs("ENDSEC"));
 }
 
 }  // namespace Trivex

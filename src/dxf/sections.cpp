@@ -14,10 +14,8 @@ namespace Trivex {
 extern const char* const ExcludeList[5];
 const char* const ExcludeList[5] = {"AME_SOL", "AME_NIL", "AME_FRZ", "AVE_RENDER", "AME_JNK"};
 
-static inline int Is(const char* word) { return std::strcmp(Group.value, word) == 0; }
-
 void SkipToEndSec() {
-    while (!Is("ENDSEC")) In >> Group;
+    while (!ValueIs("ENDSEC")) In >> Group;
 }
 
 void HeaderSection() { SkipToEndSec(); }
@@ -54,7 +52,7 @@ static void ReadBlockHeader() {
 void ReadBlocks() {
     for (;;) {
         In >> Group;
-        if (Is("ENDSEC")) return;
+        if (ValueIs("ENDSEC")) return;
         // This group opens a block; nothing else about it matters.
         ReadBlockHeader();
         if (!InExcludeList(Block.Name)) {
@@ -63,7 +61,7 @@ void ReadBlocks() {
             ReadEntities("ENDBLK", Multiple);
             WriteBlockEnd(Block);
         } else {
-            while (!Is("ENDBLK")) In >> Group;
+            while (!ValueIs("ENDBLK")) In >> Group;
         }
         // An ENDBLK carries from none to six groups of its own, by DXF
         // version: pass over them all and leave the next code-0 group, a
@@ -76,17 +74,17 @@ void ReadBlocks() {
 void ReadEntities(const char* Terminate, WriteMode Mode) {
     for (;;) {
         In >> Group;
-        if (Is(Terminate)) return;
-        if (Is("CIRCLE")) {
+        if (ValueIs(Terminate)) return;
+        if (ValueIs("CIRCLE")) {
             ReadCircle();
             WriteCircleEntity(Circle, Mode);
-        } else if (Is("3DFACE")) {
+        } else if (ValueIs("3DFACE")) {
             Read3DFace();
             WriteTriangleEntity(Face3D, Mode);
-        } else if (Is("POLYLINE")) {
+        } else if (ValueIs("POLYLINE")) {
             ReadPolyLine();
             WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, Mode);
-        } else if (Is("INSERT")) {
+        } else if (ValueIs("INSERT")) {
             ReadInsert();
             if (!InExcludeList(Insert.Name)) WriteInsertEntity(Insert);
         }

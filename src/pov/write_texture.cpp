@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chars.h"
 #include "options.h"
 #include "output.h"
 #include "povout.h"
@@ -24,11 +25,6 @@ void TextureConvert(char* Texture) {
         }
     }
 }
-
-static inline bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-static inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 1 when the name begins with a number that is not zero: decimal digits
 // with one point at most and an optional exponent, or, after an explicit
