@@ -1,0 +1,16 @@
+# Run by CPack on the staging folder before it packs: every manual page
+# compressed, and the Debian changelog added beside the documents, both
+# with gzip at its highest level and without a time stamp (-n), so that
+# the same text always gives the same bytes.
+file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/man/man*/*.[1-9]")
+file(GLOB docs LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/doc/trivex")
+if(NOT pages OR NOT docs)
+  message(FATAL_ERROR "no manual page or document folder in ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+file(COPY_FILE ${CPACK_TRIVEX_CHANGELOG} ${docs}/changelog)
+foreach(file ${pages} ${docs}/changelog)
+  execute_process(COMMAND gzip -9nf ${file} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+endforeach()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The Debian package, as CI checks it: cpack -G DEB in the build folder, the
+# package unpacked with dpkg-deb -x (not installed), and the unpacked program
+# converts the sample exactly as the built one does. The package must hold
+# the manual page compressed, a description and its run-time dependencies.
+# deb_package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
+rm -f "$build"/trivex_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/trivex_*.deb)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/bin/trivex usr/share/man/man1/trivex.1.gz usr/share/doc/trivex/SAMPLE.DXF; do
+  [ -f "$work/root/$f" ] || { echo "$deb holds no $f"; exit 1; }
+done
+[ ! -e "$work/root/usr/share/man/man1/trivex.1" ] || { echo "the manual page is not compressed"; exit 1; }
+gzip -t "$work/root/usr/share/man/man1/trivex.1.gz"
+cmp <(gzip -dc "$work/root/usr/share/man/man1/trivex.1.gz") "$source/man/trivex.1"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libstdc++6; do
+  grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib: $depends"; exit 1; }
+done
+# The preview's window library, when the build has one: a dependency, or a
+# recommendation where it is loaded only for the preview.
+if grep -q '^SDL2_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
+  grep -q libsdl2 <<<"$depends $(dpkg-deb -f "$deb" Recommends)" || { echo "no SDL2 among the dependencies"; exit 1; }
+fi
+[ -n "$(dpkg-deb -f "$deb" Description)" ] || { echo "no description"; exit 1; }
+
+mkdir "$work/run"
+cp "$source/samples/SAMPLE.DXF" "$work/run/"
+(cd "$work/run" && "$work/root/usr/bin/trivex" SAMPLE unpacked >/dev/null && "$build/trivex" SAMPLE built >/dev/null)
+cmp "$work/run/unpacked.INC" "$work/run/built.INC"
+echo "$(basename "$deb"): Depends: $depends; Recommends: $(dpkg-deb -f "$deb" Recommends)"
+echo "the unpacked program converts the sample"
