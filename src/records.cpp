@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "exit.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -40,6 +41,7 @@ static void Grow(T*& array, T* first, std::int32_t& slots, std::int32_t wanted, 
     void* grown = array == first ? std::malloc(static_cast<std::size_t>(n) * size_of)
                                  : std::realloc(array, static_cast<std::size_t>(n) * size_of);
     if (!grown) {
+        EraseProgress();
         std::cerr << "\nOut of memory for a mesh of " << wanted << " slots\n";
         ExitProgram(1);  // what was written so far stays in the file
     }

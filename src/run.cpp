@@ -19,6 +19,7 @@
 #include "options.h"
 #include "pov/output.h"
 #include "preview/screen.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -112,6 +113,7 @@ void ApplyOptions(int argc, char** argv) {
 }
 
 [[noreturn]] static void OpenFailure(const char* name, const char* what) {
+    EraseProgress();
     std::cerr << "\nCannot open " << name << what << "\n";
     ExitProgram(1);
 }
@@ -152,6 +154,15 @@ void OpenFiles() {
     if (!OpenOutput(OutputPath)) OpenFailure(Outputfile, " for output");
 }
 
+// The preview has its own key waits, and a pipe or a file wants no
+// carriage returns: the line is for a person watching a terminal.
+static void StartProgressOnTerminal() {
+    if (GraphicsOn || !isatty(2)) return;
+    struct stat st;
+    long long size = fstat(In.fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
+    StartProgress(size);
+}
+
 void ConvertDrawing() {
     Group.line = 0;
     Group.lastread = 0;
@@ -175,6 +186,7 @@ int CloseFiles(int status) {
     static int closing = 0;
     if (closing) return status;
     closing = 1;
+    StopProgress();
     if (GraphicsOn) CloseScreen();
     int had_output = Out.fd >= 0;
     if (!CloseOutput() && had_output) {
@@ -221,6 +233,7 @@ int RunTrivex(int argc, char** argv) {
     if (!(fits & 2)) OpenFailure(Outputfile, " for output");
     OpenFiles();
     if (GraphicsOn) OpenScreen(Inputfile);
+    StartProgressOnTerminal();
     ConvertDrawing();
     return CloseFiles(0);
 }

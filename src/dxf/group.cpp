@@ -8,12 +8,14 @@
 
 #include "chars.h"
 #include "exit.h"
+#include "progress.h"
 
 namespace Trivex {
 
 Group_Type Group;
 
 static void InputError(const Group_Type& g, const char* what) {
+    EraseProgress();
     std::cout << "Line [" << g.line << "] Error in input file : " << what << "\n";
     ExitProgram(1);
 }

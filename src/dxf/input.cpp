@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "progress.h"
+
 namespace Trivex {
 
 Input_Type In;
@@ -74,6 +76,8 @@ int RefillInput(Input_Type& in) {
     }
     in.next = in.buffer;
     in.end = in.buffer + n;
+    // Once per buffer, never per group: this is the whole cost when it is off.
+    if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
     CutAtCtrlZ(in);
     return in.next < in.end;
 }

@@ -8,6 +8,7 @@
 
 #include "options.h"
 #include "preview/graphics.h"
+#include "progress.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -170,7 +171,10 @@ void ReadPolyLine() {
             if (SmoothTriangles) AddCellNormals(Corner);
         });
     }
-    if (skipped) std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
+    if (skipped) {
+        EraseProgress();
+        std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
+    }
 
     PolyLine.V_Count = Vertex_Count;
     PolyLine.F_Count = Face_Count;

@@ -10,6 +10,7 @@
 
 #include "output.h"
 #include "povout.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -19,10 +20,12 @@ enum { FirstTriangle = 1, SecondTriangle = 2 };
 // corners is left out; the two are tested on their own. 0 after a warning.
 static int TrianglesOf(const Face3D_Type& Face, int Vertices) {
     if (Vertices < 3) {
+        EraseProgress();
         std::cerr << "Warning : Too few vertices in Smooth Polgon. Ignored.\n";
         return 0;
     }
     if (Vertices > 4) {
+        EraseProgress();
         std::cerr << "Warning : Too many vertices in Smooth Polygon. Ignored.\n";
         return 0;
     }

@@ -1,0 +1,97 @@
+// The progress line. Written with std::cerr, as every message is, and
+// rewritten from its start with a carriage return; blanks over the old text
+// erase it, which every terminal understands.
+#include "progress.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace Trivex {
+
+int ProgressOn = 0;
+
+constexpr double ProgressDelay = 1.0;     // seconds of quiet before the first line
+constexpr double ProgressInterval = 0.1;  // seconds between two drawings at least
+constexpr int ProgressSize = 128;
+
+static struct {
+    long long size = 0;   // of the input, 0 when unknown
+    long long read = 0;   // bytes the input has read so far
+    double start = 0;     // clock at StartProgress
+    double drawn = 0;     // clock at the last drawing
+    int width = 0;        // of the terminal, 0 when unknown
+    int shown = 0;        // length of the line on the screen, 0 when none is
+} Progress;
+
+static double Clock() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int FormatProgress(char* text, std::size_t capacity, long long read, long long size, double seconds, int width) {
+    double mb = static_cast<double>(read) / 1e6;
+    double rate = seconds > 0 ? mb / seconds : 0;
+    int n;
+    if (size > 0) {
+        long long percent = read >= size ? 100 : read * 100 / size;
+        n = std::snprintf(text, capacity, "Reading : %3lld%% of %.1f MB, %.1f MB read, %.1f MB/s", percent,
+                          static_cast<double>(size) / 1e6, mb, rate);
+    } else {
+        n = std::snprintf(text, capacity, "Reading : %.1f MB read, %.1f MB/s", mb, rate);
+    }
+    if (n < 0) n = 0;
+    if (static_cast<std::size_t>(n) >= capacity) n = static_cast<int>(capacity) - 1;
+    // A line as wide as the terminal would wrap, and the carriage return
+    // would then go back to the start of its last row only.
+    if (width > 1 && n > width - 1) n = width - 1;
+    text[n] = '\0';
+    return n;
+}
+
+void StartProgress(long long size) {
+    Progress = {};
+    Progress.size = size;
+    Progress.start = Clock();
+    winsize ws;
+    if (ioctl(2, TIOCGWINSZ, &ws) == 0) Progress.width = ws.ws_col;
+    ProgressOn = 1;
+}
+
+void NoteProgress(std::size_t bytes) {
+    Progress.read += static_cast<long long>(bytes);
+    double now = Clock();
+    if (now - Progress.start < ProgressDelay) return;
+    if (Progress.drawn > 0 && now - Progress.drawn < ProgressInterval) return;
+    Progress.drawn = now;
+    char line[ProgressSize + 2];
+    line[0] = '\r';
+    int n = FormatProgress(line + 1, ProgressSize, Progress.read, Progress.size, now - Progress.start,
+                           Progress.width);
+    // Blanks over what is left of a longer line before.
+    int length = n;
+    while (length < Progress.shown && length < ProgressSize) line[1 + length++] = ' ';
+    std::cerr.write(line, 1 + length);
+    Progress.shown = n;
+}
+
+void EraseProgress() {
+    if (!Progress.shown) return;
+    char blanks[ProgressSize + 2];
+    blanks[0] = '\r';
+    std::memset(blanks + 1, ' ', static_cast<std::size_t>(Progress.shown));
+    blanks[1 + Progress.shown] = '\r';
+    std::cerr.write(blanks, Progress.shown + 2);
+    Progress.shown = 0;
+}
+
+void StopProgress() {
+    EraseProgress();
+    ProgressOn = 0;
+}
+
+}  // namespace Trivex

@@ -1,0 +1,35 @@
+// The progress line of a long run on a terminal: the share of the input
+// read, the megabytes read and the rate, on standard error. Drawn from the
+// input's refills, so it costs one test of ProgressOn per buffer of input
+// when it is off. Owns the progress state. A low layer may include this.
+#pragma once
+#include <cstddef>
+
+namespace Trivex {
+
+// 1 from StartProgress to StopProgress. RefillInput calls NoteProgress only then.
+extern int ProgressOn;
+
+// Arms the line for an input of `size` bytes (0 when the size is unknown,
+// as for a pipe) and starts its clock. The run calls it only when standard
+// error is a terminal and the preview is off, so that nothing else changes.
+void StartProgress(long long size);
+
+// The input has read `bytes` more. Draws the line, in place, once the run
+// has gone on for a second, and then at most ten times a second: the clock
+// is read once per call.
+void NoteProgress(std::size_t bytes);
+
+// Erases the line when it is shown, leaving the cursor at the start of the
+// empty line. Every message to the console calls this first, so that no
+// message is written into the line; the next refill draws it again.
+void EraseProgress();
+
+// Erases the line for good: the run has ended.
+void StopProgress();
+
+// The line's text for `read` of `size` bytes (size 0: unknown) in `seconds`,
+// cut to `width` - 1 characters when width is not 0. Returns its length.
+int FormatProgress(char* text, std::size_t capacity, long long read, long long size, double seconds, int width);
+
+}  // namespace Trivex
