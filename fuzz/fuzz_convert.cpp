@@ -1,16 +1,15 @@
 // libFuzzer target: any bytes as a drawing, converted in memory with the
-// preview off. An error message ends the conversion, not the process.
+// preview off. The first byte chooses the options, so that every writer
+// path is fuzzed, not only the defaults; the rest is the drawing. An error
+// message ends the conversion, not the process.
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include "pov/output.h"
-#include "pov/povout.h"
-#include "records.h"
-#include "dxf/readers.h"
 #include "options.h"
+#include "pov/output.h"
 #include "run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,9 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)quiet;
     console.str("");
-    Trivex::ResetRecords();
-    Trivex::Group = {};
-    Trivex::index = 0;
+    Trivex::ResetProgram();
+    // A bit set turns its option from the default. The byte is taken after
+    // an XOR with a blank, so that a drawing's usual first byte (a blank)
+    // keeps every default; bits 6 and 7 choose nothing. ReadyScene writes a
+    // scene beside the include: in memory there is no file name, and the
+    // scene writer must write no file then.
+    const std::uint8_t pick = size > 0 ? static_cast<std::uint8_t>(data[0] ^ ' ') : 0;
+    if (size > 0) ++data, --size;
+    Trivex::SmoothTriangles = !(pick & 1);
+    Trivex::CameraOn = !(pick & 2);
+    Trivex::ConvertLayerNames = !(pick & 4);
+    Trivex::ReadyScene = (pick & 8) != 0;
+    Trivex::FullGeometry = (pick & 16) != 0;
+    Trivex::Mesh2Output = (pick & 32) != 0;
     Trivex::GraphicsOn = 0;
     std::string scene;
     Trivex::AttachOutput(&scene);

@@ -68,6 +68,13 @@ void ReserveFaceSlot(std::int32_t f) {
     FaceSlots = slots;
 }
 
+// A grown array is given back and the first block taken up again.
+template <typename T>
+static void Release(T*& array, T* first) {
+    if (array != first) std::free(array);
+    array = first;
+}
+
 void ResetRecords() {
     View = {};
     Vertex = {};
@@ -76,10 +83,15 @@ void ResetRecords() {
     PolyLine = {};
     Block = {};
     Insert = {};
-    std::memset(Mesh, 0, sizeof(point) * static_cast<std::size_t>(MeshSlots));
-    std::memset(Normals, 0, sizeof(point) * static_cast<std::size_t>(MeshSlots));
-    std::memset(Faces, 0, sizeof(Faces[0]) * static_cast<std::size_t>(FaceSlots));
-    std::memset(VCount, 0, sizeof(VCount[0]) * static_cast<std::size_t>(FaceSlots));
+    Release(Mesh, MeshStore);
+    Release(Normals, NormalStore);
+    Release(Faces, FaceStore);
+    Release(VCount, VCountStore);
+    MeshSlots = FaceSlots = InitialSlots;
+    std::memset(MeshStore, 0, sizeof MeshStore);
+    std::memset(NormalStore, 0, sizeof NormalStore);
+    std::memset(FaceStore, 0, sizeof FaceStore);
+    std::memset(VCountStore, 0, sizeof VCountStore);
     std::memset(Fc, 0, sizeof Fc);
 }
 

@@ -202,7 +202,8 @@ inline int ForEachCell(std::int32_t M, std::int32_t N, int M_wrap, int N_wrap, s
     return skipped;
 }
 
-// Zeroes every record and the mesh storage, as at program start (tests).
+// Zeroes every record and the mesh storage and gives grown storage back, as
+// at program start (ResetProgram).
 void ResetRecords();
 
 }  // namespace Trivex

@@ -2,6 +2,7 @@
 // files, the section loop and the end of the program. Owns Inputfile,
 // Outputfile and the option flags.
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -18,6 +19,8 @@
 #include "dxf/readers.h"
 #include "options.h"
 #include "pov/output.h"
+#include "pov/povout.h"
+#include "records.h"
 #include "preview/screen.h"
 #include "progress.h"
 
@@ -26,13 +29,38 @@ namespace Trivex {
 char Inputfile[NameSize];
 char Outputfile[NameSize];
 
-std::int16_t ConvertLayerNames = 1;
-std::int16_t CameraOn = 1;
-std::int16_t SmoothTriangles = 1;
-std::int16_t GraphicsOn = 0;
-std::int16_t ReadyScene = 0;
-std::int16_t FullGeometry = 0;
-std::int16_t Mesh2Output = 0;
+// Their values at start stand in Options below.
+std::int16_t ConvertLayerNames;
+std::int16_t CameraOn;
+std::int16_t SmoothTriangles;
+std::int16_t GraphicsOn;
+std::int16_t ReadyScene;
+std::int16_t FullGeometry;
+std::int16_t Mesh2Output;
+
+// Each option: the word of the usage text (its first letter selects it),
+// what it does, its flag and the flag's value at start.
+static const struct {
+    const char* Word;
+    const char* Help;
+    std::int16_t* Flag;
+    std::int16_t Default;
+} Options[] = {
+    {"camera", "camera on/off", &CameraOn, 1},
+    {"layer", "layer name conversion on/off", &ConvertLayerNames, 1},
+    {"smooth", "mesh triangle smoothing", &SmoothTriangles, 1},
+    {"graphics", "graphics on/off", &GraphicsOn, 0},
+    {"ready", "scene ready to render (.pov) on/off", &ReadyScene, 0},
+    {"full", "full geometry (rotated inserts, more entities) on/off", &FullGeometry, 0},
+    {"mesh2", "meshes as mesh2 on/off", &Mesh2Output, 0},
+};
+
+static void ResetOptions() {
+    for (const auto& o : Options) *o.Flag = o.Default;
+}
+// Before main, so that the flags hold their defaults for every user of the
+// library, whether it calls ResetProgram or not.
+[[maybe_unused]] static const bool OptionsAtStart = (ResetOptions(), true);
 
 // The names as typed, with their default extensions: these are opened.
 static char InputPath[NameSize];
@@ -45,15 +73,13 @@ void WriteBanner() {
 int CheckArguments(int argc) {
     if (argc >= 3) return 1;
     std::cerr << "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n\n"
-              << "where [options] can be (defaults in []) : \n"
-              << "\tcamera   [+] : camera on/off\n"
-              << "\tlayer    [+] : layer name conversion on/off\n"
-              << "\tsmooth   [+] : mesh triangle smoothing\n"
-              << "\tgraphics [-] : graphics on/off\n"
-              << "\tready    [-] : scene ready to render (.pov) on/off\n"
-              << "\tfull     [-] : full geometry (rotated inserts, more entities) on/off\n"
-              << "\tmesh2    [-] : meshes as mesh2 on/off\n"
-              << "\nExample : TRIVEX spanner spanner -c +l\n\n";
+              << "where [options] can be (defaults in []) : \n";
+    for (const auto& o : Options) {
+        char word[9];
+        std::snprintf(word, sizeof word, "%-8s", o.Word);
+        std::cerr << "\t" << word << " [" << (o.Default ? '+' : '-') << "] : " << o.Help << "\n";
+    }
+    std::cerr << "\nExample : TRIVEX spanner spanner -c +l\n\n";
     return 0;
 }
 
@@ -85,16 +111,9 @@ int CompleteNames(const char* input, const char* output) {
 }
 
 static std::int16_t* OptionFlag(char letter) {
-    switch (letter) {
-        case 'c': return &CameraOn;
-        case 'l': return &ConvertLayerNames;
-        case 's': return &SmoothTriangles;
-        case 'g': return &GraphicsOn;
-        case 'r': return &ReadyScene;
-        case 'f': return &FullGeometry;
-        case 'm': return &Mesh2Output;
-        default: return nullptr;
-    }
+    for (const auto& o : Options)
+        if (o.Word[0] == letter) return o.Flag;
+    return nullptr;
 }
 
 void ApplyOptions(int argc, char** argv) {
@@ -183,6 +202,9 @@ void ConvertDrawing() {
 }
 
 int CloseFiles(int status) {
+    // ExitProgram closes through here. Should a step of the close ever end
+    // the run itself (none does: each only reports), the inner call returns
+    // at once instead of closing again what is half closed.
     static int closing = 0;
     if (closing) return status;
     closing = 1;
@@ -222,6 +244,19 @@ int ConvertInMemory(const char* text, std::size_t length) {
     }
     ExitJump = outer;
     return jumped - 1;
+}
+
+void ResetProgram() {
+    ResetRecords();
+    Group = {};
+    CloseInput();
+    Trivex::index = 0;
+    ResetRecentVectors();
+    CloseOutput();
+    ResetScreen();
+    ResetOptions();
+    Inputfile[0] = Outputfile[0] = InputPath[0] = OutputPath[0] = '\0';
+    ExitJump = nullptr;
 }
 
 int RunTrivex(int argc, char** argv) {

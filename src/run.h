@@ -48,4 +48,16 @@ int ConvertInMemory(const char* text, std::size_t length);
 // When set, ExitProgram jumps here (with status + 1) instead of exiting.
 extern std::jmp_buf* ExitJump;
 
+// Puts every global of the program back as at its start, each through the
+// layer that owns it; each test and each fuzz input begins with it. A new global goes into its layer's reset, and so in here:
+// - the records and the mesh storage, grown storage given back (records.h);
+// - Group (dxf/group.h); In closed (dxf/input.h);
+// - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors);
+//   Out flushed and closed (pov/output.h);
+// - Canvas, CurrentColour and KeyWaits (ResetScreen, preview/screen.h); a
+//   window stays open;
+// - the option flags at their defaults (options.h), the file names and
+//   ExitJump (here).
+void ResetProgram();
+
 }  // namespace Trivex

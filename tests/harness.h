@@ -18,21 +18,8 @@
 
 namespace TrivexTest {
 
-// Puts back every global the conversion reads or writes, attaches In to the
-// text and Out to Scene. The text must outlive the test.
-inline void ResetProgram() {
-    using namespace Trivex;
-    ResetRecords();
-    Group = {};
-    Trivex::index = 0;
-    ConvertLayerNames = 1;
-    CameraOn = 1;
-    SmoothTriangles = 1;
-    GraphicsOn = 0;
-    ReadyScene = 0;
-    FullGeometry = 0;
-    Mesh2Output = 0;
-}
+// Every global as at program start (run.h lists them).
+using Trivex::ResetProgram;
 
 // One group as DXF writes it: the code right-justified in three columns.
 inline std::string Grp(int code, const std::string& value) {

@@ -40,6 +40,10 @@ void WriteTexture(char* Layer);
 void WriteName(const char* Name);
 
 void WriteTriangle(Face3D_Type Face, int Vertices);
+// Forgets the texts of recent vectors, as at program start (ResetProgram).
+// A text depends on nothing but the vector, so this changes no output; it
+// makes each fuzz input start from the same state.
+void ResetRecentVectors();
 void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices);
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);
 

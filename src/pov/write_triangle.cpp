@@ -48,6 +48,8 @@ struct RecentVector {
 constexpr int RecentVectorBits = 12;
 static RecentVector Recent[1 << RecentVectorBits];
 
+void ResetRecentVectors() { std::memset(Recent, 0, sizeof Recent); }
+
 static inline RecentVector& RecentSlot(const std::uint32_t key[3]) {
     std::uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
     return Recent[(h ^ (h >> 15)) & ((1u << RecentVectorBits) - 1)];

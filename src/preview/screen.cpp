@@ -137,6 +137,11 @@ void ClearScreen() {
     CurrentColour = 15;
 }
 
+void ResetScreen() {
+    ClearScreen();
+    KeyWaits = 0;
+}
+
 void setcolor(int colour) { CurrentColour = static_cast<std::uint8_t>(colour & 15); }
 
 static std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0

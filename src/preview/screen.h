@@ -37,6 +37,9 @@ void OpenScreen(const char* title);
 void CloseScreen();
 // Black canvas, colour 15, as at opening (tests).
 void ClearScreen();
+// The canvas cleared and KeyWaits 0, as at program start (ResetProgram). A
+// window stays open: CloseScreen closes it.
+void ResetScreen();
 
 // Colour numbers are taken modulo 16.
 void setcolor(int colour);

@@ -1,0 +1,76 @@
+// ResetProgram: after a run has changed every global it lists, each is back
+// as at program start, and a drawing converts as it did the first time.
+#include <csetjmp>
+#include <string>
+
+#include "harness.h"
+#include "polyline_text.h"
+#include "preview/screen.h"
+#include "process.h"
+
+using namespace Trivex;
+using namespace TrivexTest;
+
+namespace {
+
+TEST(ResetProgram, PutsBackEveryGlobalItLists) {
+    const std::int32_t start_slots = MeshSlots;
+    // A mesh larger than the first block, with the preview drawing it.
+    std::string text = PolyHeader(16, 20, 20) + GridVertices(20, 20) + SeqEnd();
+    std::string scene;
+    AttachOutput(&scene);
+    AttachInput(text.data(), text.size());
+    GraphicsOn = 1;
+    In >> Group;
+    ReadPolyLine();
+    CloseOutput();
+    std::jmp_buf somewhere;
+    ExitJump = &somewhere;
+    Trivex::index = 3;
+    CameraOn = ConvertLayerNames = SmoothTriangles = 0;
+    ReadyScene = FullGeometry = Mesh2Output = 1;
+    ASSERT_GT(MeshSlots, start_slots);
+    ASSERT_GT(KeyWaits, 0);
+
+    ResetProgram();
+    EXPECT_EQ(MeshSlots, start_slots);
+    EXPECT_EQ(FaceSlots, start_slots);
+    EXPECT_EQ(PolyLine.V_Count, 0);
+    ExpectPoint(Mesh[1], 0, 0, 0);
+    EXPECT_EQ(Group.code, 0);
+    EXPECT_STREQ(Group.value, "");
+    EXPECT_EQ(NextByte(In), -1);
+    EXPECT_EQ(Trivex::index, 0);
+    EXPECT_EQ(KeyWaits, 0);
+    EXPECT_EQ(CurrentColour, 15);
+    std::int64_t lit = 0;
+    for (const auto& row : Canvas)
+        for (std::uint8_t c : row) lit += c != 0;
+    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(ExitJump, nullptr);
+    EXPECT_EQ(CameraOn, 1);
+    EXPECT_EQ(ConvertLayerNames, 1);
+    EXPECT_EQ(SmoothTriangles, 1);
+    EXPECT_EQ(GraphicsOn, 0);
+    EXPECT_EQ(ReadyScene, 0);
+    EXPECT_EQ(FullGeometry, 0);
+    EXPECT_EQ(Mesh2Output, 0);
+}
+
+TEST(ResetProgram, EachConversionAfterItIsTheFirst) {
+    std::string sample = ReadFile(std::string(TRIVEX_SOURCE_DIR) + "/samples/SAMPLE.DXF");
+    std::string big = ReadFile(std::string(TRIVEX_SOURCE_DIR) + "/tests/cases/BIGMESH.DXF");
+    auto convert = [](const std::string& drawing) {
+        ResetProgram();
+        std::string scene;
+        AttachOutput(&scene);
+        ConvertInMemory(drawing.data(), drawing.size());
+        return scene;
+    };
+    std::string first = convert(sample);
+    ASSERT_FALSE(first.empty());
+    convert(big);
+    EXPECT_TRUE(convert(sample) == first);
+}
+
+}  // namespace
