@@ -94,4 +94,9 @@ void StopProgress() {
     ProgressOn = 0;
 }
 
+void ResetProgress() {
+    ProgressOn = 0;
+    Progress = {};
+}
+
 }  // namespace Trivex

@@ -28,6 +28,10 @@ void EraseProgress();
 // Erases the line for good: the run has ended.
 void StopProgress();
 
+// Off, with no line shown and nothing counted, as at program start
+// (ResetProgram); writes nothing.
+void ResetProgress();
+
 // The line's text for `read` of `size` bytes (size 0: unknown) in `seconds`,
 // cut to `width` - 1 characters when width is not 0. Returns its length.
 int FormatProgress(char* text, std::size_t capacity, long long read, long long size, double seconds, int width);

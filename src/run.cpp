@@ -254,6 +254,7 @@ void ResetProgram() {
     ResetRecentVectors();
     CloseOutput();
     ResetScreen();
+    ResetProgress();
     ResetOptions();
     Inputfile[0] = Outputfile[0] = InputPath[0] = OutputPath[0] = '\0';
     ExitJump = nullptr;

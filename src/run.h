@@ -56,6 +56,7 @@ extern std::jmp_buf* ExitJump;
 //   Out flushed and closed (pov/output.h);
 // - Canvas, CurrentColour and KeyWaits (ResetScreen, preview/screen.h); a
 //   window stays open;
+// - the progress line off and its counts (ResetProgress, progress.h);
 // - the option flags at their defaults (options.h), the file names and
 //   ExitJump (here).
 void ResetProgram();

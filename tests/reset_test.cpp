@@ -7,6 +7,7 @@
 #include "polyline_text.h"
 #include "preview/screen.h"
 #include "process.h"
+#include "progress.h"
 
 using namespace Trivex;
 using namespace TrivexTest;
@@ -27,6 +28,7 @@ TEST(ResetProgram, PutsBackEveryGlobalItLists) {
     std::jmp_buf somewhere;
     ExitJump = &somewhere;
     Trivex::index = 3;
+    ProgressOn = 1;
     CameraOn = ConvertLayerNames = SmoothTriangles = 0;
     ReadyScene = FullGeometry = Mesh2Output = 1;
     ASSERT_GT(MeshSlots, start_slots);
@@ -48,6 +50,7 @@ TEST(ResetProgram, PutsBackEveryGlobalItLists) {
         for (std::uint8_t c : row) lit += c != 0;
     EXPECT_EQ(lit, 0);
     EXPECT_EQ(ExitJump, nullptr);
+    EXPECT_EQ(ProgressOn, 0);
     EXPECT_EQ(CameraOn, 1);
     EXPECT_EQ(ConvertLayerNames, 1);
     EXPECT_EQ(SmoothTriangles, 1);
