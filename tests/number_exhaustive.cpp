@@ -1,10 +1,14 @@
 // Every finite float through the number format, both float ways (FormatNumber
 // and FormatCoordinate) against the long double steps (FormatNumberExtended)
-// and against the steps written out here digit by digit. Twelve threads;
-// prints the count checked and every mismatch (the first few in full).
+// and against the steps written out digit by digit (number_steps.h). One
+// thread per core; prints the count checked and the first mismatches in
+// full. Exit 0 only with no mismatch and, over the whole range, every one
+// of the 4,278,190,080 finite floats checked. CI runs it (.ci/run); ctest
+// does not, so that the test command stays quick.
 // Usage: number_exhaustive [first-bits last-bits] (hex, default all 2^32).
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -68,12 +72,13 @@ int main(int argc, char** argv) {
         first = std::strtoull(argv[1], nullptr, 16);
         last = std::strtoull(argv[2], nullptr, 16);
     }
-    const int Threads = 12;
+    const unsigned Threads = std::max(1u, std::thread::hardware_concurrency());
     // Small interleaved chunks: the slow exponents are spread over all.
     const std::uint64_t Chunk = 1 << 16;
+    const auto start = std::chrono::steady_clock::now();
     std::atomic<std::uint64_t> next{first};
     std::vector<std::thread> pool;
-    for (int t = 0; t < Threads; ++t)
+    for (unsigned t = 0; t < Threads; ++t)
         pool.emplace_back([&] {
             for (;;) {
                 std::uint64_t from = next.fetch_add(Chunk);
@@ -82,7 +87,16 @@ int main(int argc, char** argv) {
             }
         });
     for (auto& t : pool) t.join();
-    std::printf("checked %" PRIu64 " finite floats from %08" PRIx64 " to %08" PRIx64 ": %" PRIu64 " mismatches\n",
-                Checked.load(), first, last, Mismatches.load());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("checked %" PRIu64 " finite floats from %08" PRIx64 " to %08" PRIx64 " in %u threads, %.1f s: %" PRIu64
+                " mismatches\n",
+                Checked.load(), first, last, Threads, seconds, Mismatches.load());
+    // Two signs, 255 finite exponents (0, of the zeros and subnormals, to
+    // 254), 2^23 fractions each.
+    const std::uint64_t AllFinite = 2ull * 255 * (1ull << 23);
+    if (argc != 3 && Checked.load() != AllFinite) {
+        std::printf("expected %" PRIu64 " finite floats\n", AllFinite);
+        return 1;
+    }
     return Mismatches.load() == 0 ? 0 : 1;
 }
