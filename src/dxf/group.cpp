@@ -1,10 +1,14 @@
 // The DXF group reader and the Assign conversions: the hot path of every run.
 #include "group.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chars.h"
 #include "exit.h"
@@ -98,30 +102,81 @@ static void ReadValue(Input_Type& in, Group_Type& g) {
 
 // The usual code line, whole in the buffer: blanks, a decimal number of up
 // to five digits that does not start with 0 (or a lone 0), and LF or CR LF.
-// Takes it and returns 1; returns 0, having taken nothing, for anything
-// else, which the general way reads.
-static inline int ReadUsualCode(Input_Type& in, Group_Type& g) {
-    if (in.end - in.next < 16) return 0;
-    const unsigned char* p = in.next;
+// Returns where the value line starts, having stored the code; nullptr,
+// having stored nothing, for anything else, which the general way reads.
+// Needs 16 bytes at hand.
+static inline const unsigned char* ReadUsualCode(const unsigned char* p, Group_Type& g) {
     const unsigned char* limit = p + 8;
     while (*p == ' ' && p < limit) ++p;
     unsigned code;
     if (*p >= '1' && *p <= '9') {
         code = *p++ - '0';
         for (int i = 0; i < 4 && *p >= '0' && *p <= '9'; ++i) code = code * 10 + (*p++ - '0');
-        if (*p >= '0' && *p <= '9') return 0;
+        if (*p >= '0' && *p <= '9') return nullptr;
     } else if (*p == '0' && !(p[1] >= '0' && p[1] <= '9') && p[1] != 'x' && p[1] != 'X') {
         code = 0;
         ++p;
     } else {
-        return 0;
+        return nullptr;
     }
     // The one character after the number is the LF; a CR before it is
     // dropped as everywhere.
     if (*p == '\r') ++p;
-    if (*p != '\n') return 0;
+    if (*p != '\n') return nullptr;
     g.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(code));
-    in.next = p + 1;
+    return p + 1;
+}
+
+// The LFs and CRs among the 32 bytes at p, one bit a byte, first byte
+// lowest. SSE2 is part of every x86-64; elsewhere a plain loop.
+struct LineEnds {
+    std::uint32_t lf, cr;
+};
+static inline LineEnds FindLineEnds(const unsigned char* p) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    auto mask = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
+    return {mask(_mm_cmpeq_epi8(a, lf)) | mask(_mm_cmpeq_epi8(b, lf)) << 16,
+            mask(_mm_cmpeq_epi8(a, cr)) | mask(_mm_cmpeq_epi8(b, cr)) << 16};
+#else
+    LineEnds e{0, 0};
+    for (int i = 0; i < 32; ++i) {
+        e.lf |= std::uint32_t{p[i] == '\n'} << i;
+        e.cr |= std::uint32_t{p[i] == '\r'} << i;
+    }
+    return e;
+#endif
+}
+
+// Bytes that must stand at hand for the quick way: a usual code line (15
+// at most) and the 32 bytes looked at for the value's line end.
+constexpr std::size_t QuickWindow = 48;
+
+// Nearly every group of a drawing is a short code line and a value of
+// fewer than 32 characters. Those are taken in one pass: the code parsed
+// where it stands, the value's line end found among 32 bytes at once, and
+// the value stored with one fixed-size copy (the bytes past its end are
+// copied too and cut off by the NUL). A CR is allowed only as the last
+// character before the LF; anything else goes the general way. Returns 0
+// with the input untouched when the code line is not the usual one.
+static inline int ReadUsualGroup(Input_Type& in, Group_Type& g) {
+    const unsigned char* p = ReadUsualCode(in.next, g);
+    if (!p) return 0;
+    const LineEnds e = FindLineEnds(p);
+    if (e.lf != 0) {
+        const int n = std::countr_zero(e.lf);
+        const std::uint32_t cr = e.cr & ((std::uint32_t{1} << n) - 1);
+        if (cr == 0 || cr == std::uint32_t{1} << (n - 1)) {
+            std::memcpy(g.value, p, 32);
+            g.value[n - (cr != 0)] = '\0';
+            in.next = p + n + 1;
+            return 1;
+        }
+    }
+    in.next = p;
+    ReadValue(in, g);
     return 1;
 }
 
@@ -131,9 +186,8 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
         return in;
     }
     g.line += 2;
-    if (ReadUsualCode(in, g)) {
-        ReadValue(in, g);
-        return in;
+    if (static_cast<std::size_t>(in.end - in.next) >= QuickWindow || FillInput(in, QuickWindow) >= QuickWindow) {
+        if (ReadUsualGroup(in, g)) return in;
     }
     ReadCode(in, g);
     // The line end of the code line: exactly one character, whatever it is.
@@ -153,7 +207,66 @@ void Assign(char* Value, const Group_Type& g) {
 static const double ExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// How many of the eight bytes of x (first byte lowest) are decimal digits
+// before the first that is not. A byte is a digit when its high nibble is
+// 3 and adding 6 leaves it 3; a carry out of a byte of 0xFA or more only
+// reaches bytes after that one, which is not a digit itself.
+static inline int LeadingDigits(std::uint64_t x) {
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0u, Three = 0x3030303030303030u, Six = 0x0606060606060606u;
+    const std::uint64_t other = ((x & High) ^ Three) | (((x + Six) & High) ^ Three);
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The number the first k (0 to 7) digit bytes of x spell: the digits moved
+// to the top as the last of eight, then pairs, fours and eights combined
+// by multiplying in each lane.
+static inline std::uint64_t DigitsValue(std::uint64_t x, int k) {
+    if (k == 0) return 0;
+    x = (x - 0x3030303030303030u) << (8 * (8 - k));
+    x = x * 10 + (x >> 8);
+    return ((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
+
+static inline std::uint64_t Load8(const char* s) {
+    std::uint64_t x;
+    std::memcpy(&x, s, 8);
+    return x;
+}
+
+static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// The usual value, a sign, up to seven digits, a point and up to seven
+// more, and no exponent: both parts read eight bytes at a time. The
+// digits then make at most 14, exact in a double, and so does the power
+// of ten, so one division rounds the value exactly as strtod would, the
+// very result the general way below gives. Returns 0 for any other value.
+// The loads stay inside the 256 bytes of the value (the bytes past its NUL
+// are never digits that count: the NUL stops the digits first).
+static inline int AssignUsualFloat(float& Value, const char* s) {
+    const int negative = *s == '-';
+    s += negative;
+    std::uint64_t x = Load8(s);
+    const int whole = LeadingDigits(x);
+    if (whole == 8) return 0;
+    std::uint64_t m = DigitsValue(x, whole);
+    s += whole;
+    int places = 0;
+    if (*s == '.') {
+        x = Load8(s + 1);
+        places = LeadingDigits(x);
+        if (places == 8) return 0;
+        m = m * TenTo[places] + DigitsValue(x, places);
+        s += 1 + places;
+    }
+    if (whole + places == 0 || *s == 'e' || *s == 'E') return 0;
+    double d = static_cast<double>(m) / ExactPowers[places];
+    Value = static_cast<float>(negative ? -d : d);
+    return 1;
+}
+
 void Assign(float& Value, const Group_Type& g) {
+    if (AssignUsualFloat(Value, g.value)) return;
     const char* s = g.value;
     while (IsSpace(*s)) ++s;
     const char* start = s;

@@ -14,8 +14,9 @@ namespace Trivex {
 Input_Type In;
 
 // A Ctrl-Z ends the input: cut the bytes at hand there and read no more.
-static void CutAtCtrlZ(Input_Type& in) {
-    const void* z = std::memchr(in.next, 0x1A, static_cast<std::size_t>(in.end - in.next));
+// Only the bytes from `fresh` on are new and still to be looked at.
+static void CutAtCtrlZ(Input_Type& in, const unsigned char* fresh) {
+    const void* z = std::memchr(fresh, 0x1A, static_cast<std::size_t>(in.end - fresh));
     if (z) {
         in.end = static_cast<const unsigned char*>(z);
         in.ended = 1;
@@ -51,7 +52,7 @@ void AttachInput(const char* text, std::size_t length) {
     In.next = reinterpret_cast<const unsigned char*>(text);
     In.end = In.next + length;
     In.ended = 1;
-    CutAtCtrlZ(In);
+    CutAtCtrlZ(In, In.next);
     SkipByteOrderMark(In);
 }
 
@@ -78,8 +79,30 @@ int RefillInput(Input_Type& in) {
     in.end = in.buffer + n;
     // Once per buffer, never per group: this is the whole cost when it is off.
     if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
-    CutAtCtrlZ(in);
+    CutAtCtrlZ(in, in.next);
     return in.next < in.end;
+}
+
+std::size_t FillInput(Input_Type& in, std::size_t want) {
+    std::size_t have = static_cast<std::size_t>(in.end - in.next);
+    if (have >= want || in.ended || in.fd < 0) return have;
+    std::memmove(in.buffer, in.next, have);
+    in.next = in.buffer;
+    in.end = in.buffer + have;
+    while (have < want && !in.ended) {
+        ssize_t n = read(in.fd, in.buffer + have, InputBufferSize - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            in.ended = 1;
+            break;
+        }
+        if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
+        const unsigned char* fresh = in.end;
+        in.end += n;
+        CutAtCtrlZ(in, fresh);
+        have = static_cast<std::size_t>(in.end - in.next);
+    }
+    return have;
 }
 
 }  // namespace Trivex

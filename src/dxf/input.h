@@ -36,6 +36,13 @@ void CloseInput();
 // input has no more (end of file, read error, or a Ctrl-Z met before).
 int RefillInput(Input_Type& in);
 
+// Makes at least `want` bytes stand at hand (want far below the buffer's
+// size) unless the input ends first: the bytes not yet read move to the
+// start of the buffer and more are read behind them. So a group never
+// straddles the end of the buffer for the group reader's quick way. Text in
+// memory has all it will ever have. Returns the bytes at hand.
+std::size_t FillInput(Input_Type& in, std::size_t want);
+
 // Next byte with carriage returns dropped, or -1 at the end of the input.
 inline int NextByte(Input_Type& in) {
     for (;;) {
