@@ -236,37 +236,57 @@ static inline std::uint64_t Load8(const char* s) {
 
 static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
+// The eight bytes of the value from byte o (0 to 16) on, out of its first
+// three words. The value was just stored by the group reader in 16-byte
+// blocks: loads of whole aligned words inside them are served from the
+// store queue, where a load at an odd offset would wait for the store to
+// reach the cache, in every conversion.
+static inline std::uint64_t Window(std::uint64_t w0, std::uint64_t w1, std::uint64_t w2, int o) {
+    const std::uint64_t lo = o < 8 ? w0 : o < 16 ? w1 : w2;
+    const std::uint64_t hi = o < 8 ? w1 : w2;
+    const int r = (o & 7) * 8;
+    return r == 0 ? lo : (lo >> r) | (hi << (64 - r));
+}
+
 // The usual value, a sign, up to seven digits, a point and up to seven
 // more, and no exponent: both parts read eight bytes at a time. The
 // digits then make at most 14, exact in a double, and so does the power
 // of ten, so one division rounds the value exactly as strtod would, the
 // very result the general way below gives. Returns 0 for any other value.
-// The loads stay inside the 256 bytes of the value (the bytes past its NUL
-// are never digits that count: the NUL stops the digits first).
-static inline int AssignUsualFloat(float& Value, const char* s) {
-    const int negative = *s == '-';
-    s += negative;
-    std::uint64_t x = Load8(s);
+// Only the first 24 of the 256 bytes are read; bytes past the value's NUL
+// never count, as the NUL stops the digits first.
+static inline int AssignUsualFloat(float& Value, const char* v) {
+    const std::uint64_t w0 = Load8(v), w1 = Load8(v + 8), w2 = Load8(v + 16);
+    const int negative = (w0 & 0xFF) == '-';
+    int o = negative;
+    std::uint64_t x = Window(w0, w1, w2, o);
     const int whole = LeadingDigits(x);
     if (whole == 8) return 0;
     std::uint64_t m = DigitsValue(x, whole);
-    s += whole;
+    o += whole;
     int places = 0;
-    if (*s == '.') {
-        x = Load8(s + 1);
+    if (((Window(w0, w1, w2, o) & 0xFF)) == '.') {
+        x = Window(w0, w1, w2, o + 1);
         places = LeadingDigits(x);
         if (places == 8) return 0;
         m = m * TenTo[places] + DigitsValue(x, places);
-        s += 1 + places;
+        o += 1 + places;
     }
-    if (whole + places == 0 || *s == 'e' || *s == 'E') return 0;
+    const char after = static_cast<char>(Window(w0, w1, w2, o) & 0xFF);
+    if (whole + places == 0 || after == 'e' || after == 'E') return 0;
     double d = static_cast<double>(m) / ExactPowers[places];
     Value = static_cast<float>(negative ? -d : d);
     return 1;
 }
 
+// Everything else: blanks, a plus sign, many digits, an exponent.
+static void AssignGeneralFloat(float& Value, const Group_Type& g);
+
 void Assign(float& Value, const Group_Type& g) {
-    if (AssignUsualFloat(Value, g.value)) return;
+    if (!AssignUsualFloat(Value, g.value)) AssignGeneralFloat(Value, g);
+}
+
+__attribute__((noinline)) static void AssignGeneralFloat(float& Value, const Group_Type& g) {
     const char* s = g.value;
     while (IsSpace(*s)) ++s;
     const char* start = s;

@@ -15,7 +15,9 @@ struct Group_Type {
     std::int16_t lastread = 0;    // 1: deliver the group in the record again
     std::int64_t line = 0;        // 2 per group read; shown in the error messages
     std::int16_t code = 0;        // the group code
-    char value[MaxValueLength + 1] = {};  // the value line, NUL-terminated
+    // the value line, NUL-terminated; aligned so that the reader's block
+    // copy into it and the word loads of Assign meet whole in the store queue
+    alignas(32) char value[MaxValueLength + 1] = {};
 };
 
 extern Group_Type Group;

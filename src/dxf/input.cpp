@@ -68,15 +68,15 @@ int RefillInput(Input_Type& in) {
     if (in.ended || in.fd < 0) return 0;
     ssize_t n;
     do {
-        n = read(in.fd, in.buffer, InputBufferSize);
+        n = read(in.fd, in.buffer + InputCarry, InputBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         in.ended = 1;
         in.next = in.end = in.buffer;
         return 0;
     }
-    in.next = in.buffer;
-    in.end = in.buffer + n;
+    in.next = in.buffer + InputCarry;
+    in.end = in.next + n;
     // Once per buffer, never per group: this is the whole cost when it is off.
     if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
     CutAtCtrlZ(in, in.next);
@@ -84,13 +84,17 @@ int RefillInput(Input_Type& in) {
 }
 
 std::size_t FillInput(Input_Type& in, std::size_t want) {
+    if (want > InputCarry) want = InputCarry;
     std::size_t have = static_cast<std::size_t>(in.end - in.next);
     if (have >= want || in.ended || in.fd < 0) return have;
-    std::memmove(in.buffer, in.next, have);
-    in.next = in.buffer;
-    in.end = in.buffer + have;
+    unsigned char* start = in.buffer + InputCarry;
+    std::memmove(start - have, in.next, have);
+    in.next = start - have;
+    in.end = start;
     while (have < want && !in.ended) {
-        ssize_t n = read(in.fd, in.buffer + have, InputBufferSize - have);
+        // A short read (a pipe) leaves the next one where this one ended.
+        const std::size_t filled = static_cast<std::size_t>(in.end - start);
+        ssize_t n = read(in.fd, start + filled, InputBufferSize - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             in.ended = 1;

@@ -9,6 +9,11 @@
 namespace Trivex {
 
 constexpr std::size_t InputBufferSize = 1 << 18;
+// Room in front of the buffer for the few bytes not yet read when it is
+// topped up (FillInput), so that every read still goes to the same aligned
+// place, whole pages at whole-page offsets of the file: a read into an odd
+// address at an odd offset makes the kernel's copy several times slower.
+constexpr std::size_t InputCarry = 64;
 
 struct Input_Type {
     // source
@@ -17,7 +22,7 @@ struct Input_Type {
     const unsigned char* next = nullptr; // next byte not yet read
     const unsigned char* end = nullptr;  // one past the last byte at hand
     int ended = 1;                       // nothing more will come: end of file or Ctrl-Z
-    unsigned char buffer[InputBufferSize];
+    alignas(64) unsigned char buffer[InputCarry + InputBufferSize];
 };
 
 extern Input_Type In;
@@ -36,9 +41,9 @@ void CloseInput();
 // input has no more (end of file, read error, or a Ctrl-Z met before).
 int RefillInput(Input_Type& in);
 
-// Makes at least `want` bytes stand at hand (want far below the buffer's
-// size) unless the input ends first: the bytes not yet read move to the
-// start of the buffer and more are read behind them. So a group never
+// Makes at least `want` bytes (InputCarry at most) stand at hand unless the
+// input ends first: the bytes not yet read move in front of the buffer and
+// more are read behind them. So a group never
 // straddles the end of the buffer for the group reader's quick way. Text in
 // memory has all it will ever have. Returns the bytes at hand.
 std::size_t FillInput(Input_Type& in, std::size_t want);

@@ -14,6 +14,8 @@ extern std::int16_t index;
 // The indentation of a level. Only levels 0 to 2 are ever reached; a level
 // outside them is held to the nearest one rather than read past the table.
 inline const char* Indent(int level) { return indent[level < 0 ? 0 : level > 2 ? 2 : level]; }
+// Its length: two blanks a level.
+inline int IndentLength(int level) { return 2 * (level < 0 ? 0 : level > 2 ? 2 : level); }
 
 // The number format: writes the value into text (at least 32 bytes) and
 // returns the length. The value is widened exactly to 80 bits first.
@@ -39,12 +41,14 @@ void WriteTexture(char* Layer);
 // writes files. Everything else is written as it stands.
 void WriteName(const char* Name);
 
-void WriteTriangle(Face3D_Type Face, int Vertices);
 // Forgets the texts of recent vectors, as at program start (ResetProgram).
 // A text depends on nothing but the vector, so this changes no output; it
 // makes each fuzz input start from the same state.
 void ResetRecentVectors();
-void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices);
+// The corner sets come by reference: only their corners are read, and a
+// record is 560 bytes, copied for every cell of a mesh otherwise.
+void WriteTriangle(const Face3D_Type& Face, int Vertices);
+void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int Vertices);
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);
 
 void WriteCircleEntity(Circle_Type Circle, WriteMode Mode);

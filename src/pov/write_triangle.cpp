@@ -39,12 +39,17 @@ static int TrianglesOf(const Face3D_Type& Face, int Vertices) {
 // The texts of recent vectors by their bits: the corners and normals of a
 // mesh come round again in the cells and faces next to each other. A text
 // depends on nothing but the bits, so a hit is the text formatting gives.
-struct RecentVector {
+// One slot is one cache line, and the table (256 KB) stays in the second
+// level cache with room to spare: a drawing whose corners never come round
+// (3DFACEs that share none) pays for a miss in each slot it fills. Texts
+// longer than a slot holds (every coordinate long, rare) are not kept.
+constexpr int SlotTextSize = 48;
+struct alignas(64) RecentVector {
+    char text[SlotTextSize];
     std::uint32_t key[3];
-    int filled;
-    int length;
-    char text[VectorTextSize];
+    int length;  // 0: the slot is empty
 };
+static_assert(sizeof(RecentVector) == 64);
 constexpr int RecentVectorBits = 12;
 static RecentVector Recent[1 << RecentVectorBits];
 
@@ -56,7 +61,9 @@ static inline RecentVector& RecentSlot(const std::uint32_t key[3]) {
 }
 
 // The texts of one corner set: positions in slots 0 to 3, normals in 4 to
-// 7. A text stands in a slot of Recent (held) or in local.
+// 7. A text stands in a slot of Recent (held) or in local. Either has at
+// least SlotTextSize bytes behind the text's start, so a text that fits a
+// slot is copied as one block of that size.
 struct CornerTexts {
     const char* text[8];
     int length[8];
@@ -79,7 +86,7 @@ static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
         const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
                                       std::bit_cast<std::uint32_t>(p[k].z)};
         RecentVector& recent = RecentSlot(key);
-        if (recent.filled && std::memcmp(recent.key, key, sizeof key) == 0) {
+        if (recent.length != 0 && std::memcmp(recent.key, key, sizeof key) == 0) {
             t.text[slot] = recent.text;
             t.length[slot] = recent.length;
             t.held[slot] = &recent;
@@ -109,14 +116,14 @@ static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
         spelled |= 1 << k;
         t.text[slot] = t.local[slot];
         t.length[slot] = static_cast<int>(s - t.local[slot]);
+        if (t.length[slot] > SlotTextSize) continue;
         // Kept for the sets to come, unless a text of this set stands there.
         int busy = 0;
         for (int j = 0; j < slot; ++j) busy |= t.held[j] == &recent;
         if (!busy) {
             std::memcpy(recent.key, key, sizeof key);
-            recent.filled = 1;
             recent.length = t.length[slot];
-            std::memcpy(recent.text, t.local[slot], static_cast<std::size_t>(recent.length));
+            std::memcpy(recent.text, t.local[slot], SlotTextSize);
         }
     }
 }
@@ -127,33 +134,48 @@ static inline int CornersUsed(int which) {
 }
 
 // A statement is put together in the output buffer, with room made once for
-// the longest it can be. It holds one line end, stored as CR LF.
-constexpr std::size_t StatementSize = 4 + 18 + 6 * VectorTextSize + 5 * 2 + 3;
+// the longest it can be, and for the bytes a block copy of the last text
+// writes past its end. It holds one line end, stored as CR LF.
+constexpr std::size_t StatementSize = 4 + 18 + 6 * VectorTextSize + 5 * 2 + 3 + SlotTextSize;
 
-static inline char* Append(char* s, const char* text, std::size_t n) {
-    std::memcpy(s, text, n);
+// A vector's text: one fixed-size block when it fits one (a few moves, no
+// call); the bytes past its end are overwritten by what follows.
+static inline char* AppendText(char* s, const char* text, int n) {
+    if (n <= SlotTextSize)
+        std::memcpy(s, text, SlotTextSize);
+    else
+        std::memcpy(s, text, static_cast<std::size_t>(n));
     return s + n;
 }
 
 // The triangle on corners i, j, k; with normals, each corner's normal
-// follows it.
+// follows it. The indentation is blanks, two a level.
 static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
     if (Out.used + StatementSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;
-    const char* in = Indent(index);
-    s = Append(s, in, std::strlen(in));
-    s = smooth ? Append(s, "smooth_triangle { ", 18) : Append(s, "triangle { ", 11);
+    std::memcpy(s, "    ", 4);
+    s += IndentLength(index);
+    if (smooth) {
+        std::memcpy(s, "smooth_triangle { ", 18);
+        s += 18;
+    } else {
+        std::memcpy(s, "triangle { ", 11);
+        s += 11;
+    }
     const int corner[3] = {i, j, k};
     for (int c = 0; c < 3; ++c) {
-        if (c != 0) s = Append(s, ", ", 2);
-        s = Append(s, t.text[corner[c]], static_cast<std::size_t>(t.length[corner[c]]));
+        if (c != 0) {
+            std::memcpy(s, ", ", 2);
+            s += 2;
+        }
+        s = AppendText(s, t.text[corner[c]], t.length[corner[c]]);
         if (smooth) {
-            s = Append(s, ", ", 2);
-            s = Append(s, t.text[4 + corner[c]], static_cast<std::size_t>(t.length[4 + corner[c]]));
+            std::memcpy(s, ", ", 2);
+            s = AppendText(s + 2, t.text[4 + corner[c]], t.length[4 + corner[c]]);
         }
     }
-    s = Append(s, "}\r\n", 3);
-    Out.used = static_cast<std::size_t>(s - Out.buffer);
+    std::memcpy(s, "}\r\n", 3);
+    Out.used = static_cast<std::size_t>(s + 3 - Out.buffer);
 }
 
 // The triangles that stand of a corner set, with normals when given.
@@ -165,12 +187,12 @@ static void PutTriangles(const point* p, const point* n, int which) {
     if (which & SecondTriangle) PutTriangle(t, n != nullptr, 0, 2, 3);
 }
 
-void WriteTriangle(Face3D_Type Face, int Vertices) {
+void WriteTriangle(const Face3D_Type& Face, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
     if (which != 0) PutTriangles(Face.p, nullptr, which);
 }
 
-void WriteSmoothTriangle(Face3D_Type Face, Face3D_Type Normal, int Vertices) {
+void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
     if (which != 0) PutTriangles(Face.p, Normal.p, which);
 }
