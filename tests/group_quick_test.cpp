@@ -1,0 +1,156 @@
+// The group reader's quick way and Assign's quick float at their edges:
+// groups across the ends of the input buffer, CR LF, values of 31, 32 and
+// 255 characters, the end of the input, and digit runs of every length.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "harness.h"
+
+using namespace Trivex;
+using GroupReader = TrivexTest::Converter;
+
+namespace {
+
+struct Shape {
+    const char* code;  // the code line as written
+    int number;        // the code it reads as
+    int length;        // value characters
+    const char* end;   // the value's line end
+};
+
+// Code lines of the quick way and of the general one, values short and
+// long, LF and CR LF, and a CR inside a value (the general way again).
+const Shape Shapes[] = {
+    {"  0", 0, 6, "\n"},      {" 10", 10, 10, "\r\n"}, {"  8", 8, 0, "\n"},   {"1001", 1001, 31, "\n"},
+    {" 20", 20, 32, "\r\n"},  {"010", 8, 3, "\n"},     {" 30", 30, 15, "\n"}, {"  5", 5, 255, "\r\n"},
+    {"999", 999, 16, "\r\n"}, {" 62", 62, 1, "\n"},    {"\n 70", 70, 47, "\n"}, {" 71", 71, 5, "\r\r\n"},
+};
+
+std::string ValueOf(int length, int seed) {
+    std::string v;
+    for (int i = 0; i < length; ++i) v += static_cast<char>('A' + (seed + i * 7) % 26);
+    if (length > 4 && seed % 3 == 0) v[2] = ' ';  // blanks are kept
+    return v;
+}
+
+struct Built {
+    std::string text;
+    std::vector<std::pair<int, std::string>> groups;
+};
+
+// Groups of the shapes above, in turn, after `pad` bytes of a first value,
+// until the text passes three buffer lengths; the last group has no final
+// line end.
+Built Build(int pad) {
+    Built b;
+    b.text = "999\n" + std::string(static_cast<std::size_t>(pad), 'p') + "\n";
+    b.groups.push_back({999, std::string(static_cast<std::size_t>(pad), 'p')});
+    for (int i = 0; b.text.size() < 3 * InputBufferSize + 100; ++i) {
+        const Shape& s = Shapes[i % (sizeof Shapes / sizeof Shapes[0])];
+        std::string value = ValueOf(s.length, i);
+        b.text += std::string(s.code) + "\n" + value + s.end;
+        b.groups.push_back({s.number, value});
+    }
+    b.text += "  0\nLAST";
+    b.groups.push_back({0, "LAST"});
+    return b;
+}
+
+void ExpectGroups(const Built& b, const std::string& trace) {
+    SCOPED_TRACE(trace);
+    Group = {};
+    for (std::size_t i = 0; i < b.groups.size(); ++i) {
+        In >> Group;
+        ASSERT_EQ(Group.code, b.groups[i].first) << "group " << i;
+        ASSERT_STREQ(Group.value, b.groups[i].second.c_str()) << "group " << i;
+    }
+}
+
+// From a file, the buffer ends fall at every offset of a group within the
+// first 64 bytes, as the pad shifts them; from memory the quick way meets
+// the very end of the text instead.
+TEST_F(GroupReader, QuickGroupsAcrossBufferEnds) {
+    const std::string path = ::testing::TempDir() + "/quick_groups.dxf";
+    for (int pad = 0; pad < 64; ++pad) {
+        Built b = Build(pad);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.text.data(), 1, b.text.size(), f);
+        std::fclose(f);
+        ASSERT_TRUE(OpenInput(path.c_str()));
+        ExpectGroups(b, "file, pad " + std::to_string(pad));
+        CloseInput();
+        if (pad % 16 == 0) {
+            Input(b.text);
+            ExpectGroups(b, "memory, pad " + std::to_string(pad));
+        }
+    }
+    std::remove(path.c_str());
+}
+
+// A short value after a long one leaves the long one's bytes behind its
+// NUL; they must not count as digits.
+TEST_F(GroupReader, QuickFloatStopsAtTheValuesEnd) {
+    Input(" 10\n1234567.12345678901\n 20\n1.5\n 30\n-2\n 40\n.\n  0\nEOF\n");
+    float f = 0;
+    In >> Group;
+    In >> Group;
+    Assign(f, Group);
+    EXPECT_EQ(f, 1.5f);
+    In >> Group;
+    Assign(f, Group);
+    EXPECT_EQ(f, -2.0f);
+    In >> Group;
+    Assign(f, Group);
+    EXPECT_EQ(f, 0.0f);
+}
+
+// Every split of up to nine digits before and after the point, signs and
+// what may follow, against strtod.
+TEST(Assign, QuickFloatAgreesWithStrtodOnEveryDigitCount) {
+    const char* after[] = {"", " ", "e", "E2", "e-3", ":", "/", ".5", "x"};
+    for (int whole = 0; whole <= 9; ++whole) {
+        for (int places = -1; places <= 9; ++places) {  // -1: no point
+            for (const char* sign : {"", "-", "+"}) {
+                for (const char* tail : after) {
+                    std::string text = sign;
+                    for (int i = 0; i < whole; ++i) text += static_cast<char>('1' + (i * 3) % 9);
+                    if (places >= 0) text += '.';
+                    for (int i = 0; i < places; ++i) text += static_cast<char>('0' + (i * 7 + 5) % 10);
+                    text += tail;
+                    SCOPED_TRACE(text);
+                    Group_Type g;
+                    std::memset(g.value, '7', sizeof g.value);  // digits behind the NUL
+                    std::strcpy(g.value, text.c_str());
+                    float f = -99.0f;
+                    Assign(f, g);
+                    const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
+                    EXPECT_EQ(std::memcmp(&f, &expected, sizeof f), 0) << f << " " << expected;
+                }
+            }
+        }
+    }
+}
+
+// Bytes that sit next to the digits in the character table.
+TEST(Assign, QuickFloatReadsOnlyDigits) {
+    const struct {
+        const char* value;
+        float number;
+    } Cases[] = {
+        {"-0", -0.0f}, {"-0.0", -0.0f}, {"12\xff" "5", 12.0f}, {"9\xfa" "9", 9.0f}, {"3\x39" "1", 391.0f},
+        {"7\x3a" "1", 7.0f}, {"0.5\x2f" "1", 0.5f}, {"\xb5" "1", 0.0f}, {"-.25", -0.25f}, {"1.", 1.0f},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.value);
+        Group_Type g;
+        std::strcpy(g.value, c.value);
+        float f = -99.0f;
+        Assign(f, g);
+        EXPECT_EQ(f, c.number);
+        EXPECT_EQ(std::signbit(f), std::signbit(c.number));
+    }
+}
+
+}  // namespace
