@@ -224,8 +224,7 @@ std::jmp_buf* ExitJump = nullptr;
 
 void ExitProgram(int status) {
     status = CloseFiles(status);
-    // Safe while no frame between here and the setjmp holds an object with
-    // a destructor, as in the readers and writers.
+    // Safe under the no-destructor rule of ConvertInMemory (run.h).
     if (ExitJump) std::longjmp(*ExitJump, status + 1);
     // exit(), not abort(): static destructors flush the console streams.
     std::exit(status);

@@ -42,7 +42,8 @@ int CloseFiles(int status);
 // ExitProgram gets back here by longjmp, which skips destructors: no frame
 // of the readers, the writers or the preview that can reach ExitProgram may
 // hold an object with a destructor (a std::string, a stream, a container).
-// They hold plain records and arrays only; the tests run every fixture's
+// They hold plain records and arrays only: tests/longjmp_rule_test.cpp
+// checks the sources for owning types, and the tests run every fixture's
 // prefixes through this under the sanitizers, which would show a leak.
 int ConvertInMemory(const char* text, std::size_t length);
 // When set, ExitProgram jumps here (with status + 1) instead of exiting.

@@ -126,11 +126,14 @@ void ReadPolyLine() {
     if (!FollowGiven) VerticesFollow = ValueIs("VERTEX");
 
     if (VerticesFollow == 0) {
-        Group.lastread = 1;
+        Group.lastread = 1;  // the group after the header is the next entity's
     } else {
         Vertex_Count = 1;
         while (!ValueIs("SEQEND")) {
             ReadVertex();
+            // The code-0 group ReadVertex handed back names the next record
+            // (VERTEX or SEQEND): taken here, so the next ReadVertex reads
+            // on after it, and SEQEND ends the polyline consumed.
             Group.lastread = 0;
             if (Vertex.Type & VertexFlag::MeshVertex) {
                 ReserveVertexSlot(Vertex_Count);
