@@ -78,6 +78,14 @@ std::string LongDrawing() {
     return s + Grp(0, "ENDSEC") + Grp(0, "EOF");
 }
 
+// A folder of this test process's own: these runs take seconds, and other
+// builds' tests may run at the same time under the same temporary folder.
+struct OwnFolder {
+    fs::path dir;
+    explicit OwnFolder(const std::string& name) : dir(ScratchDir(name + "_" + std::to_string(getpid()))) {}
+    ~OwnFolder() { fs::remove_all(dir); }
+};
+
 struct SlowRun {
     int status = -1;
     std::string out, err, scene;
@@ -161,7 +169,8 @@ SlowRun RunSlowly(const fs::path& dir, bool terminal, const std::vector<std::str
 const std::string Drawn = R"((?:\rReading : +\d+% of [\d.]+ MB, [\d.]+ MB read, [\d.]+ MB/s *)+)";
 
 TEST(Progress, OnATerminalDrawnRewrittenAndErasedAroundTheMessage) {
-    fs::path dir = ScratchDir("progress_terminal");
+    OwnFolder own("progress_terminal");
+    const fs::path& dir = own.dir;
     WriteFile(dir / "long.dxf", LongDrawing());
     SlowRun shown = RunSlowly(dir, true);
     SlowRun plain = RunSlowly(dir, false);
@@ -199,7 +208,8 @@ TEST(Progress, OnATerminalDrawnRewrittenAndErasedAroundTheMessage) {
 }
 
 TEST(Progress, NotWithThePreview) {
-    fs::path dir = ScratchDir("progress_preview");
+    OwnFolder own("progress_preview");
+    const fs::path& dir = own.dir;
     WriteFile(dir / "long.dxf", LongDrawing());
     SlowRun r = RunSlowly(dir, true, {"+g"});
     ASSERT_EQ(r.status, 0);
