@@ -18,6 +18,7 @@
 #include "dxf/group.h"
 #include "dxf/readers.h"
 #include "options.h"
+#include "pov/mesh2.h"
 #include "pov/output.h"
 #include "pov/povout.h"
 #include "records.h"
@@ -209,6 +210,9 @@ int CloseFiles(int status) {
     if (closing) return status;
     closing = 1;
     StopProgress();
+    // A run of 3DFACEs cut short by an error is written as far as it was
+    // read, as the faces before the error would be without mesh2.
+    EndFaceRun();
     if (GraphicsOn) CloseScreen();
     int had_output = Out.fd >= 0;
     if (!CloseOutput() && had_output) {
@@ -251,6 +255,7 @@ void ResetProgram() {
     CloseInput();
     Trivex::index = 0;
     ResetRecentVectors();
+    ResetFaceRun();
     CloseOutput();
     ResetScreen();
     ResetProgress();

@@ -54,7 +54,8 @@ extern std::jmp_buf* ExitJump;
 // - the records and the mesh storage, grown storage given back (records.h);
 // - Group (dxf/group.h); In closed (dxf/input.h);
 // - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors);
-//   Out flushed and closed (pov/output.h);
+//   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h); Out
+//   flushed and closed (pov/output.h);
 // - Canvas, CurrentColour and KeyWaits (ResetScreen, preview/screen.h); a
 //   window stays open;
 // - the progress line off and its counts (ResetProgress, progress.h);

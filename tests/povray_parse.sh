@@ -19,7 +19,7 @@ cd "$work" || exit 1
 # One name a line, tagged: T texture, B declared block, I inserted block.
 # An object whose first line is no shape is an inserted block.
 tr -d '\r' < drawing.inc | awk '
-  after_object && $0 !~ /^ *(triangle|smooth_triangle|disc|cylinder|union|object) \{/ {
+  after_object && $0 !~ /^ *(triangle|smooth_triangle|disc|cylinder|union|object|mesh2) \{/ {
     s = $0; sub(/^ */, "", s); print "I\t" s
   }
   { after_object = ($0 ~ /^ *object \{$/) }
@@ -71,7 +71,7 @@ if [ -s unusable ]; then
       FNR == NR { to[$1] = $2; next }
       {
         line = $0
-        if (after_object && line !~ /^ *(triangle|smooth_triangle|disc|cylinder|union|object) \{/) {
+        if (after_object && line !~ /^ *(triangle|smooth_triangle|disc|cylinder|union|object|mesh2) \{/) {
           s = line; sub(/^ */, "", s)
           if (s in to) line = substr(line, 1, length(line) - length(s)) to[s]
         } else if (line ~ /^ *texture \{ .* \}$/) {

@@ -5,6 +5,8 @@
 // its code.
 #include <cstring>
 
+#include "options.h"
+#include "pov/mesh2.h"
 #include "pov/povout.h"
 #include "readers.h"
 
@@ -74,16 +76,25 @@ void ReadBlocks() {
 void ReadEntities(const char* Terminate, WriteMode Mode) {
     for (;;) {
         In >> Group;
+        // A run of 3DFACEs ends at the first group that opens no 3DFACE:
+        // another entity, or the end of the block or section.
+        if (Mesh2Output && !ValueIs("3DFACE")) EndFaceRun();
         if (ValueIs(Terminate)) return;
         if (ValueIs("CIRCLE")) {
             ReadCircle();
             WriteCircleEntity(Circle, Mode);
         } else if (ValueIs("3DFACE")) {
             Read3DFace();
-            WriteTriangleEntity(Face3D, Mode);
+            if (Mesh2Output)
+                AddFaceToRun(Face3D, Mode);
+            else
+                WriteTriangleEntity(Face3D, Mode);
         } else if (ValueIs("POLYLINE")) {
             ReadPolyLine();
-            WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, Mode);
+            if (Mesh2Output)
+                WritePolyLineMesh2(PolyLine, Mesh, Normals, Faces, VCount, Mode);
+            else
+                WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, Mode);
         } else if (ValueIs("INSERT")) {
             ReadInsert();
             if (!InExcludeList(Insert.Name)) WriteInsertEntity(Insert);

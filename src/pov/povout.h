@@ -45,6 +45,14 @@ void WriteName(const char* Name);
 // A text depends on nothing but the vector, so this changes no output; it
 // makes each fuzz input start from the same state.
 void ResetRecentVectors();
+// Which triangles of a corner set of Vertices corners stand: bit
+// FirstTriangle for (p[0], p[1], p[2]), bit SecondTriangle for (p[0], p[2],
+// p[3]) with four corners. A triangle with two equal corners is left out;
+// the two are tested on their own. A count outside 3 to 4 is warned about
+// on std::cerr and gives 0. Every writer of a corner set decides by this.
+enum { FirstTriangle = 1, SecondTriangle = 2 };
+int TrianglesOf(const Face3D_Type& Face, int Vertices);
+
 // The corner sets come by reference: only their corners are read, and a
 // record is 560 bytes, copied for every cell of a mesh otherwise.
 void WriteTriangle(const Face3D_Type& Face, int Vertices);

@@ -14,11 +14,7 @@
 
 namespace Trivex {
 
-enum { FirstTriangle = 1, SecondTriangle = 2 };
-
-// Which triangles of the corner set stand: a triangle with two equal
-// corners is left out; the two are tested on their own. 0 after a warning.
-static int TrianglesOf(const Face3D_Type& Face, int Vertices) {
+int TrianglesOf(const Face3D_Type& Face, int Vertices) {
     if (Vertices < 3) {
         EraseProgress();
         std::cerr << "Warning : Too few vertices in Smooth Polgon. Ignored.\n";

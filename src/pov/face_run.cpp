@@ -1,0 +1,137 @@
+// The run of 3DFACEs gathered for one mesh2: the corners of the triangles
+// that stand, each distinct corner once (found through a hash table of
+// their bits), and the triangles as indices into them. Owns FaceRun and its
+// storage, which grows to the largest run chunk and is reused; writes
+// through WriteMesh2.
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "mesh2.h"
+#include "povout.h"
+
+namespace Trivex {
+
+namespace {
+struct FaceRun_Type {
+    char Layer[TextSize];
+    WriteMode Mode;
+    std::int32_t Faces;  // faces that gave a triangle
+    point* Vertices;
+    std::int32_t VertexCount, VertexSlots;
+    std::int32_t* Slot;  // where in Table each vertex stands
+    std::int32_t SlotSlots;
+    std::int32_t (*Triangles)[3];
+    std::int32_t TriangleCount, TriangleSlots;
+    std::int32_t* Table;  // vertex index, or -1 for an empty slot
+    std::int32_t TableSlots;  // a power of two, at least twice VertexCount
+};
+FaceRun_Type FaceRun;
+}  // namespace
+
+// The same hash for corners that operator== finds equal: -0 is taken as 0.
+static inline std::uint32_t CornerHash(point p) {
+    const float v[3] = {p.x == 0 ? 0.0f : p.x, p.y == 0 ? 0.0f : p.y, p.z == 0 ? 0.0f : p.z};
+    std::uint32_t h = std::bit_cast<std::uint32_t>(v[0]) * 0x9E3779B1u ^
+                      std::bit_cast<std::uint32_t>(v[1]) * 0x85EBCA77u ^
+                      std::bit_cast<std::uint32_t>(v[2]) * 0xC2B2AE3Du;
+    return h ^ (h >> 15);
+}
+
+static void Place(std::int32_t k) {
+    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
+    std::uint32_t s = CornerHash(FaceRun.Vertices[k]) & mask;
+    while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
+    FaceRun.Table[s] = k;
+    FaceRun.Slot[k] = static_cast<std::int32_t>(s);
+}
+
+// Room for four more corners and two more triangles. Nothing of the run
+// changes until all of it is there, so an error exit finds it whole.
+static void Reserve() {
+    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 4;
+    if (corners > FaceRun.VertexSlots) {
+        void* p = FaceRun.Vertices;
+        GrowSlots(p, FaceRun.VertexSlots, corners, sizeof(point));
+        FaceRun.Vertices = static_cast<point*>(p);
+    }
+    if (corners > FaceRun.SlotSlots) {
+        void* p = FaceRun.Slot;
+        GrowSlots(p, FaceRun.SlotSlots, corners, sizeof(std::int32_t));
+        FaceRun.Slot = static_cast<std::int32_t*>(p);
+    }
+    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2;
+    if (triangles > FaceRun.TriangleSlots) {
+        void* p = FaceRun.Triangles;
+        GrowSlots(p, FaceRun.TriangleSlots, triangles, sizeof(FaceRun.Triangles[0]));
+        FaceRun.Triangles = static_cast<std::int32_t(*)[3]>(p);
+    }
+    if (2 * corners > FaceRun.TableSlots) {
+        void* p = nullptr;
+        std::int32_t slots = FaceRun.TableSlots;
+        GrowSlots(p, slots, 2 * corners, sizeof(std::int32_t));
+        std::free(FaceRun.Table);
+        FaceRun.Table = static_cast<std::int32_t*>(p);
+        FaceRun.TableSlots = slots;
+        std::memset(FaceRun.Table, 0xff, sizeof(std::int32_t) * static_cast<std::size_t>(slots));
+        for (std::int32_t k = 0; k < FaceRun.VertexCount; ++k) Place(k);
+    }
+}
+
+// The index of corner p, added when no equal corner is there yet.
+static std::int32_t CornerIndex(point p) {
+    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
+    for (std::uint32_t s = CornerHash(p) & mask;; s = (s + 1) & mask) {
+        std::int32_t k = FaceRun.Table[s];
+        if (k < 0) break;
+        if (FaceRun.Vertices[k] == p) return k;
+    }
+    std::int32_t k = FaceRun.VertexCount++;
+    FaceRun.Vertices[k] = p;
+    Place(k);
+    return k;
+}
+
+static void AddTriangle(const point* p, int i, int j, int k) {
+    std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
+    t[0] = CornerIndex(p[i]);
+    t[1] = CornerIndex(p[j]);
+    t[2] = CornerIndex(p[k]);
+}
+
+void AddFaceToRun(Face3D_Type Face3D, WriteMode Mode) {
+    if (FaceRun.Faces != 0 && (std::strcmp(FaceRun.Layer, Face3D.Layer) != 0 || FaceRun.Mode != Mode)) EndFaceRun();
+    const int which = TrianglesOf(Face3D, 4);
+    if (which == 0) return;
+    Reserve();
+    if (FaceRun.Faces == 0) {
+        std::memcpy(FaceRun.Layer, Face3D.Layer, TextSize);
+        FaceRun.Mode = Mode;
+    }
+    if (which & FirstTriangle) AddTriangle(Face3D.p, 0, 1, 2);
+    if (which & SecondTriangle) AddTriangle(Face3D.p, 0, 2, 3);
+    if (++FaceRun.Faces == RunFaceLimit) EndFaceRun();
+}
+
+void EndFaceRun() {
+    if (FaceRun.Faces == 0) return;
+    // Emptied before it is written: should the writing end the run, the
+    // exit must not write it again.
+    const std::int32_t vertices = FaceRun.VertexCount, triangles = FaceRun.TriangleCount;
+    FaceRun.Faces = 0;
+    FaceRun.VertexCount = 0;
+    FaceRun.TriangleCount = 0;
+    for (std::int32_t k = 0; k < vertices; ++k) FaceRun.Table[FaceRun.Slot[k]] = -1;
+    WriteMesh2({FaceRun.Vertices, nullptr, nullptr, vertices, FaceRun.Triangles, triangles}, FaceRun.Layer,
+               FaceRun.Mode);
+}
+
+void ResetFaceRun() {
+    std::free(FaceRun.Vertices);
+    std::free(FaceRun.Slot);
+    std::free(FaceRun.Triangles);
+    std::free(FaceRun.Table);
+    FaceRun = {};
+}
+
+}  // namespace Trivex

@@ -1,0 +1,108 @@
+// A polyface or polygon mesh as one mesh2: the faces or grid cells walked
+// and split into triangles as WriteMesh does, the vertices they use written
+// once each in vertex-number order, with their normals when smooth. Owns
+// the triangle and index storage, which grows to the largest mesh; reads
+// the mesh arrays it is given and SmoothTriangles.
+#include "mesh2.h"
+#include "options.h"
+#include "povout.h"
+
+namespace Trivex {
+
+namespace {
+enum { ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64 };
+
+struct PolyMesh2_Type {
+    std::int32_t (*Triangles)[3];  // vertex numbers, then indices
+    std::int32_t TriangleCount, TriangleSlots;
+    std::int32_t* Index;  // by vertex number: its index in the mesh2, or -1
+    std::int32_t IndexSlots;
+    std::int32_t* Order;  // by index: the vertex number
+    std::int32_t OrderSlots;
+};
+PolyMesh2_Type PolyMesh2;
+}  // namespace
+
+// The triangles of one corner set, given by vertex numbers, as the
+// triangle writers would split it (and warn).
+static void AddCornerSet(const point* Mesh, const std::int64_t* v, std::int32_t n) {
+    Face3D_Type Face;
+    for (std::int32_t k = 0; k < n && k < 4; ++k) Face.p[k] = Mesh[v[k]];
+    const int which = TrianglesOf(Face, n);
+    if (which == 0) return;
+    const std::int64_t wanted = std::int64_t{PolyMesh2.TriangleCount} + 2;
+    if (wanted > PolyMesh2.TriangleSlots) {
+        void* p = PolyMesh2.Triangles;
+        GrowSlots(p, PolyMesh2.TriangleSlots, wanted, sizeof(PolyMesh2.Triangles[0]));
+        PolyMesh2.Triangles = static_cast<std::int32_t(*)[3]>(p);
+    }
+    const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int t = 0; t < 2; ++t) {
+        if (!(which & (t == 0 ? FirstTriangle : SecondTriangle))) continue;
+        std::int32_t* triangle = PolyMesh2.Triangles[PolyMesh2.TriangleCount++];
+        for (int c = 0; c < 3; ++c) triangle[c] = static_cast<std::int32_t>(v[corners[t][c]]);
+    }
+}
+
+void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
+                        const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode) {
+    if (!(PolyLine.Type & (PolygonMesh | PolyfaceMesh))) return;
+    const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
+    const int M_wrap = (PolyLine.Type & ClosedInM) ? 1 : 0;
+    const int N_wrap = (PolyLine.Type & ClosedInN) ? 1 : 0;
+    const std::int32_t Vertex_Count = PolyLine.V_Count;
+    PolyMesh2.TriangleCount = 0;
+
+    std::int64_t v[4];
+    if (PolyLine.Type & PolygonMesh) {
+        std::int32_t C[4];
+        for (std::int32_t i = 1; i < N + N_wrap; ++i) {
+            for (std::int32_t j = 1; j < M + M_wrap; ++j) {
+                GridCell(i, j, M, N, C);
+                if (!CellInMesh(C, Vertex_Count)) {
+                    if (C[2] >= Vertex_Count) break;  // so is the rest of the column
+                    continue;
+                }
+                for (int k = 0; k < 4; ++k) v[k] = C[k];
+                AddCornerSet(Mesh, v, 4);
+            }
+        }
+    } else {
+        for (std::int32_t f = 0; f < PolyLine.F_Count; ++f) {
+            const std::int32_t n = VCount[f];
+            if (!FaceInMesh(Faces[f], n, Vertex_Count)) continue;
+            for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = CornerVertex(Faces[f][k]);
+            AddCornerSet(Mesh, v, n);
+        }
+    }
+    if (PolyMesh2.TriangleCount == 0) return;
+
+    // Vertex numbers name vertices the polyline gave, so V_Count bounds them.
+    if (Vertex_Count > PolyMesh2.IndexSlots) {
+        void* p = PolyMesh2.Index;
+        GrowSlots(p, PolyMesh2.IndexSlots, Vertex_Count, sizeof(std::int32_t));
+        PolyMesh2.Index = static_cast<std::int32_t*>(p);
+    }
+    if (Vertex_Count > PolyMesh2.OrderSlots) {
+        void* p = PolyMesh2.Order;
+        GrowSlots(p, PolyMesh2.OrderSlots, Vertex_Count, sizeof(std::int32_t));
+        PolyMesh2.Order = static_cast<std::int32_t*>(p);
+    }
+    for (std::int32_t k = 0; k < Vertex_Count; ++k) PolyMesh2.Index[k] = -1;
+    for (std::int32_t t = 0; t < PolyMesh2.TriangleCount; ++t)
+        for (int c = 0; c < 3; ++c) PolyMesh2.Index[PolyMesh2.Triangles[t][c]] = 0;
+    std::int32_t used = 0;
+    for (std::int32_t k = 0; k < Vertex_Count; ++k) {
+        if (PolyMesh2.Index[k] < 0) continue;
+        PolyMesh2.Order[used] = k;
+        PolyMesh2.Index[k] = used++;
+    }
+    for (std::int32_t t = 0; t < PolyMesh2.TriangleCount; ++t)
+        for (int c = 0; c < 3; ++c) PolyMesh2.Triangles[t][c] = PolyMesh2.Index[PolyMesh2.Triangles[t][c]];
+
+    WriteMesh2({Mesh, SmoothTriangles ? Normals : nullptr, PolyMesh2.Order, used, PolyMesh2.Triangles,
+                PolyMesh2.TriangleCount},
+               PolyLine.Layer, Mode);
+}
+
+}  // namespace Trivex

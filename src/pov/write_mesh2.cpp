@@ -1,0 +1,209 @@
+// The mesh2 statement: vertex_vectors, normal_vectors when smooth, and
+// face_indices (with normal_indices when smooth) from a Mesh2_Type, wrapped
+// in an object with the layer's texture at the top level. Each list opens
+// with its count and holds eight items a line. Reads and moves index;
+// writes to Out, the degenerate-triangle warning to std::cerr.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "exit.h"
+#include "mesh2.h"
+#include "output.h"
+#include "povout.h"
+
+namespace Trivex {
+
+void GrowSlots(void*& array, std::int32_t& slots, std::int64_t wanted, std::size_t size_of) {
+    std::int64_t n = slots > 0 ? slots : 256;
+    while (n <= wanted) n *= 2;
+    if (n > INT32_MAX) n = INT32_MAX;
+    void* grown = wanted < n ? std::realloc(array, static_cast<std::size_t>(n) * size_of) : nullptr;
+    if (!grown) {
+        std::cerr << "\nOut of memory for a mesh2 of " << wanted << " slots\n";
+        ExitProgram(1);  // what was written so far stays in the file
+    }
+    array = grown;
+    slots = static_cast<std::int32_t>(n);
+}
+
+constexpr int ItemsPerLine = 8;
+
+// Indentation deeper than the three levels of indent: two blanks a level.
+static const char* Blanks(int level) {
+    static const char blanks[] = "                ";
+    constexpr int most = (sizeof blanks - 1) / 2;
+    return blanks + 2 * (most - (level < 0 ? 0 : level > most ? most : level));
+}
+
+// Makes room for n bytes in the output buffer and returns where they go.
+static inline char* Room(std::size_t n) {
+    if (Out.used + n > OutputBufferSize) FlushOutput();
+    return Out.buffer + Out.used;
+}
+static inline void Used(char* end) { Out.used = static_cast<std::size_t>(end - Out.buffer); }
+
+static inline char* Append(char* s, const char* text) {
+    std::size_t n = std::strlen(text);
+    std::memcpy(s, text, n);
+    return s + n;
+}
+
+static inline char* AppendIndex(char* s, std::uint32_t v) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) *s++ = digits[--n];
+    return s;
+}
+
+// "keyword { count," on a line of its own at level.
+static void OpenList(int level, const char* keyword, std::int32_t count) {
+    char* s = Room(2 * 8 + 32 + 16);
+    s = Append(s, Blanks(level));
+    s = Append(s, keyword);
+    s = Append(s, " { ");
+    s = AppendIndex(s, static_cast<std::uint32_t>(count));
+    s = Append(s, ",\r\n");
+    Used(s);
+}
+
+static void CloseList(int level) {
+    char* s = Room(2 * 8 + 3);
+    s = Append(s, Blanks(level));
+    s = Append(s, "}\r\n");
+    Used(s);
+}
+
+// Room for one line of items, each at most ItemText bytes.
+constexpr std::size_t ItemText = VectorTextSize + 2;
+constexpr std::size_t LineText = 2 * 8 + ItemsPerLine * ItemText + 3;
+
+// Item k of count, the separator and the line breaks around it included.
+static inline char* StartItem(char* s, int level, std::int32_t k) {
+    if (k % ItemsPerLine == 0) return Append(s, Blanks(level));
+    *s++ = ',';
+    *s++ = ' ';
+    return s;
+}
+static inline char* EndItem(char* s, std::int32_t k, std::int32_t count, int* line_done) {
+    *line_done = (k + 1) % ItemsPerLine == 0 || k + 1 == count;
+    if (*line_done) {
+        if (k + 1 != count) *s++ = ',';
+        *s++ = '\r';
+        *s++ = '\n';
+    }
+    return s;
+}
+
+static void PutVectors(int level, const char* keyword, const point* vectors, const std::int32_t* order,
+                       std::int32_t count) {
+    OpenList(level, keyword, count);
+    char* s = Room(LineText);
+    for (std::int32_t k = 0; k < count; ++k) {
+        s = StartItem(s, level + 1, k);
+        s += FormatVector(vectors[order ? order[k] : k], s);
+        int line_done;
+        s = EndItem(s, k, count, &line_done);
+        if (line_done) {
+            Used(s);
+            s = Room(LineText);
+        }
+    }
+    Used(s);
+    CloseList(level);
+}
+
+static void PutIndices(int level, const char* keyword, const std::int32_t (*triangles)[3], std::int32_t count) {
+    OpenList(level, keyword, count);
+    char* s = Room(LineText);
+    for (std::int32_t k = 0; k < count; ++k) {
+        s = StartItem(s, level + 1, k);
+        *s++ = '<';
+        for (int c = 0; c < 3; ++c) {
+            if (c != 0) *s++ = ',';
+            s = AppendIndex(s, static_cast<std::uint32_t>(triangles[k][c]));
+        }
+        *s++ = '>';
+        int line_done;
+        s = EndItem(s, k, count, &line_done);
+        if (line_done) {
+            Used(s);
+            s = Room(LineText);
+        }
+    }
+    Used(s);
+    CloseList(level);
+}
+
+// What POV-Ray calls a degenerate triangle, and drops when it stands as a
+// triangle or smooth_triangle statement, but keeps silently in a mesh2:
+// three distinct corners on one line, or, with normals, corner normals
+// that do not all lie strictly on one side of the triangle's plane (a zero
+// normal lies on neither). In long double, on the floats.
+static int Degenerate(const point* p, const point* n) {
+    const long double u[3] = {static_cast<long double>(p[1].x) - p[0].x, static_cast<long double>(p[1].y) - p[0].y,
+                              static_cast<long double>(p[1].z) - p[0].z};
+    const long double v[3] = {static_cast<long double>(p[2].x) - p[0].x, static_cast<long double>(p[2].y) - p[0].y,
+                              static_cast<long double>(p[2].z) - p[0].z};
+    const long double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    if (c[0] == 0 && c[1] == 0 && c[2] == 0) return 1;
+    if (!n) return 0;
+    int above = 0, below = 0;
+    for (int k = 0; k < 3; ++k) {
+        long double d = c[0] * n[k].x + c[1] * n[k].y + c[2] * n[k].z;
+        above += d > 0;
+        below += d < 0;
+    }
+    return above != 3 && below != 3;
+}
+
+void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode) {
+    if (Mesh2.TriangleCount == 0) return;
+    const int L = index;
+    int level = L;
+    if (Mode == Single) {
+        Put(Indent(L));
+        Put("object {\n");
+        ++level;
+    }
+    char* s = Room(2 * 8 + 10);
+    s = Append(s, Blanks(level));
+    s = Append(s, "mesh2 {\r\n");
+    Used(s);
+    PutVectors(level + 1, "vertex_vectors", Mesh2.Vertices, Mesh2.Order, Mesh2.VertexCount);
+    if (Mesh2.Normals) PutVectors(level + 1, "normal_vectors", Mesh2.Normals, Mesh2.Order, Mesh2.VertexCount);
+    PutIndices(level + 1, "face_indices", Mesh2.Triangles, Mesh2.TriangleCount);
+    if (Mesh2.Normals) PutIndices(level + 1, "normal_indices", Mesh2.Triangles, Mesh2.TriangleCount);
+    CloseList(level);
+    if (Mode == Single) {
+        char texture[TextSize];
+        std::strncpy(texture, Layer, TextSize - 1);
+        texture[TextSize - 1] = '\0';
+        index = static_cast<std::int16_t>(L + 1);
+        WriteTexture(texture);
+        index = static_cast<std::int16_t>(L);
+        Put(Indent(L));
+        Put("}\n\n");
+    }
+
+    std::int64_t degenerate = 0;
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
+        point p[3], n[3];
+        for (int c = 0; c < 3; ++c) {
+            std::int32_t k = Mesh2.Triangles[t][c];
+            std::int32_t v = Mesh2.Order ? Mesh2.Order[k] : k;
+            p[c] = Mesh2.Vertices[v];
+            if (Mesh2.Normals) n[c] = Mesh2.Normals[v];
+        }
+        degenerate += Degenerate(p, Mesh2.Normals ? n : nullptr);
+    }
+    if (degenerate != 0)
+        std::cerr << "Warning : " << degenerate << " degenerate triangle" << (degenerate == 1 ? "" : "s")
+                  << " in mesh2, left as " << (degenerate == 1 ? "it is" : "they are") << ".\n";
+}
+
+}  // namespace Trivex

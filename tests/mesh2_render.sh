@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Renders a drawing converted both ways, as triangles and with +m as mesh2,
+# in one scene (the same camera, lights and textures) at 160 x 120 without
+# anti-aliasing, and compares the pictures pixel by pixel. Every layer gets
+# a texture of its own colour, so a mesh2 on the wrong texture shows.
+#
+# Tolerance: at most MAX_PIXELS pixels (default 0) may differ, each by any
+# amount. POV-Ray keeps a mesh's vertices as single floats where a triangle
+# keeps doubles, and intersects through the mesh's own tree, so a ray that
+# grazes an edge shared by two triangles can hit the other one. Such pixels
+# lie on edges and are few; a lost or misplaced triangle changes a patch.
+# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR [MAX_PIXELS]
+set -u
+export LC_ALL=C
+trivex=$1 povray=$2 drawing=$3 work=$4 max_pixels=${5:-0}
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cp "$drawing" "$work/drawing.dxf" && cd "$work" || exit 1
+# No cameras: the scene sets its own.
+"$trivex" drawing.dxf triangles.inc -c >/dev/null 2>triangles.err || { echo "conversion failed"; cat triangles.err; exit 1; }
+"$trivex" drawing.dxf mesh2.inc -c +m >/dev/null 2>mesh2.err || { echo "conversion +m failed"; cat mesh2.err; exit 1; }
+grep -q 'mesh2 {' mesh2.inc || { echo "no mesh2 in the +m output"; exit 1; }
+
+# The textures the output names, each declared in a colour made from its
+# name.
+tr -d '\r' < triangles.inc | sed -n 's/^ *texture { \(.*\) }$/\1/p' |
+  grep -v -x 'pigment { color red 0.5 green 0.5 blue 0.5 }' | grep -v -x '' | sort -u > names
+if grep -q -v -x '[A-Za-z_][A-Za-z0-9_]*' names; then
+    echo "texture names that are no identifiers:"; grep -v -x '[A-Za-z_][A-Za-z0-9_]*' names; exit 1
+fi
+awk '{
+  h = 7; for (i = 1; i <= length($0); ++i) h = (h * 31 + index("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_", substr($0, i, 1))) % 1000003
+  printf "#declare %s = texture { pigment { rgb <%.2f, %.2f, %.2f> } finish { ambient 0.1 diffuse 0.8 } }\n",
+    $0, 0.3 + (h % 7) / 10, 0.3 + (int(h / 7) % 7) / 10, 0.3 + (int(h / 49) % 7) / 10
+}' names > textures.inc
+
+run_povray() {  # scene, output, log
+    timeout 120 "$povray" +I"$1" +O"$2" +FP +W160 +H120 -A -D +WT1 >"$3" 2>&1
+}
+
+# The camera, from the bounds of the triangle version: both renders use it.
+{
+    echo '#version 3.7;'
+    echo 'global_settings { assumed_gamma 1.0 }'
+    echo '#include "textures.inc"'
+    echo '#declare Drawing = union { #include "triangles.inc" }'
+    echo '#declare Lo = min_extent(Drawing); #declare Hi = max_extent(Drawing);'
+    # POV-Ray wraps long messages: one number a line.
+    echo '#debug concat("\nB ", str(Lo.x, 0, 9), "\nB ", str(Lo.y, 0, 9), "\nB ", str(Lo.z, 0, 9))'
+    echo '#debug concat("\nB ", str(Hi.x, 0, 9), "\nB ", str(Hi.y, 0, 9), "\nB ", str(Hi.z, 0, 9), "\n")'
+} > bounds.pov
+run_povray bounds.pov bounds.ppm bounds.log
+read -r x0 y0 z0 x1 y1 z1 < <(grep -a '^B ' bounds.log | head -6 | cut -d' ' -f2 | tr '\n' ' ')
+[ -n "${z1:-}" ] || { echo "no bounds:"; grep -a 'Error' bounds.log; exit 1; }
+awk -v x0="$x0" -v y0="$y0" -v z0="$z0" -v x1="$x1" -v y1="$y1" -v z1="$z1" 'BEGIN {
+  cx = (x0 + x1) / 2; cy = (y0 + y1) / 2; cz = (z0 + z1) / 2
+  r = sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2 + (z1 - z0) ^ 2) / 2; if (r == 0) r = 1
+  d = 2.4 * r  # from a corner above, far enough for the whole drawing
+  printf "#declare Eye = <%.9g, %.9g, %.9g>;\n", cx - 0.48 * d, cy - 0.64 * d, cz + 0.6 * d
+  printf "#declare Centre = <%.9g, %.9g, %.9g>;\n", cx, cy, cz
+  printf "#declare Above = <%.9g, %.9g, %.9g>;\n", cx + 0.3 * d, cy - 0.2 * d, cz + 2 * d
+}' > camera.inc
+
+for kind in triangles mesh2; do
+    {
+        echo '#version 3.7;'
+        echo 'global_settings { assumed_gamma 1.0 }'
+        echo '#include "textures.inc"'
+        echo '#include "camera.inc"'
+        echo 'camera { location Eye sky z look_at Centre angle 45 right x * 4 / 3 }'
+        echo 'light_source { Eye rgb 0.7 }'
+        echo 'light_source { Above rgb 0.5 }'
+        echo 'background { rgb <0.1, 0.1, 0.2> }'
+        echo "#include \"$kind.inc\""
+    } > $kind.pov
+    run_povray $kind.pov $kind.ppm $kind.log
+    if [ ! -s $kind.ppm ] || grep -a -q 'Parse Error\|Fatal error' $kind.log; then
+        echo "POV-Ray failed on the $kind version:"; grep -a 'Error' $kind.log | head; exit 1
+    fi
+done
+
+lit=$(compare -metric AE triangles.ppm "xc:rgb(25,25,51)[160x120!]" null: 2>&1 | cut -d' ' -f1)
+differ=$(compare -metric AE triangles.ppm mesh2.ppm diff.png 2>&1 | cut -d' ' -f1)
+echo "$(basename "$drawing"): $differ of 19200 pixels differ (at most $max_pixels allowed); about $lit show the drawing"
+case $differ in ''|*[!0-9]*) echo "compare failed: $differ"; exit 1 ;; esac
+[ "$lit" -gt 200 ] || { echo "the drawing hardly shows: the camera misses it"; exit 1; }
+[ "$differ" -le "$max_pixels" ] || { echo "the pictures differ, see $work/diff.png"; exit 1; }
+exit 0
