@@ -4,15 +4,19 @@
 # anti-aliasing, and compares the pictures pixel by pixel. Every layer gets
 # a texture of its own colour, so a mesh2 on the wrong texture shows.
 #
-# Tolerance: at most MAX_PIXELS pixels (default 0) may differ, each by any
-# amount. POV-Ray keeps a mesh's vertices as single floats where a triangle
-# keeps doubles, and intersects through the mesh's own tree, so a ray that
-# grazes an edge shared by two triangles can hit the other one. Such pixels
-# lie on edges and are few; a lost or misplaced triangle changes a patch.
-# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR [MAX_PIXELS]
+# The one difference allowed is where POV-Ray itself draws the same
+# triangle differently: a triangle or smooth_triangle statement that it
+# calls degenerate (distinct corners on one line, or corner normals on both
+# sides of the plane) is dropped, while the same triangle in a mesh2 is
+# drawn. TRIVEX leaves such triangles in the mesh2 and warns. So every
+# differing pixel must lie under a triangle POV-Ray named degenerate in the
+# triangle version (drawn alone as a mask, grown by one pixel for the rays
+# that graze its edges); any other pixel that differs fails the test. The
+# mask needs those triangles outside blocks, where their text is their place.
+# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR
 set -u
 export LC_ALL=C
-trivex=$1 povray=$2 drawing=$3 work=$4 max_pixels=${5:-0}
+trivex=$1 povray=$2 drawing=$3 work=$4
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cp "$drawing" "$work/drawing.dxf" && cd "$work" || exit 1
@@ -79,10 +83,46 @@ for kind in triangles mesh2; do
     fi
 done
 
-lit=$(compare -metric AE triangles.ppm "xc:rgb(25,25,51)[160x120!]" null: 2>&1 | cut -d' ' -f1)
-differ=$(compare -metric AE triangles.ppm mesh2.ppm diff.png 2>&1 | cut -d' ' -f1)
-echo "$(basename "$drawing"): $differ of 19200 pixels differ (at most $max_pixels allowed); about $lit show the drawing"
-case $differ in ''|*[!0-9]*) echo "compare failed: $differ"; exit 1 ;; esac
+# The mask: the triangles POV-Ray called degenerate, white on black. The
+# background alone, rendered the same way, tells how much the drawing shows.
+tr -d '\r' < triangles.inc > triangles.lf
+grep -a -o "File 'triangles.inc' line [0-9]*: Parse Warning: Degenerate triangle" triangles.log |
+  awk '{ print $4 + 0 }' | sort -n -u > degenerate.lines
+awk 'FNR == NR { want[$1] = 1; next }
+  FNR in want {
+    n = split($0, v, /[<>]/); c = 0
+    # Positions only: a smooth triangle lists position and normal in turn.
+    for (i = 2; i <= n; i += 2) p[++c] = "<" v[i] ">"
+    step = ($0 ~ /smooth_triangle/) ? 2 : 1
+    printf "triangle { %s, %s, %s }\n", p[1], p[1 + step], p[1 + 2 * step]
+  }' degenerate.lines triangles.lf > mask.inc
+for kind in mask empty; do
+    {
+        echo '#version 3.7;'
+        echo 'global_settings { assumed_gamma 1.0 }'
+        echo '#include "camera.inc"'
+        echo 'camera { location Eye sky z look_at Centre angle 45 right x * 4 / 3 }'
+        echo 'background { rgb 0 }'
+        [ $kind = mask ] && echo 'union { #include "mask.inc" triangle { 0, 0, 0 } pigment { rgb 1 } finish { ambient 1 diffuse 0 } }'
+    } > $kind.pov
+    run_povray $kind.pov $kind.ppm $kind.log
+done
+convert mask.ppm -threshold 1% -morphology Dilate Square:1 mask.png
+cp triangles.pov background.pov && sed -i '/#include "triangles.inc"/d' background.pov
+run_povray background.pov background.ppm background.log
+
+count() { compare -metric AE "$@" null: 2>&1 | cut -d' ' -f1; }
+lit=$(count triangles.ppm background.ppm)
+differ=$(count triangles.ppm mesh2.ppm)
+compare triangles.ppm mesh2.ppm -compose src -highlight-color white -lowlight-color black diff.png
+# Differing pixels that no degenerate triangle covers.
+convert diff.png \( mask.png -negate \) -compose multiply -composite outside.png
+outside=$(count outside.png "xc:black[160x120!]")
+echo "$(basename "$drawing"): $differ of 19200 pixels differ, $outside of them outside the" \
+     "$(wc -l < degenerate.lines) triangles POV-Ray calls degenerate; the drawing covers $lit pixels"
+for n in "$lit" "$differ" "$outside"; do
+    case $n in ''|*[!0-9]*) echo "compare failed: $n"; exit 1 ;; esac
+done
 [ "$lit" -gt 200 ] || { echo "the drawing hardly shows: the camera misses it"; exit 1; }
-[ "$differ" -le "$max_pixels" ] || { echo "the pictures differ, see $work/diff.png"; exit 1; }
+[ "$outside" -eq 0 ] || { echo "the pictures differ, see $work/diff.png and $work/mask.png"; exit 1; }
 exit 0
