@@ -3,13 +3,15 @@
 # A sound drawing must convert with status 0; a damaged one (no EOF group)
 # must stop with the reader's end-of-file message and status 1. Either way
 # it must finish in time and without a sanitizer report.
-# Usage: corpus_case.sh TRIVEX DRAWING WORK_DIR [damaged]
+# OPTIONS, when given, are passed on to the program (such as +m).
+# Usage: corpus_case.sh TRIVEX DRAWING WORK_DIR [sound|damaged [OPTIONS]]
 set -u
 export LC_ALL=C
-trivex=$1 drawing=$2 work=$3 kind=${4:-sound}
+trivex=$1 drawing=$2 work=$3 kind=${4:-sound} options=${5:-}
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
-timeout 120 "$trivex" "$drawing" "$work/drawing.INC" </dev/null >"$work/stdout" 2>"$work/stderr"
+# shellcheck disable=SC2086
+timeout 120 "$trivex" "$drawing" "$work/drawing.INC" $options </dev/null >"$work/stdout" 2>"$work/stderr"
 status=$?
 
 fail() {

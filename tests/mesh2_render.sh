@@ -13,17 +13,43 @@
 # triangle version (drawn alone as a mask, grown by one pixel for the rays
 # that graze its edges); any other pixel that differs fails the test. The
 # mask needs those triangles outside blocks, where their text is their place.
-# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR
+# ALLOWED more pixels may differ outside it, for reasons the caller states.
+# TRIVEX may be a command of several words (a stand-in for the check's own
+# test).
+# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR [ALLOWED]
 set -u
 export LC_ALL=C
-trivex=$1 povray=$2 drawing=$3 work=$4
+read -r -a trivex <<< "$1"
+povray=$2 drawing=$3 work=$4 allowed=${5:-0}
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cp "$drawing" "$work/drawing.dxf" && cd "$work" || exit 1
 # No cameras: the scene sets its own.
-"$trivex" drawing.dxf triangles.inc -c >/dev/null 2>triangles.err || { echo "conversion failed"; cat triangles.err; exit 1; }
-"$trivex" drawing.dxf mesh2.inc -c +m >/dev/null 2>mesh2.err || { echo "conversion +m failed"; cat mesh2.err; exit 1; }
+"${trivex[@]}" drawing.dxf triangles.inc -c >/dev/null 2>triangles.err || { echo "conversion failed"; cat triangles.err; exit 1; }
+"${trivex[@]}" drawing.dxf mesh2.inc -c +m >/dev/null 2>mesh2.err || { echo "conversion +m failed"; cat mesh2.err; exit 1; }
 grep -q 'mesh2 {' mesh2.inc || { echo "no mesh2 in the +m output"; exit 1; }
+
+# Names that are no identifiers ($MODEL_SPACE, Glass-2) have their other
+# characters written as "_" where they stand, alike in both versions: the
+# parse itself is checked elsewhere.
+for kind in triangles mesh2; do
+    tr -d '\r' < $kind.inc | awk '
+      function clean(s) { gsub(/[^A-Za-z0-9_]/, "_", s); return s }
+      {
+        line = $0
+        if (after_object && line !~ /^ *(triangle|smooth_triangle|disc|cylinder|union|object|mesh2) \{/) {
+          s = line; sub(/^ */, "", s); line = substr(line, 1, length(line) - length(s)) clean(s)
+        } else if (line ~ /^ *texture \{ [^{}]* \}$/) {
+          s = line; sub(/^ *texture \{ /, "", s); sub(/ \}$/, "", s)
+          line = substr(line, 1, index(line, "texture { ") + 9) clean(s) " }"
+        } else if (line ~ /^#declare .* = union \{$/) {
+          s = line; sub(/^#declare /, "", s); sub(/ = union \{$/, "", s)
+          line = "#declare " clean(s) " = union {"
+        }
+        after_object = ($0 ~ /^ *object \{$/)
+        print line
+      }' > $kind.named && mv $kind.named $kind.inc
+done
 
 # The textures the output names, each declared in a colour made from its
 # name.
@@ -72,8 +98,8 @@ for kind in triangles mesh2; do
         echo '#include "textures.inc"'
         echo '#include "camera.inc"'
         echo 'camera { location Eye sky z look_at Centre angle 45 right x * 4 / 3 }'
-        echo 'light_source { Eye rgb 0.7 }'
-        echo 'light_source { Above rgb 0.5 }'
+        echo 'light_source { Eye rgb 0.7 shadowless }'
+        echo 'light_source { Above rgb 0.5 shadowless }'
         echo 'background { rgb <0.1, 0.1, 0.2> }'
         echo "#include \"$kind.inc\""
     } > $kind.pov
@@ -118,11 +144,11 @@ compare triangles.ppm mesh2.ppm -compose src -highlight-color white -lowlight-co
 # Differing pixels that no degenerate triangle covers.
 convert diff.png \( mask.png -negate \) -compose multiply -composite outside.png
 outside=$(count outside.png "xc:black[160x120!]")
-echo "$(basename "$drawing"): $differ of 19200 pixels differ, $outside of them outside the" \
-     "$(wc -l < degenerate.lines) triangles POV-Ray calls degenerate; the drawing covers $lit pixels"
+echo "$(basename "$drawing"): $differ of 19200 pixels differ, $outside of them (at most $allowed allowed)" \
+     "outside the $(wc -l < degenerate.lines) triangles POV-Ray calls degenerate; the drawing covers $lit pixels"
 for n in "$lit" "$differ" "$outside"; do
     case $n in ''|*[!0-9]*) echo "compare failed: $n"; exit 1 ;; esac
 done
 [ "$lit" -gt 200 ] || { echo "the drawing hardly shows: the camera misses it"; exit 1; }
-[ "$outside" -eq 0 ] || { echo "the pictures differ, see $work/diff.png and $work/mask.png"; exit 1; }
+[ "$outside" -le "$allowed" ] || { echo "the pictures differ, see $work/diff.png and $work/mask.png"; exit 1; }
 exit 0

@@ -10,8 +10,6 @@
 namespace Trivex {
 
 namespace {
-enum { ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64 };
-
 struct PolyMesh2_Type {
     std::int32_t (*Triangles)[3];  // vertex numbers, then indices
     std::int32_t TriangleCount, TriangleSlots;
@@ -46,34 +44,27 @@ static void AddCornerSet(const point* Mesh, const std::int64_t* v, std::int32_t 
 
 void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
                         const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode) {
-    if (!(PolyLine.Type & (PolygonMesh | PolyfaceMesh))) return;
+    if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
     const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
-    const int M_wrap = (PolyLine.Type & ClosedInM) ? 1 : 0;
-    const int N_wrap = (PolyLine.Type & ClosedInN) ? 1 : 0;
+    const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
+    const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     PolyMesh2.TriangleCount = 0;
 
+    // The same walk as WriteMesh: what it leaves out (the reader warns) is
+    // left out here.
     std::int64_t v[4];
-    if (PolyLine.Type & PolygonMesh) {
+    if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];
-        for (std::int32_t i = 1; i < N + N_wrap; ++i) {
-            for (std::int32_t j = 1; j < M + M_wrap; ++j) {
-                GridCell(i, j, M, N, C);
-                if (!CellInMesh(C, Vertex_Count)) {
-                    if (C[2] >= Vertex_Count) break;  // so is the rest of the column
-                    continue;
-                }
-                for (int k = 0; k < 4; ++k) v[k] = C[k];
-                AddCornerSet(Mesh, v, 4);
-            }
-        }
+        ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
+            for (int k = 0; k < 4; ++k) v[k] = Corner[k];
+            AddCornerSet(Mesh, v, 4);
+        });
     } else {
-        for (std::int32_t f = 0; f < PolyLine.F_Count; ++f) {
-            const std::int32_t n = VCount[f];
-            if (!FaceInMesh(Faces[f], n, Vertex_Count)) continue;
-            for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = CornerVertex(Faces[f][k]);
+        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int16_t Corners[4], std::int32_t n) {
+            for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = CornerVertex(Corners[k]);
             AddCornerSet(Mesh, v, n);
-        }
+        });
     }
     if (PolyMesh2.TriangleCount == 0) return;
 

@@ -11,6 +11,7 @@
 #include "mesh2.h"
 #include "output.h"
 #include "povout.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -20,6 +21,7 @@ void GrowSlots(void*& array, std::int32_t& slots, std::int64_t wanted, std::size
     if (n > INT32_MAX) n = INT32_MAX;
     void* grown = wanted < n ? std::realloc(array, static_cast<std::size_t>(n) * size_of) : nullptr;
     if (!grown) {
+        EraseProgress();
         std::cerr << "\nOut of memory for a mesh2 of " << wanted << " slots\n";
         ExitProgram(1);  // what was written so far stays in the file
     }
@@ -201,9 +203,11 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode) {
         }
         degenerate += Degenerate(p, Mesh2.Normals ? n : nullptr);
     }
-    if (degenerate != 0)
+    if (degenerate != 0) {
+        EraseProgress();
         std::cerr << "Warning : " << degenerate << " degenerate triangle" << (degenerate == 1 ? "" : "s")
                   << " in mesh2, left as " << (degenerate == 1 ? "it is" : "they are") << ".\n";
+    }
 }
 
 }  // namespace Trivex
