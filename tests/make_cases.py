@@ -132,3 +132,27 @@ W("BADMESH", sec("ENTITIES", bad) + EOFG)
 # with 74 = 0, a face of two corners once the zeros are gone, and a face with a 0 in between
 tent = pline("TENT", 64, 4, 3, [(1,0,0),(0,1,0),(-1,0,0),(0,0,1)], [(1,2,4,0),(2,3,4,0),(1,0,3,0),(3,0,1,4)])
 W("MENDED", sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("ENTITIES", tent) + EOFG, bom=True)
+# 9. mesh2 (+m): a polyface mesh (its unused vertex left out, a face of two corners dropped
+#    with the warning), an open polygon mesh, one closed in N and one closed in M; runs of
+#    3DFACEs cut at a layer change and at a circle, with a corner at -0 merged with one at 0,
+#    a face that loses both triangles, one that loses its second, and a degenerate one
+spare = pline("STONE", 64, 6, 6, [(0,0,0),(2,0,0),(2,2,0),(0,2,0),(1,1,2),(9,9,9)], [(1,2,5),(2,3,5),(3,4,5),(4,1,-5),(-1,4,3,2),(1,2)])
+run = face("WALL_PAINT",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + face("WALL_PAINT",(1,0,"-0"),(2,0,0),(2,1,0),(1,1,0)) \
+    + face("WALL_PAINT",(0,0,0),(1,0,0),(0,0,0),(5,5,5)) + face("WALL_PAINT",(2,0,0),(3,0,0),(3,1,0),(3,1,0)) \
+    + face("GLASS",(0,0,1),(1,0,1),(1,1,1),(0,1,1)) + face("GLASS",(0,0,2),(1,0,2),(1,1,2),(0,1,2)) \
+    + circ("PIPES",(1,2,0),0.5) + face("GLASS",(0,0,3),(1,1,3),(2,2,3),(2,2,3))
+mesh2 = sec("ENTITIES", spare + grid34 + tube + ring + line3d + run) + EOFG
+W("MESH2", mesh2)
+open(CASES + "/MESH2.ARGS","w").write("+m\n")
+W("MESH2_FLAT", mesh2)
+open(CASES + "/MESH2_FLAT.ARGS","w").write("+mesh2 -smooth\n")
+# a polyface and a polygon mesh and a run of 3DFACEs in a block: bare, under the block's texture
+blk2 = [(0,"BLOCK"),(8,"PARTS"),(2,"PARTS"),(70,"0"),(10,"0"),(20,"0"),(30,"0"),(3,"PARTS")] + pyramid + grid34 \
+     + face("SEAT",(0,0,1),(1,0,1),(1,1,1),(0,1,1)) + face("SEAT",(1,0,1),(2,0,1),(2,1,1),(1,1,1)) + [(0,"ENDBLK"),(5,"30"),(8,"PARTS")]
+W("MESH2_BLOCK", sec("BLOCKS", blk2) + sec("ENTITIES", [(0,"INSERT"),(8,"PARTS"),(2,"PARTS"),(10,"1"),(20,"2"),(30,"3")]) + EOFG)
+open(CASES + "/MESH2_BLOCK.ARGS","w").write("+m\n")
+# a run cut by the end of the file: the faces read are written as one mesh2, status 1
+trunc2 = "".join("%3d\n%s\n"%(c,v) for c,v in sec("ENTITIES", face("WALL_PAINT",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + face("WALL_PAINT",(1,0,0),(2,0,0),(2,1,0),(1,1,0)))[:-1] + [(0,"3DFACE"),(8,"WALL_PAINT"),(10,"0")])
+open(CASES + "/MESH2_TRUNCATED.DXF","w").write(trunc2 + " 20\n0.5")
+open(CASES + "/MESH2_TRUNCATED.STATUS","w").write("1\n")
+open(CASES + "/MESH2_TRUNCATED.ARGS","w").write("+m\n")
