@@ -12,13 +12,14 @@
 
 #include "chars.h"
 #include "exit.h"
+#include "group_binary.h"
 #include "progress.h"
 
 namespace Trivex {
 
 Group_Type Group;
 
-static void InputError(const Group_Type& g, const char* what) {
+void InputError(const Group_Type& g, const char* what) {
     EraseProgress();
     std::cout << "Line [" << g.line << "] Error in input file : " << what << "\n";
     ExitProgram(1);
@@ -186,6 +187,10 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
         return in;
     }
     g.line += 2;
+    if (in.form != TextForm) {
+        ReadBinaryGroup(in, g);
+        return in;
+    }
     if (static_cast<std::size_t>(in.end - in.next) >= QuickWindow || FillInput(in, QuickWindow) >= QuickWindow) {
         if (ReadUsualGroup(in, g)) return in;
     }

@@ -26,11 +26,15 @@ extern Group_Type Group;
 // readers match section and entity words on the value alone.
 inline int ValueIs(const char* word) { return std::strcmp(Group.value, word) == 0; }
 
-// Reads the next group (or re-delivers a pushed-back one) into g. A value
+// Reads the next group (or re-delivers a pushed-back one) into g, in the
+// form of the input (group_binary.h for binary DXF). A value
 // line of 256 characters or more, an input that ends where a group should
 // start, and a code line that is no number each end the run with a message
 // on standard output and status 1.
 Input_Type& operator>>(Input_Type& in, Group_Type& g);
+
+// "Line [n] Error in input file : " and what, on standard output; status 1.
+[[noreturn]] void InputError(const Group_Type& g, const char* what);
 
 // Copies the value into a 256-character text field.
 void Assign(char* Value, const Group_Type& g);

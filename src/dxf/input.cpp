@@ -1,4 +1,5 @@
-// Buffered input of the DXF file, or of text in memory.
+// Buffered input of the DXF file, or of bytes in memory, and the one look at
+// the start of the input that tells text from binary DXF.
 #include "input.h"
 
 #include <cerrno>
@@ -13,9 +14,14 @@ namespace Trivex {
 
 Input_Type In;
 
-// A Ctrl-Z ends the input: cut the bytes at hand there and read no more.
-// Only the bytes from `fresh` on are new and still to be looked at.
+// How far into a binary file its version is looked for.
+constexpr std::size_t VersionWindow = 1024;
+
+// A Ctrl-Z ends text input: cut the bytes at hand there and read no more.
+// Only the bytes from `fresh` on are new and still to be looked at. Binary
+// values hold any byte, and the sentinel itself a Ctrl-Z.
 static void CutAtCtrlZ(Input_Type& in, const unsigned char* fresh) {
+    if (in.form != TextForm) return;
     const void* z = std::memchr(fresh, 0x1A, static_cast<std::size_t>(in.end - fresh));
     if (z) {
         in.end = static_cast<const unsigned char*>(z);
@@ -30,6 +36,63 @@ static void SkipByteOrderMark(Input_Type& in) {
     if (in.end - in.next >= 3 && in.next[0] == 0xEF && in.next[1] == 0xBB && in.next[2] == 0xBF) in.next += 3;
 }
 
+// R12 and earlier write the group codes of a binary file in one byte. The
+// version stands in the header's $ACADVER group near the start; a file
+// without one is taken for R12. Its value follows the name's NUL and a code
+// of one byte, or of two when the next byte is not yet the value's 'A'.
+static int BinaryFormOf(const unsigned char* data, std::size_t size) {
+    static const char Name[] = "$ACADVER";
+    const std::size_t length = sizeof Name - 1;
+    std::size_t window = size < VersionWindow ? size : VersionWindow;
+    for (std::size_t i = BinarySentinelSize; i + length <= window; ++i) {
+        if (std::memcmp(data + i, Name, length) != 0) continue;
+        std::size_t start = i + length + 2;
+        if (start < size && data[start] != 'A') ++start;
+        // The version as text against AC1009, a shorter one being less.
+        static const char R12[] = "AC1009";
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (start + k >= size) return BinaryR12Form;
+            int c = data[start + k];
+            if (c != R12[k]) return c < R12[k] ? BinaryR12Form : BinaryForm;
+        }
+        return BinaryR12Form;
+    }
+    return BinaryR12Form;
+}
+
+// Tells the form from the bytes at hand, which hold the input's first
+// VersionWindow bytes or all of it, and passes over a binary sentinel, or
+// cuts text at a Ctrl-Z and passes over its byte-order mark.
+static void TellForm(Input_Type& in) {
+    std::size_t size = static_cast<std::size_t>(in.end - in.next);
+    in.form = TextForm;
+    if (size >= BinarySentinelSize && std::memcmp(in.next, BinarySentinel, BinarySentinelSize) == 0) {
+        in.form = BinaryFormOf(in.next, size);
+        in.next += BinarySentinelSize;
+        return;
+    }
+    CutAtCtrlZ(in, in.next);
+    SkipByteOrderMark(in);
+}
+
+// Reads until the buffer holds VersionWindow bytes or the file has no more.
+static void ReadStart(Input_Type& in) {
+    unsigned char* start = in.buffer + InputCarry;
+    std::size_t size = 0;
+    while (size < VersionWindow) {
+        ssize_t n = read(in.fd, start + size, InputBufferSize - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            in.ended = 1;
+            break;
+        }
+        size += static_cast<std::size_t>(n);
+    }
+    if (ProgressOn) NoteProgress(size);
+    in.next = start;
+    in.end = start + size;
+}
+
 int OpenInput(const char* name) {
     CloseInput();
     int fd = open(name, O_RDONLY | O_CLOEXEC);
@@ -40,10 +103,10 @@ int OpenInput(const char* name) {
         return 0;
     }
     In.fd = fd;
-    In.next = In.end = In.buffer;
     In.ended = 0;
-    // The first bytes now, so that a mark before them is seen at once.
-    if (RefillInput(In)) SkipByteOrderMark(In);
+    // The first bytes now: they tell the form.
+    ReadStart(In);
+    TellForm(In);
     return 1;
 }
 
@@ -52,8 +115,7 @@ void AttachInput(const char* text, std::size_t length) {
     In.next = reinterpret_cast<const unsigned char*>(text);
     In.end = In.next + length;
     In.ended = 1;
-    CutAtCtrlZ(In, In.next);
-    SkipByteOrderMark(In);
+    TellForm(In);
 }
 
 void CloseInput() {
@@ -61,6 +123,7 @@ void CloseInput() {
     In.fd = -1;
     In.next = In.end = In.buffer;
     In.ended = 1;
+    In.form = TextForm;
 }
 
 int RefillInput(Input_Type& in) {

@@ -1,8 +1,9 @@
 // The input path: the DXF bytes as the group reader takes them, through a
 // large buffer of its own. Owns the global In. It can be attached to a file
-// or to text in memory (tests, fuzzing). Carriage returns are dropped by the
-// readers of these bytes; a Ctrl-Z ends the input. A UTF-8 byte-order mark
-// at the very start is passed over.
+// or to text in memory (tests, fuzzing). A drawing that opens with the
+// binary sentinel is binary DXF, taken byte for byte; in any other the
+// readers drop carriage returns, a Ctrl-Z ends the input and a UTF-8
+// byte-order mark at the very start is passed over.
 #pragma once
 #include <cstddef>
 
@@ -15,6 +16,15 @@ constexpr std::size_t InputBufferSize = 1 << 18;
 // address at an odd offset makes the kernel's copy several times slower.
 constexpr std::size_t InputCarry = 64;
 
+// The first bytes of every binary DXF file: "AutoCAD Binary DXF" CR LF SUB NUL.
+constexpr char BinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+constexpr std::size_t BinarySentinelSize = sizeof BinarySentinel;  // with its NUL
+static_assert(BinarySentinelSize == 22);
+
+// The two forms of DXF; binary files of R12 and earlier write their group
+// codes in one byte, later ones in two.
+enum InputForm { TextForm = 0, BinaryForm = 1, BinaryR12Form = 2 };
+
 struct Input_Type {
     // source
     int fd = -1;                         // the open file, -1 for text in memory
@@ -22,23 +32,26 @@ struct Input_Type {
     const unsigned char* next = nullptr; // next byte not yet read
     const unsigned char* end = nullptr;  // one past the last byte at hand
     int ended = 1;                       // nothing more will come: end of file or Ctrl-Z
+    int form = TextForm;                 // seen once, at the start of the input
     alignas(64) unsigned char buffer[InputCarry + InputBufferSize];
 };
 
 extern Input_Type In;
 
-// Opens the file for reading from its start; 1 on success, 0 when it cannot
-// be opened or is a directory. In is left closed on failure.
+// Opens the file for reading and reads its first bytes to tell the form; 1
+// on success, 0 when it cannot be opened or is a directory. In is left
+// closed on failure.
 int OpenInput(const char* name);
 
-// Reads the given text instead of a file. The text is not copied: it must
-// outlive the reading.
+// Reads the given bytes instead of a file, in the form their start tells.
+// They are not copied: they must outlive the reading.
 void AttachInput(const char* text, std::size_t length);
 
 void CloseInput();
 
 // Fetches more bytes into the buffer when next == end. Returns 0 when the
-// input has no more (end of file, read error, or a Ctrl-Z met before).
+// input has no more (end of file, read error, or a Ctrl-Z met before in
+// text).
 int RefillInput(Input_Type& in);
 
 // Makes at least `want` bytes (InputCarry at most) stand at hand unless the
@@ -48,7 +61,8 @@ int RefillInput(Input_Type& in);
 // memory has all it will ever have. Returns the bytes at hand.
 std::size_t FillInput(Input_Type& in, std::size_t want);
 
-// Next byte with carriage returns dropped, or -1 at the end of the input.
+// Next byte of text with carriage returns dropped, or -1 at the end of the
+// input.
 inline int NextByte(Input_Type& in) {
     for (;;) {
         if (in.next < in.end) {
