@@ -1,0 +1,349 @@
+// Binary DXF: the form told from the start of the input, each value type
+// stored as the text form holds it, one- and two-byte codes, the errors and
+// every cut of a binary drawing; and binary copies of the end-to-end
+// fixtures convert exactly as the fixtures themselves.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "binary_dxf.h"
+#include "harness.h"
+#include "process.h"
+
+using namespace Trivex;
+using TrivexTest::BinaryDxf;
+using TrivexTest::Converter;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A binary file in the given form; the two-byte one opens with the header
+// that tells it (five groups).
+BinaryDxf Binary(bool r12) {
+    BinaryDxf b;
+    b.r12 = r12;
+    if (!r12) b.Header("AC1015");
+    return b;
+}
+constexpr int HeaderGroups = 5;
+
+const struct {
+    const char* name;
+    void (*write)(BinaryDxf&);
+    int code;
+    std::string value;
+} ValueCases[] = {
+    {"string", [](BinaryDxf& b) { b.String(8, "WALL 1"); }, 8, "WALL 1"},
+    {"empty string", [](BinaryDxf& b) { b.String(1, ""); }, 1, ""},
+    {"cr, ctrl-z and high bytes kept", [](BinaryDxf& b) { b.String(1, "a\r\x1a\xe6z"); }, 1, "a\r\x1a\xe6z"},
+    {"255 characters", [](BinaryDxf& b) { b.String(1, std::string(255, 'v')); }, 1, std::string(255, 'v')},
+    {"int16", [](BinaryDxf& b) { b.Int16(70, -3); }, 70, "-3"},
+    {"int16 extremes", [](BinaryDxf& b) { b.Int16(62, -32768); }, 62, "-32768"},
+    {"int16 in 280-289", [](BinaryDxf& b) { b.Int16(281, 300); }, 281, "300"},
+    {"int32", [](BinaryDxf& b) { b.Int32(90, 70000); }, 90, "70000"},
+    {"int32 extreme", [](BinaryDxf& b) { b.Int32(420, -2147483647 - 1); }, 420, "-2147483648"},
+    {"int64", [](BinaryDxf& b) { b.Int64(160, INT64_C(1) << 40); }, 160, "1099511627776"},
+    {"bool", [](BinaryDxf& b) { b.Bool(290, 1); }, 290, "1"},
+    {"bool byte as it stands", [](BinaryDxf& b) { b.Bool(291, 200); }, 291, "200"},
+    {"chunk as hex text", [](BinaryDxf& b) { b.Chunk(310, std::string("\x00\xab\x1a\r", 4)); }, 310, "00AB1A0D"},
+    {"empty chunk", [](BinaryDxf& b) { b.Chunk(310, ""); }, 310, ""},
+    {"chunk of 127 bytes", [](BinaryDxf& b) { b.Chunk(319, std::string(127, '\xff')); }, 319, std::string(254, 'F')},
+    {"double", [](BinaryDxf& b) { b.Double(10, 1.5); }, 10, "1.5"},
+    {"xdata string, escaped in one-byte codes", [](BinaryDxf& b) { b.String(1000, "x"); }, 1000, "x"},
+    {"xdata double", [](BinaryDxf& b) { b.Double(1010, -0.25); }, 1010, "-0.25"},
+    {"xdata int32", [](BinaryDxf& b) { b.Int32(1071, -5); }, 1071, "-5"},
+    {"xdata chunk", [](BinaryDxf& b) { b.Chunk(1004, "\x01"); }, 1004, "01"},
+    {"comment", [](BinaryDxf& b) { b.String(999, "note"); }, 999, "note"},
+    {"handle", [](BinaryDxf& b) { b.String(330, "1F"); }, 330, "1F"},
+    {"embedded object", [](BinaryDxf& b) { b.String(101, "Embedded Object"); }, 101, "Embedded Object"},
+    {"control string", [](BinaryDxf& b) { b.String(102, "{ACAD_REACTORS"); }, 102, "{ACAD_REACTORS"},
+};
+
+// Each case in both forms, with a group after it that must come out whole:
+// the one-byte form writes codes of 255 and more after an escape byte.
+TEST_F(Converter, StoresBinaryValuesAsTheirText) {
+    for (bool r12 : {true, false}) {
+        for (const auto& c : ValueCases) {
+            SCOPED_TRACE(std::string(c.name) + (r12 ? ", one-byte codes" : ", two-byte codes"));
+            BinaryDxf b = Binary(r12);
+            c.write(b);
+            b.String(0, "NEXT");
+            Input(b.bytes);
+            EXPECT_EQ(In.form, r12 ? BinaryR12Form : BinaryForm);
+            for (int i = 0; i < (r12 ? 0 : HeaderGroups); ++i) In >> Group;
+            In >> Group;
+            EXPECT_EQ(Group.code, c.code);
+            EXPECT_EQ(std::string(Group.value), c.value);
+            In >> Group;
+            EXPECT_EQ(Group.code, 0);
+            EXPECT_STREQ(Group.value, "NEXT");
+            EXPECT_EQ(Group.line, 2 * ((r12 ? 0 : HeaderGroups) + 2));
+        }
+    }
+}
+
+// The shortest text of each double reads back through Assign as the double
+// rounded once to the nearest float; the same as a text file with the
+// double's 17 digits gives.
+const struct {
+    double number;
+    const char* text;
+} DoubleCases[] = {
+    {0.1, "0.1"},
+    {-0.0, "-0"},
+    {1e-7, "1e-07"},
+    {123456.789, "123456.789"},
+    {0x1p-1074, "5e-324"},
+    {0x1.fffffffffffffp1023, "1.7976931348623157e+308"},
+    {0x1.000001p0, "1.0000000596046448"},                  // halfway between floats: to even, 1
+    {0x1.0000010000001p0, "1.000000059604645"},            // just past halfway: up
+    {0x1.fffffefffffffp127, "3.4028235677973362e+38"},     // just under the float overflow bound
+    {1e16, "1e+16"},
+    {0.30000000000000004, "0.30000000000000004"},
+};
+
+TEST_F(Converter, GivesDoublesTheirNearestFloat) {
+    for (const auto& c : DoubleCases) {
+        SCOPED_TRACE(c.text);
+        BinaryDxf b = Binary(true);
+        b.Double(40, c.number);
+        Input(b.bytes);
+        In >> Group;
+        EXPECT_STREQ(Group.value, c.text);
+        float f = -99.0f;
+        Assign(f, Group);
+        EXPECT_EQ(f, static_cast<float>(c.number));
+        Group_Type text;
+        std::snprintf(text.value, sizeof text.value, "%.17g", c.number);
+        float g = -99.0f;
+        Assign(g, text);
+        EXPECT_EQ(f, g);
+    }
+    // An int field takes a binary int under the 16-bit rule of text.
+    BinaryDxf b = Binary(true);
+    b.Int32(90, 70001);
+    Input(b.bytes);
+    In >> Group;
+    std::int16_t n = 0;
+    Assign(n, Group);
+    EXPECT_EQ(n, 70001 - 65536);
+}
+
+// The form is told once, by the sentinel; R12 and earlier, or a file with
+// no $ACADVER in its first 1024 bytes, take one-byte codes.
+TEST_F(Converter, TellsTheFormFromTheStart) {
+    const std::string sentinel(BinarySentinel, BinarySentinelSize);
+    auto versioned = [](bool r12, const char* version) {
+        BinaryDxf b;
+        b.r12 = r12;
+        b.Header(version);
+        return b.bytes;
+    };
+    BinaryDxf late;
+    late.String(999, std::string(1010, 'x'));
+    late.Header("AC1015");
+    const struct {
+        const char* name;
+        std::string bytes;
+        int form;
+    } FormCases[] = {
+        {"text", "  0\nSECTION\n", TextForm},
+        {"sentinel without its NUL", sentinel.substr(0, 21), TextForm},
+        {"sentinel with another last byte", sentinel.substr(0, 21) + "x", TextForm},
+        {"sentinel alone", sentinel, BinaryR12Form},
+        {"no header", sentinel + std::string("\0SECTION\0", 9), BinaryR12Form},
+        {"AC1009", versioned(true, "AC1009"), BinaryR12Form},
+        {"AC1006", versioned(true, "AC1006"), BinaryR12Form},
+        {"AC1012", versioned(false, "AC1012"), BinaryForm},
+        {"AC1032", versioned(false, "AC1032"), BinaryForm},
+        {"version past the first 1024 bytes", late.bytes, BinaryR12Form},
+    };
+    for (const auto& c : FormCases) {
+        SCOPED_TRACE(c.name);
+        Input(c.bytes);
+        EXPECT_EQ(In.form, c.form);
+    }
+    // From a file too, where the first read may bring the whole window.
+    fs::path path = fs::path(::testing::TempDir()) / "form.dxf";
+    TrivexTest::WriteFile(path, versioned(false, "AC1015"));
+    ASSERT_TRUE(OpenInput(path.c_str()));
+    EXPECT_EQ(In.form, BinaryForm);
+    In >> Group;
+    EXPECT_STREQ(Group.value, "SECTION");
+    CloseInput();
+    EXPECT_EQ(In.form, TextForm);
+}
+
+// Through a file, values of every length and type cross the buffer's end
+// at every offset and come out as from memory.
+TEST_F(Converter, ReadsBinaryAcrossBufferEnds) {
+    BinaryDxf b = Binary(false);
+    std::vector<std::pair<int, std::string>> expected;
+    for (int i = 0; static_cast<std::size_t>(b.bytes.size()) < 3 * InputBufferSize; ++i) {
+        std::string s(static_cast<std::size_t>(i % 37), static_cast<char>('\x1a' + i % 3));
+        b.String(1, s);
+        expected.push_back({1, s});
+        b.Double(10, i + 0.5);
+        expected.push_back({10, std::to_string(i) + ".5"});
+        b.Int16(70, static_cast<std::int16_t>(i));
+        expected.push_back({70, std::to_string(static_cast<std::int16_t>(i))});
+        b.Chunk(310, std::string(1, static_cast<char>(i)));
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", i & 0xFF);
+        expected.push_back({310, hex});
+    }
+    fs::path path = fs::path(::testing::TempDir()) / "across.bin.dxf";
+    TrivexTest::WriteFile(path, b.bytes);
+    ASSERT_TRUE(OpenInput(path.c_str()));
+    Group = {};
+    for (int i = 0; i < HeaderGroups; ++i) In >> Group;
+    for (const auto& e : expected) {
+        In >> Group;
+        ASSERT_EQ(Group.code, e.first);
+        ASSERT_EQ(std::string(Group.value), e.second);
+    }
+    CloseInput();
+}
+
+// A small drawing: a circle that is written, then a group the case adds.
+// Two-byte codes are told by the version in front, which the run passes over.
+std::string CircleThen(bool r12, void (*tail)(BinaryDxf&)) {
+    BinaryDxf b;
+    b.r12 = r12;
+    if (!r12) {
+        b.String(9, "$ACADVER");
+        b.String(1, "AC1015");
+    }
+    b.String(0, "SECTION");
+    b.String(2, "ENTITIES");
+    b.String(0, "CIRCLE");
+    b.String(8, "L");
+    b.Double(40, 2);
+    b.String(0, "CIRCLE");
+    b.String(8, "L");
+    tail(b);
+    return b.bytes;
+}
+
+// Fatal input: the message with the group's line (two a group), status 1,
+// and the first circle written. The group the case adds is the eighth, or
+// the tenth after the version: line 16 or 20.
+enum { OneByte = 1, TwoByte = 2, BothForms = 3 };
+const struct {
+    const char* name;
+    int forms;
+    void (*tail)(BinaryDxf&);
+    std::size_t cut;  // bytes taken off the end
+    const char* message;
+} BinaryErrorCases[] = {
+    {"ends where a group starts", BothForms, [](BinaryDxf&) {}, 0, "Unexpected end of file."},
+    {"ends within a code", TwoByte, [](BinaryDxf& b) { b.Double(10, 1); }, 9, "Unexpected end of file."},
+    {"ends within an escaped code", OneByte, [](BinaryDxf& b) { b.Double(1010, 1); }, 9, "Unexpected end of file."},
+    {"ends after the escape byte", OneByte, [](BinaryDxf& b) { b.Double(1010, 1); }, 10, "Unexpected end of file."},
+    {"ends within a double", BothForms, [](BinaryDxf& b) { b.Double(10, 1); }, 1, "Unexpected end of file."},
+    {"ends within an int16", BothForms, [](BinaryDxf& b) { b.Int16(62, 1); }, 1, "Unexpected end of file."},
+    {"ends before a string's NUL", BothForms, [](BinaryDxf& b) { b.String(8, "LAYER"); }, 1, "Unexpected end of file."},
+    {"ends within a chunk", BothForms, [](BinaryDxf& b) { b.Chunk(310, "abc"); }, 1, "Unexpected end of file."},
+    {"ends before a chunk's length", BothForms, [](BinaryDxf& b) { b.Chunk(310, ""); }, 1, "Unexpected end of file."},
+    {"string of 256", BothForms, [](BinaryDxf& b) { b.String(1, std::string(256, 'v')); }, 0, "Maximum line length exceded."},
+    {"string of 256 cut before its 256th", BothForms, [](BinaryDxf& b) { b.String(1, std::string(256, 'v')); }, 2, "Unexpected end of file."},
+    {"chunk of 128", BothForms, [](BinaryDxf& b) { b.Chunk(310, std::string(128, 'c')); }, 0, "Maximum line length exceded."},
+    {"code with no type", BothForms, [](BinaryDxf& b) { b.String(85, "x"); }, 0, "Invalid group code."},
+    {"code past the last", BothForms, [](BinaryDxf& b) { b.String(1072, "x"); }, 0, "Invalid group code."},
+    {"code 65535", BothForms, [](BinaryDxf& b) { b.String(-1, "x"); }, 0, "Invalid group code."},
+};
+
+TEST_F(Converter, EndsBinaryRunsAsTextOnes) {
+    // The first circle as the text form writes it before the same error.
+    Input("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\nL\n 40\n2\n  0\nCIRCLE\n  8\nL\n");
+    EXPECT_EQ(ConvertInMemory(Text.data(), Text.size()), 1);
+    EXPECT_EQ(Console.str(), "Line [16] Error in input file : Unexpected end of file.\n");
+    const std::string circle_scene = Written();
+    EXPECT_NE(circle_scene.find("disc"), std::string::npos);
+    for (bool r12 : {true, false}) {
+        for (const auto& c : BinaryErrorCases) {
+            if (!(c.forms & (r12 ? OneByte : TwoByte))) continue;
+            SCOPED_TRACE(std::string(c.name) + (r12 ? ", one-byte codes" : ", two-byte codes"));
+            std::string bytes = CircleThen(r12, c.tail);
+            bytes.resize(bytes.size() - c.cut);
+            TrivexTest::ResetProgram();
+            Scene.clear();
+            Console.str("");
+            AttachOutput(&Scene);
+            EXPECT_EQ(ConvertInMemory(bytes.data(), bytes.size()), 1);
+            EXPECT_EQ(Console.str(), std::string("Line [") + (r12 ? "16" : "20") + "] Error in input file : " + c.message + "\n");
+            EXPECT_EQ(Written(), circle_scene);
+        }
+    }
+}
+
+std::vector<fs::path> Fixtures() {
+    std::vector<fs::path> files = {fs::path(TRIVEX_SOURCE_DIR) / "samples" / "SAMPLE.DXF"};
+    for (const auto& e : fs::directory_iterator(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases"))
+        if (e.path().extension() == ".DXF") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Result {
+    int status;
+    std::string scene, console, errors;
+};
+
+Result ConvertBytes(Converter& t, const std::string& bytes) {
+    TrivexTest::ResetProgram();
+    t.Scene.clear();
+    t.Console.str("");
+    t.Errors.str("");
+    AttachOutput(&t.Scene);
+    Result r;
+    r.status = ConvertInMemory(bytes.data(), bytes.size());
+    r.scene = t.Written();
+    r.console = t.Console.str();
+    r.errors = t.Errors.str();
+    return r;
+}
+
+// Every fixture whose groups each stand on two lines, copied into binary,
+// converts to the same scene, messages and status as the text itself.
+TEST_F(Converter, BinaryCopiesConvertAsTheFixtures) {
+    int compared = 0;
+    for (const fs::path& file : Fixtures()) {
+        std::string text = TrivexTest::ReadFile(file);
+        std::string copy = TrivexTest::BinaryCopy(text);
+        Result a = ConvertBytes(*this, text);
+        Result b = ConvertBytes(*this, copy);
+        if (a.status != 0) continue;  // the fixtures of malformed text
+        SCOPED_TRACE(file.filename().string());
+        ++compared;
+        EXPECT_EQ(b.status, a.status);
+        EXPECT_EQ(b.scene, a.scene);
+        EXPECT_EQ(b.console, a.console);
+        EXPECT_EQ(b.errors, a.errors);
+    }
+    EXPECT_GE(compared, 8);
+}
+
+// Every cut of the binary copies ends with status 1 and a message, never a
+// hang or a read out of bounds (under the sanitizers in CI); none gets to
+// the EOF group, which is the copy's last.
+TEST_F(Converter, SurvivesEveryPrefixOfBinaryCopies) {
+    for (const fs::path& file : Fixtures()) {
+        SCOPED_TRACE(file.filename().string());
+        std::string copy = TrivexTest::BinaryCopy(TrivexTest::ReadFile(file));
+        bool ends_at_eof = copy.size() >= 4 && copy.compare(copy.size() - 4, 4, std::string("EOF\0", 4)) == 0;
+        std::size_t step = copy.size() < 20000 ? 1 : 97;
+        for (std::size_t cut = 0; cut < copy.size(); cut += step) {
+            TrivexTest::ResetProgram();
+            Scene.clear();
+            AttachOutput(&Scene);
+            int status = ConvertInMemory(copy.data(), cut);
+            if (ends_at_eof ? status != 1 : (status != 0 && status != 1)) {
+                ADD_FAILURE() << "status " << status << " at " << cut;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
