@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a drawing, converted in memory with the
 // preview off. The first byte chooses the options, so that every writer
-// path is fuzzed, not only the defaults; the rest is the drawing. An error
+// path is fuzzed, not only the defaults; the rest is the drawing, text or
+// binary DXF (a binary seed is a blank and a binary copy). An error
 // message ends the conversion, not the process.
 #include <cstddef>
 #include <cstdint>
