@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, testing and the preview need,
 # only those missing; with sudo when not root. groff-base and man-db check
 # the manual page; dpkg-dev (dpkg-shlibdeps) and file build the package;
-# python3-ezdxf writes the real drawings as binary DXF for their test.
+# python3-ezdxf writes the real drawings as binary DXF for their test and
+# is the reference of the geometric check of +f.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
           povray xvfb xdotool imagemagick time clang groff-base man-db dpkg-dev file

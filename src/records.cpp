@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "exit.h"
+#include "geometry.h"
 #include "progress.h"
 
 namespace Trivex {
@@ -17,6 +18,11 @@ Face3D_Type Face3D;
 PolyLine_Type PolyLine;
 Block_Type Block;
 Insert_Type Insert;
+Solid_Type Solid;
+Line_Type Line;
+Arc_Type Arc;
+Outline_Type Outline;
+PolyLine_Type SubDMesh;
 
 static point MeshStore[InitialSlots];
 static point NormalStore[InitialSlots];
@@ -30,6 +36,14 @@ std::int32_t* VCount = VCountStore;
 std::int32_t Fc[4];
 std::int32_t MeshSlots = InitialSlots;
 std::int32_t FaceSlots = InitialSlots;
+
+static OutlineVertex_Type OutlineStore[InitialSlots];
+OutlineVertex_Type* OutlineVertices = OutlineStore;
+std::int32_t OutlineSlots = InitialSlots;
+
+static CornerSet_Type ShapeStore[InitialSlots];
+CornerSet_Type* ShapeSets = ShapeStore;
+std::int32_t ShapeSlots = InitialSlots;
 
 // Grows a slot array to hold `wanted`, doubling; the static first block is
 // left for the heap the first time round.
@@ -68,6 +82,16 @@ void ReserveFaceSlot(std::int32_t f) {
     FaceSlots = slots;
 }
 
+void ReserveOutlineSlot(std::int32_t v) {
+    if (v < OutlineSlots) return;
+    Grow(OutlineVertices, OutlineStore, OutlineSlots, v, sizeof(OutlineVertex_Type));
+}
+
+void ReserveShapeSlot(std::int32_t s) {
+    if (s < ShapeSlots) return;
+    Grow(ShapeSets, ShapeStore, ShapeSlots, s, sizeof(CornerSet_Type));
+}
+
 // A grown array is given back and the first block taken up again.
 template <typename T>
 static void Release(T*& array, T* first) {
@@ -83,6 +107,16 @@ void ResetRecords() {
     PolyLine = {};
     Block = {};
     Insert = {};
+    Solid = {};
+    Line = {};
+    Arc = {};
+    Outline = {};
+    SubDMesh = {};
+    Release(OutlineVertices, OutlineStore);
+    Release(ShapeSets, ShapeStore);
+    OutlineSlots = ShapeSlots = InitialSlots;
+    std::memset(OutlineStore, 0, sizeof OutlineStore);
+    std::memset(ShapeStore, 0, sizeof ShapeStore);
     Release(Mesh, MeshStore);
     Release(Normals, NormalStore);
     Release(Faces, FaceStore);

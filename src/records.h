@@ -18,6 +18,7 @@ struct Vertex_Type {
     std::int16_t Type;            // VertexFlag bits
     point Location;
     std::int16_t Face[4];         // vertex numbers of a face record
+    float Bulge;                  // of the segment to the next vertex (2-D polylines, +f)
     std::int32_t VCount;          // corners: the non-zero indices, or the index groups when they pass 4
 };
 
@@ -60,16 +61,17 @@ struct Block_Type {
     std::int16_t Colour;
     char Name[TextSize];
     std::int16_t Type;
+    point Base;                   // the base point, subtracted from the members by +f
 };
 
 // The bits of group 70 that this program reads, of a POLYLINE and of a
 // VERTEX. A polyline that is neither kind of mesh is read and written as
 // nothing.
 namespace PolyLineFlag {
-constexpr std::int16_t ClosedInM = 1, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64;
+constexpr std::int16_t ClosedInM = 1, Polyline3D = 8, PolygonMesh = 16, ClosedInN = 32, PolyfaceMesh = 64;
 }
 namespace VertexFlag {
-constexpr std::int16_t MeshVertex = 64, FaceRecord = 128;
+constexpr std::int16_t FrameControlPoint = 16, MeshVertex = 64, FaceRecord = 128;
 }
 
 struct PolyLine_Type {
@@ -83,6 +85,10 @@ struct PolyLine_Type {
     std::int32_t F_Count;         // face records read
     point min;
     point max;
+    // What a 2-D polyline's wall needs (+f); the mesh paths do not read them.
+    float Elevation;              // z of group 10/20/30
+    float Thickness;
+    point Normal;                 // extrusion direction
 };
 
 struct ViewPort_Type {

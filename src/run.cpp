@@ -186,6 +186,7 @@ static void StartProgressOnTerminal() {
 void ConvertDrawing() {
     Group.line = 0;
     Group.lastread = 0;
+    ResetPassedOver();
     In >> Group;
     while (std::strcmp(Group.value, "EOF") != 0) {
         // Between sections, group by group: comments and sections of later
@@ -200,6 +201,7 @@ void ConvertDrawing() {
         }
         In >> Group;
     }
+    if (FullGeometry) ReportPassedOver();
 }
 
 int CloseFiles(int status) {

@@ -156,3 +156,85 @@ trunc2 = "".join("%3d\n%s\n"%(c,v) for c,v in sec("ENTITIES", face("WALL_PAINT",
 open(CASES + "/MESH2_TRUNCATED.DXF","w").write(trunc2 + " 20\n0.5")
 open(CASES + "/MESH2_TRUNCATED.STATUS","w").write("1\n")
 open(CASES + "/MESH2_TRUNCATED.ARGS","w").write("+m\n")
+# full geometry (+f). Inserts: a block with a base point, placed turned, mirrored, upside
+# down (extrusion 0,0,-1), tilted, as a 3 x 2 array, and once plainly (the text of the default)
+def arg(name, text): open(CASES + "/" + name + ".ARGS","w").write(text + "\n")
+def ins(layer, name, at=(0,0,0), scale=None, rot=None, normal=None, array=None):
+    g=[(0,"INSERT"),(8,layer),(2,name),(10,at[0]),(20,at[1]),(30,at[2])]
+    if scale: g += [(41,scale[0]),(42,scale[1]),(43,scale[2])]
+    if rot is not None: g.append((50,rot))
+    if array: g += [(70,array[0]),(71,array[1]),(44,array[2]),(45,array[3])]
+    if normal: g += [(210,normal[0]),(220,normal[1]),(230,normal[2])]
+    return g
+def based(name, layer, base, body):
+    return [(0,"BLOCK"),(8,layer),(2,name),(70,"0"),(10,base[0]),(20,base[1]),(30,base[2]),(3,name)] + body + [(0,"ENDBLK"),(8,layer)]
+flag = face("FLAG",(1,1,0),(3,1,0),(3,2,0),(1,2,0)) + circ("FLAG",(1,1,0),0.25)
+blocks = based("FLAG","FLAG",(1,1,0), flag) + based("PLAIN","0",(0,0,0), face("FLAG",(0,0,0),(1,0,0),(1,1,0),(0,1,0))) \
+       + based("POLE","0",(0,0,0), ins("0","FLAG",(0,0,2),rot=45))
+ents = ins("FLAG","FLAG",(10,0,0),rot=90) + ins("FLAG","FLAG",(0,10,0),scale=(-1,1,1)) \
+     + ins("FLAG","FLAG",(5,5,1),normal=(0,0,-1)) + ins("FLAG","FLAG",(0,0,0),scale=(2,2,2),rot=30,normal=(0.6,0,0.8)) \
+     + ins("FLAG","FLAG",(20,0,0),array=(3,2,4,3)) + ins("FLAG","FLAG",(20,20,0),rot=90,array=(2,1,5,0)) \
+     + ins("PLAIN","PLAIN",(1,2,3),scale=(1,1,2)) + ins("0","POLE",(30,0,0),rot=-90)
+W("FULL_INSERT", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+arg("FULL_INSERT", "+full")
+# SOLID and TRACE: a quad (corners 1 2 4 3), a triangle, a prism, one upside down at an
+# elevation, one inside a block
+def solid(kind, layer, pts, t=None, normal=None):
+    g=[(0,kind),(8,layer)]
+    for i,p in enumerate(pts):
+        for k,v in enumerate(p): g.append((10+i+10*k, v))
+    if t is not None: g.append((39,t))
+    if normal: g += [(210,normal[0]),(220,normal[1]),(230,normal[2])]
+    return g
+sol = solid("SOLID","FILL",[(0,0,0),(2,0,0),(0,1,0),(2,1,0)]) + solid("SOLID","FILL",[(3,0,0),(4,0,0),(3,1,0),(3,1,0)]) \
+    + solid("TRACE","ROAD",[(0,2,0),(4,2,0),(0,3,0),(4,3,0)],0.5) + solid("SOLID","FILL",[(1,1,2),(2,1,2),(1,2,2),(2,2,2)],None,(0,0,-1)) \
+    + solid("SOLID","FILL",[(0,0,0),(1,0,0),(0,1,0),(0,1,0)],1) + ins("FILL","WEDGE",(0,5,0))
+W("SOLIDS", sec("BLOCKS", based("WEDGE","FILL",(0,0,0), solid("SOLID","FILL",[(0,0,0),(1,0,0),(0,1,0),(0,1,0)],2))) + sec("ENTITIES", sol) + EOFG)
+arg("SOLIDS", "+f")
+# walls: a LINE, an ARC of a quarter turn, a closed LWPOLYLINE with a bulge, a 2-D POLYLINE
+# with a bulge, and what stays without a wall: a thin LINE, a thick 3-D polyline
+def lw(layer, pts, closed, t, elev=None, normal=None):
+    g=[(0,"LWPOLYLINE"),(100,"AcDbEntity"),(8,layer),(100,"AcDbPolyline"),(90,len(pts)),(70,"1" if closed else "0")]
+    if elev is not None: g.append((38,elev))
+    g.append((39,t))
+    for x,y,b in pts:
+        g += [(10,x),(20,y)] + ([(42,b)] if b else [])
+    if normal: g += [(210,normal[0]),(220,normal[1]),(230,normal[2])]
+    return g
+def pl2d(layer, pts, closed, t, flags=0):
+    g=[(0,"POLYLINE"),(8,layer),(66,"1"),(10,"0"),(20,"0"),(30,"0.5"),(39,t),(70,str(flags|(1 if closed else 0)))]
+    for x,y,b in pts:
+        g += [(0,"VERTEX"),(8,layer),(10,x),(20,y),(30,"0")] + ([(42,b)] if b else [])
+    return g + [(0,"SEQEND"),(8,layer)]
+walls = [(0,"LINE"),(8,"WALL"),(10,"0"),(20,"0"),(30,"0"),(11,"3"),(21,"0"),(31,"0"),(39,"2.5")] \
+      + [(0,"ARC"),(8,"WALL"),(10,"0"),(20,"0"),(30,"0"),(40,"2"),(50,"0"),(51,"90"),(39,"1")] \
+      + lw("FENCE",[(0,0,0),(4,0,0.5),(4,3,0),(0,3,0)],True,1.5,0.25) \
+      + lw("FENCE",[(0,0,0),(1,0,0)],False,-1,None,(0,0,-1)) \
+      + pl2d("KERB",[(10,0,-1),(12,0,0),(12,2,0)],False,0.3) \
+      + [(0,"LINE"),(8,"WALL"),(10,"5"),(20,"5"),(30,"0"),(11,"6"),(21,"5"),(31,"0")] \
+      + pl2d("KERB",[(0,0,0),(1,1,1)],False,2,8)
+R2000HEADER = sec("HEADER",[(9,"$ACADVER"),(1,"AC1015")])
+W("WALLS", R2000HEADER + sec("ENTITIES", walls) + EOFG)
+arg("WALLS", "+f")
+# the subdivision mesh: a cube of six quads and a pentagonal roof cut into a fan, smooth and flat
+def subd(layer, verts, faces):
+    g=[(0,"MESH"),(8,layer),(100,"AcDbEntity"),(100,"AcDbSubDMesh"),(71,"2"),(72,"0"),(91,"0"),(92,len(verts))]
+    for v in verts: g += [(10,v[0]),(20,v[1]),(30,v[2])]
+    n = sum(len(f)+1 for f in faces)
+    g.append((93,n))
+    for f in faces: g += [(90,len(f))] + [(90,i) for i in f]
+    return g + [(94,"0"),(95,"0"),(90,"0")]
+cube = subd("BOX",[(0,0,0),(1,0,0),(1,1,0),(0,1,0),(0,0,1),(1,0,1),(1,1,1),(0,1,1)],
+            [(0,3,2,1),(4,5,6,7),(0,1,5,4),(1,2,6,5),(2,3,7,6),(3,0,4,7)])
+roof = subd("ROOF",[(0,0,0),(2,0,0),(3,1,0),(1,2,1),(-1,1,0),(9,9,9)],[(0,1,2,3,4),(0,1),(0,1,7)])
+W("SUBDMESH", R2000HEADER + sec("ENTITIES", cube + roof) + EOFG)
+W("SUBDMESH_FLAT", R2000HEADER + sec("ENTITIES", cube + roof) + EOFG)
+arg("SUBDMESH", "+f")
+arg("SUBDMESH_FLAT", "+f -s")
+# what is still passed over, named at the end; a TEXT on the layer LINE is no LINE
+acis = [(0,"3DSOLID"),(100,"AcDbEntity"),(8,"0"),(100,"AcDbModelerGeometry"),(70,"1"),(1,"ACIS data"),(100,"AcDb3dSolid")]
+region = [(0,"REGION"),(100,"AcDbEntity"),(8,"0"),(100,"AcDbModelerGeometry"),(70,"1"),(1,"ACIS data")]
+text = [(0,"TEXT"),(100,"AcDbEntity"),(8,"LINE"),(100,"AcDbText"),(10,"0"),(20,"0"),(30,"0"),(11,"5"),(21,"0"),(31,"0"),(39,"3"),(40,"1"),(1,"LINE"),(100,"AcDbText")]
+W("PASSED_OVER", R2000HEADER + sec("ENTITIES", acis + acis + region + text
+   + face("0",(0,0,0),(1,0,0),(1,1,0),(0,1,0))) + EOFG)
+arg("PASSED_OVER", "+f")

@@ -364,6 +364,8 @@ static std::int32_t LongValue(const char* s) {
     return static_cast<std::int32_t>(n);
 }
 
+void Assign(std::int32_t& Value, const Group_Type& g) { Value = LongValue(g.value); }
+
 void Assign(std::int16_t& Value, const Group_Type& g) {
     Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(LongValue(g.value))));
 }

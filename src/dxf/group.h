@@ -43,5 +43,7 @@ void Assign(char* Value, const Group_Type& g);
 void Assign(float& Value, const Group_Type& g);
 // Decimal integer to 32 bits, of which the low 16 are kept.
 void Assign(std::int16_t& Value, const Group_Type& g);
+// Decimal integer to 32 bits, held at the ends of the range (groups 90 to 99).
+void Assign(std::int32_t& Value, const Group_Type& g);
 
 }  // namespace Trivex

@@ -2,10 +2,12 @@
 // into PolyLine, Vertex and the mesh arrays Mesh, Normals, Faces, VCount
 // (records.h), with one unit normal per vertex when SmoothTriangles is set;
 // Fc holds the grid cell looked at last. Reads In into Group; hands the
-// mesh to the preview when GraphicsOn is set.
+// mesh to the preview when GraphicsOn is set. With FullGeometry the
+// vertices of a 2-D polyline with a thickness go to the outline storage.
 #include <cstdint>
 #include <iostream>
 
+#include "geometry.h"
 #include "options.h"
 #include "preview/graphics.h"
 #include "progress.h"
@@ -18,6 +20,7 @@ void ReadVertex() {
     Vertex.Type = 0;
     Vertex.VCount = 0;
     Vertex.Location = ZeroVector;
+    Vertex.Bulge = 0.0f;
     for (auto& f : Vertex.Face) f = 0;
     In >> Group;
     while (Group.code != 0) {
@@ -27,6 +30,7 @@ void ReadVertex() {
             case 10: Assign(Vertex.Location.x, Group); break;
             case 20: Assign(Vertex.Location.y, Group); break;
             case 30: Assign(Vertex.Location.z, Group); break;
+            case 42: Assign(Vertex.Bulge, Group); break;
             case 62: Assign(Vertex.Colour, Group); break;
             case 70: Assign(Vertex.Type, Group); break;
             case 71:
@@ -84,6 +88,14 @@ static void AddCellNormals(const std::int32_t Corner[4]) {
     for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
 }
 
+int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
+    return ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int16_t Face[4], std::int32_t n) {
+        // Fewer than three corners or more than four: the writer drops the
+        // face, so it shades nothing.
+        if (SmoothTriangles && n >= 3 && n <= 4) AddFaceNormals(Face, n);
+    });
+}
+
 void ReadPolyLine() {
     PolyLine.Colour = -1;
     PolyLine.Type = 0;
@@ -93,6 +105,8 @@ void ReadPolyLine() {
     PolyLine.F_Count = 0;
     PolyLine.min = MaxVector;
     PolyLine.max = MinVector;
+    PolyLine.Elevation = PolyLine.Thickness = 0.0f;
+    PolyLine.Normal = ZUnit;
     std::int16_t VerticesFollow = 0;
     int FollowGiven = 0;
     std::int32_t Vertex_Count = 0;
@@ -103,6 +117,8 @@ void ReadPolyLine() {
         switch (Group.code) {
             case 5: Assign(PolyLine.Handle, Group); break;
             case 8: Assign(PolyLine.Layer, Group); break;
+            case 30: Assign(PolyLine.Elevation, Group); break;
+            case 39: Assign(PolyLine.Thickness, Group); break;
             case 62: Assign(PolyLine.Colour, Group); break;
             case 66:
                 Assign(VerticesFollow, Group);
@@ -111,6 +127,9 @@ void ReadPolyLine() {
             case 70: Assign(PolyLine.Type, Group); break;
             case 71: Assign(PolyLine.M_Count, Group); break;
             case 72: Assign(PolyLine.N_Count, Group); break;
+            case 210: Assign(PolyLine.Normal.x, Group); break;
+            case 220: Assign(PolyLine.Normal.y, Group); break;
+            case 230: Assign(PolyLine.Normal.z, Group); break;
             default: break;
         }
         In >> Group;
@@ -120,6 +139,12 @@ void ReadPolyLine() {
     Mesh[0] = ZeroVector;
     const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
     const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
+
+    // With full geometry a 2-D polyline with a thickness keeps its vertices
+    // for its wall; every other polyline leaves the outline empty.
+    const int Wall = FullGeometry && PolyLine.Thickness != 0.0f &&
+                     !(PolyLine.Type & (PolyLineFlag::Polyline3D | PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh));
+    Outline.Count = 0;
 
     // Group 66 became optional in later DXF versions: without it, the
     // group that ended the header tells whether vertices follow.
@@ -154,6 +179,10 @@ void ReadPolyLine() {
                 for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k) Faces[Face_Count][k] = Vertex.Face[k];
                 VCount[Face_Count] = Vertex.VCount;
                 ++Face_Count;
+            } else if (Wall && !(Vertex.Type & VertexFlag::FrameControlPoint) && Outline.Count < INT32_MAX) {
+                // A spline's frame is no part of the curve drawn.
+                ReserveOutlineSlot(Outline.Count);
+                OutlineVertices[Outline.Count++] = {Vertex.Location.x, Vertex.Location.y, Vertex.Bulge};
             }
         }
     }
@@ -164,11 +193,7 @@ void ReadPolyLine() {
     // passes judge a face by the same vertex count. A polyface mesh lists
     // its vertices before its faces, so the normals come out as if
     // accumulated while the faces were read.
-    int skipped = ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int16_t Face[4], std::int32_t n) {
-        // Fewer than three corners or more than four: the writer drops the
-        // face, so it shades nothing.
-        if (SmoothTriangles && n >= 3 && n <= 4) AddFaceNormals(Face, n);
-    });
+    int skipped = AddFaceRecordNormals(Vertex_Count, Face_Count);
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         skipped |= ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, Fc, [](const std::int32_t Corner[4]) {
             if (SmoothTriangles) AddCellNormals(Corner);
@@ -181,6 +206,15 @@ void ReadPolyLine() {
 
     PolyLine.V_Count = Vertex_Count;
     PolyLine.F_Count = Face_Count;
+    if (Wall) {
+        std::memcpy(Outline.Layer, PolyLine.Layer, sizeof Outline.Layer);
+        std::memcpy(Outline.Handle, PolyLine.Handle, sizeof Outline.Handle);
+        Outline.Colour = PolyLine.Colour;
+        Outline.Closed = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
+        Outline.Elevation = PolyLine.Elevation;
+        Outline.Thickness = PolyLine.Thickness;
+        Outline.Normal = PolyLine.Normal;
+    }
 
     if (GraphicsOn) PreviewPolyLine(Vertex_Count, Face_Count, M, N, M_wrap, N_wrap);
 }

@@ -47,4 +47,25 @@ void ReadPolyLine();
 // One VERTEX record; the next code-0 group pushed back.
 void ReadVertex();
 
+// --- full geometry (+f): geometry.h records; each entered with its name
+// group current, each returns with the next code-0 group pushed back ---
+void ReadSolid();       // SOLID and TRACE (read_solid.cpp)
+void ReadLine();        // read_wall.cpp
+void ReadArc();         // read_wall.cpp
+void ReadLwPolyline();  // read_lwpolyline.cpp
+void ReadSubDMesh();    // MESH (read_subdmesh.cpp)
+
+// The polyface normal pass over the face records 0 .. Face_Count - 1 of the
+// mesh storage, when SmoothTriangles is set (read_polyline.cpp). Returns 1
+// when a face named a vertex the mesh does not have and was left out.
+int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count);
+
+// Entities of kinds that are not converted even with full geometry, counted
+// by kind as the walker passes over them (census.cpp).
+void ResetPassedOver();
+void CountPassedOver(const char* Kind);
+// One line on standard error naming each such kind and its count; nothing
+// when there were none.
+void ReportPassedOver();
+
 }  // namespace Trivex

@@ -5,6 +5,7 @@
 // its code.
 #include <cstring>
 
+#include "geometry.h"
 #include "options.h"
 #include "pov/mesh2.h"
 #include "pov/povout.h"
@@ -37,6 +38,8 @@ int InExcludeList(const char* Name) {
 // The block header up to its first group with code 0. Block is not cleared:
 // a header without a layer keeps the previous block's.
 static void ReadBlockHeader() {
+    // The base point, which only full geometry uses, is the block's own.
+    Block.Base = ZeroVector;
     In >> Group;
     while (Group.code != 0) {
         switch (Group.code) {
@@ -45,6 +48,9 @@ static void ReadBlockHeader() {
             case 62: Assign(Block.Colour, Group); break;
             case 2: Assign(Block.Name, Group); break;
             case 70: Assign(Block.Type, Group); break;
+            case 10: Assign(Block.Base.x, Group); break;
+            case 20: Assign(Block.Base.y, Group); break;
+            case 30: Assign(Block.Base.z, Group); break;
             default: break;
         }
         In >> Group;
@@ -95,11 +101,36 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
                 WritePolyLineMesh2(PolyLine, Mesh, Normals, Faces, VCount, Mode);
             else
                 WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, Mode);
+            // A 2-D polyline with a thickness left its outline (+f only).
+            if (FullGeometry) WriteOutlineEntity(Outline, Mode);
         } else if (ValueIs("INSERT")) {
             ReadInsert();
             if (!InExcludeList(Insert.Name)) WriteInsertEntity(Insert);
+        } else if (!FullGeometry || Group.code != 0) {
+            // Any other group, of any other entity, is passed over. The
+            // kinds below are matched on code 0 as well: a layer may well
+            // be called LINE or MESH.
+        } else if (ValueIs("SOLID") || ValueIs("TRACE")) {
+            ReadSolid();
+            WriteSolidEntity(Solid, Mode);
+        } else if (ValueIs("LINE")) {
+            ReadLine();
+            WriteLineEntity(Line, Mode);
+        } else if (ValueIs("ARC")) {
+            ReadArc();
+            WriteArcEntity(Arc, Mode);
+        } else if (ValueIs("LWPOLYLINE")) {
+            ReadLwPolyline();
+            WriteOutlineEntity(Outline, Mode);
+        } else if (ValueIs("MESH")) {
+            ReadSubDMesh();
+            if (Mesh2Output)
+                WritePolyLineMesh2(SubDMesh, Mesh, Normals, Faces, VCount, Mode);
+            else
+                WriteMesh(SubDMesh, Mesh, Normals, Faces, VCount, Mode);
+        } else {
+            CountPassedOver(Group.value);
         }
-        // Any other group, of any other entity, is passed over.
     }
 }
 

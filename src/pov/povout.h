@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "geometry.h"
 #include "records.h"
 
 namespace Trivex {
@@ -58,6 +59,8 @@ int TrianglesOf(const Face3D_Type& Face, int Vertices);
 void WriteTriangle(const Face3D_Type& Face, int Vertices);
 void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int Vertices);
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);
+// How many triangles WriteTriangle writes for these four corners: 0, 1 or 2.
+int StandingTriangles(const point p[4]);
 
 void WriteCircleEntity(Circle_Type Circle, WriteMode Mode);
 void WriteCylinder(Circle_Type Circle, EndMode End);
@@ -70,5 +73,29 @@ void WriteBlockEnd(Block_Type Block);
 void WriteInsertEntity(Insert_Type Insert);
 
 void WriteCamera(ViewPort_Type View);
+
+// --- full geometry (+f) ---
+// An INSERT placed as DXF places it: scale by the signed factors, rotate
+// about z, translate, the INSERT's frame by a matrix; one object for each
+// column and row of an array (write_insert.cpp). WriteInsertEntity hands
+// over to it when FullGeometry is set.
+void WritePlacedInsert(Insert_Type Insert);
+
+// The triangles of one entity, gathered, then written flat with the
+// wrapper of a 3DFACE: none gives no text, one an object, more a union
+// (write_shape.cpp). A set of four corners is split as WriteTriangle does;
+// a triangle repeats its third corner.
+void BeginShape();
+void AddShapeSet(point a, point b, point c, point d);
+void WriteShape(char* Layer, WriteMode Mode);
+
+// Each writes nothing for an entity with no surface (write_solid.cpp,
+// write_wall.cpp); MESH goes to WriteMesh.
+void WriteSolidEntity(Solid_Type Solid, WriteMode Mode);
+void WriteLineEntity(Line_Type Line, WriteMode Mode);
+void WriteArcEntity(Arc_Type Arc, WriteMode Mode);
+// The wall of an LWPOLYLINE or 2-D POLYLINE over its vertices in
+// OutlineVertices.
+void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode);
 
 }  // namespace Trivex

@@ -1,11 +1,14 @@
 // The block writers: a block definition becomes a declared union holding
 // its members and the texture of the block's layer, and an INSERT becomes
-// an object naming the declared union, scaled and then translated. Reads
+// an object naming the declared union, scaled and then translated (with
+// full geometry: placed by write_insert.cpp, the base point subtracted in
+// the declaration). Reads
 // and moves index (one level up between WriteBlockStart and WriteBlockEnd);
 // writes to Out. Block names are written as read, but for the few
 // characters WriteName keeps out of the scene.
 #include <cmath>
 
+#include "options.h"
 #include "output.h"
 #include "povout.h"
 
@@ -20,12 +23,24 @@ void WriteBlockStart(Block_Type Block) {
 }
 
 void WriteBlockEnd(Block_Type Block) {
+    // Full geometry places the block's base point at the insertion point.
+    const point& b = Block.Base;
+    if (FullGeometry && (b.x != 0.0f || b.y != 0.0f || b.z != 0.0f)) {
+        Put(Indent(index));
+        Put("translate ");
+        WriteVector({-b.x, -b.y, -b.z});
+        Put("\n");
+    }
     WriteTexture(Block.Layer);
     Put("}\n\n");
     index = static_cast<std::int16_t>(index - 1);
 }
 
 void WriteInsertEntity(Insert_Type Insert) {
+    if (FullGeometry) {
+        WritePlacedInsert(Insert);
+        return;
+    }
     const int L = index;
     Put(Indent(L));
     Put("object {\n");

@@ -14,6 +14,15 @@
 
 namespace Trivex {
 
+// Which triangles of a set of three or four corners stand: a triangle with
+// two equal corners is left out; the two are tested on their own.
+static inline int TriangleMask(const point* p, int Vertices) {
+    int which = 0;
+    if (!(p[0] == p[1] || p[1] == p[2] || p[2] == p[0])) which |= FirstTriangle;
+    if (Vertices == 4 && !(p[0] == p[2] || p[2] == p[3] || p[3] == p[0])) which |= SecondTriangle;
+    return which;
+}
+
 int TrianglesOf(const Face3D_Type& Face, int Vertices) {
     if (Vertices < 3) {
         EraseProgress();
@@ -25,11 +34,12 @@ int TrianglesOf(const Face3D_Type& Face, int Vertices) {
         std::cerr << "Warning : Too many vertices in Smooth Polygon. Ignored.\n";
         return 0;
     }
-    const point* p = Face.p;
-    int which = 0;
-    if (!(p[0] == p[1] || p[1] == p[2] || p[2] == p[0])) which |= FirstTriangle;
-    if (Vertices == 4 && !(p[0] == p[2] || p[2] == p[3] || p[3] == p[0])) which |= SecondTriangle;
-    return which;
+    return TriangleMask(Face.p, Vertices);
+}
+
+int StandingTriangles(const point p[4]) {
+    const int which = TriangleMask(p, 4);
+    return (which & FirstTriangle ? 1 : 0) + (which & SecondTriangle ? 1 : 0);
 }
 
 // The texts of recent vectors by their bits: the corners and normals of a

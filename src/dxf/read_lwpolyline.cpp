@@ -1,0 +1,53 @@
+// The LWPOLYLINE reader (+f): the header into Outline and the vertices into
+// OutlineVertices (geometry.h). Reads In into Group from the group after
+// the name up to the next code 0, which it leaves pushed back. Each group
+// 10 starts a vertex; 20 and 42 belong to the vertex last started.
+#include "geometry.h"
+#include "readers.h"
+
+namespace Trivex {
+
+void ReadLwPolyline() {
+    Outline.Colour = -1;
+    Outline.Closed = 0;
+    Outline.Elevation = Outline.Thickness = 0.0f;
+    Outline.Normal = ZUnit;
+    Outline.Count = 0;
+    std::int16_t flags = 0;
+    In >> Group;
+    while (Group.code != 0) {
+        OutlineVertex_Type* last = Outline.Count > 0 ? &OutlineVertices[Outline.Count - 1] : nullptr;
+        switch (Group.code) {
+            case 5: Assign(Outline.Handle, Group); break;
+            case 8: Assign(Outline.Layer, Group); break;
+            case 10:
+                ReserveOutlineSlot(Outline.Count);
+                last = &OutlineVertices[Outline.Count++];
+                *last = {0.0f, 0.0f, 0.0f};
+                Assign(last->x, Group);
+                break;
+            case 20:
+                if (last) Assign(last->y, Group);
+                break;
+            case 42:
+                if (last) Assign(last->Bulge, Group);
+                break;
+            case 38: Assign(Outline.Elevation, Group); break;
+            case 39: Assign(Outline.Thickness, Group); break;
+            case 62: Assign(Outline.Colour, Group); break;
+            case 70: Assign(flags, Group); break;
+            case 210: Assign(Outline.Normal.x, Group); break;
+            case 220: Assign(Outline.Normal.y, Group); break;
+            case 230: Assign(Outline.Normal.z, Group); break;
+            default: break;
+        }
+        // A count past the 32-bit range cannot be stored; the rest is passed over.
+        if (Outline.Count == INT32_MAX) break;
+        In >> Group;
+    }
+    while (Group.code != 0) In >> Group;
+    Outline.Closed = (flags & 1) ? 1 : 0;
+    Group.lastread = 1;
+}
+
+}  // namespace Trivex

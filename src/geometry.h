@@ -1,0 +1,89 @@
+// The records of the entities that full geometry (+f) converts besides the
+// default four: SOLID and TRACE, LINE and ARC with a thickness, the outline
+// of an LWPOLYLINE or a 2-D POLYLINE, and the subdivision MESH. Their one
+// global instance each, the outline storage, which grows to the longest
+// outline seen, and the shape writer's corner sets. A MESH is held in the
+// mesh storage of records.h.
+#pragma once
+#include <cstdint>
+
+#include "records.h"
+
+namespace Trivex {
+
+// SOLID and TRACE: corners 1, 2, 3, 4 as the drawing gives them (the shape
+// runs 1, 2, 4, 3), in the entity's frame.
+struct Solid_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    std::int16_t Colour;
+    point p[4];
+    float Thickness;
+    point Normal;
+};
+
+// LINE: both ends in world coordinates.
+struct Line_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    std::int16_t Colour;
+    point Start;
+    point End;
+    float Thickness;
+    point Normal;
+};
+
+// ARC: centre in its frame, angles in degrees, counter-clockwise from start
+// to end.
+struct Arc_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    std::int16_t Colour;
+    point Center;
+    float Radius;
+    float StartAngle;
+    float EndAngle;
+    float Thickness;
+    point Normal;
+};
+
+// An LWPOLYLINE, or the header of a 2-D POLYLINE: its vertices are in
+// OutlineVertices, in the entity's frame at the height Elevation.
+struct Outline_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    std::int16_t Colour;
+    std::int16_t Closed;          // 1: a last segment joins the last vertex to the first
+    float Elevation;
+    float Thickness;
+    point Normal;
+    std::int32_t Count;           // vertices in OutlineVertices
+};
+
+struct OutlineVertex_Type {
+    float x, y;
+    float Bulge;                  // tan of a quarter of the arc to the next vertex; 0 straight
+};
+
+extern Solid_Type Solid;
+extern Line_Type Line;
+extern Arc_Type Arc;
+extern Outline_Type Outline;
+extern PolyLine_Type SubDMesh;    // a MESH as a polyface of three- and four-corner faces
+
+extern OutlineVertex_Type* OutlineVertices;
+extern std::int32_t OutlineSlots;
+// Makes OutlineVertices hold slot v; existing contents are kept.
+void ReserveOutlineSlot(std::int32_t v);
+
+// The corner sets of one entity's triangles while the shape writer gathers
+// them (write_shape.cpp).
+struct CornerSet_Type {
+    point p[4];
+};
+extern CornerSet_Type* ShapeSets;
+extern std::int32_t ShapeSlots;
+void ReserveShapeSlot(std::int32_t s);
+// ResetRecords (records.h) zeroes them with the rest.
+
+}  // namespace Trivex

@@ -1,0 +1,87 @@
+// INSERTs placed as DXF places them (+f): the block's members are scaled by
+// the signed factors, turned about z by the rotation, moved to the
+// insertion point, and taken through the INSERT's own frame; the base
+// point was already subtracted in the block's declaration. An array
+// (column or row count above 1) gives one object for each column and row,
+// stepped by the spacings in the turned frame. Reads and moves index;
+// writes to Out. An INSERT that uses none of this writes what
+// WriteInsertEntity writes without full geometry.
+#include <iostream>
+
+#include "ocs.h"
+#include "output.h"
+#include "povout.h"
+
+namespace Trivex {
+
+namespace {
+
+// So many objects at most for one array, so that a damaged count cannot
+// fill the disk; the rest is left out with a warning.
+constexpr long ArrayLimit = 100000;
+
+void PutVectorLine(const char* keyword, point v) {
+    Put(Indent(index));
+    Put(keyword);
+    WriteVector(v);
+    Put("\n");
+}
+
+void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
+    const int L = index;
+    Put(Indent(L));
+    Put("object {\n");
+    index = static_cast<std::int16_t>(L + 1);
+    Put(Indent(index));
+    WriteName(Insert.Name);
+    Put("\n");
+    const point& s = Insert.Scale;
+    if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) PutVectorLine("scale ", s);
+    // The column and row step is not scaled, but turned with the block.
+    if (!(step == ZeroVector)) PutVectorLine("translate ", step);
+    if (Insert.Rotation != 0.0f) PutVectorLine("rotate ", {0.0f, 0.0f, Insert.Rotation});
+    const point& t = Insert.Insertion;
+    if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) PutVectorLine("translate ", t);
+    if (!ocs.identity) {
+        // The rows are the images of the frame's axes: x, y and z, then no
+        // move of its own.
+        Put(Indent(index));
+        Put("matrix <");
+        const long double* axis[3] = {ocs.ax, ocs.ay, ocs.az};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                WriteNumber(static_cast<float>(axis[r][c]));
+                PutChar(',');
+            }
+        }
+        Put("0,0,0>\n");
+    }
+    WriteTexture(Insert.Layer);
+    index = static_cast<std::int16_t>(L);
+    Put(Indent(L));
+    Put("}\n\n");
+}
+
+}  // namespace
+
+void WritePlacedInsert(Insert_Type Insert) {
+    const Ocs_Type ocs = OcsOf(Insert.Normal);
+    const long columns = Insert.ColumnCount > 1 ? Insert.ColumnCount : 1;
+    const long rows = Insert.RowCount > 1 ? Insert.RowCount : 1;
+    long written = 0;
+    for (long r = 0; r < rows; ++r) {
+        for (long c = 0; c < columns; ++c) {
+            if (written == ArrayLimit) {
+                std::cerr << "Warning : Array of " << columns * rows << " inserts cut at " << ArrayLimit << ".\n";
+                return;
+            }
+            const point step = {static_cast<float>(c * static_cast<long double>(Insert.ColumnSpacing)),
+                                static_cast<float>(r * static_cast<long double>(Insert.RowSpacing)), 0.0f};
+            // By value: the texture may change the layer name in place.
+            WriteOneObject(Insert, ocs, step);
+            ++written;
+        }
+    }
+}
+
+}  // namespace Trivex
