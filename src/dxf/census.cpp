@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "progress.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -35,10 +36,15 @@ void ReportPassedOver() {
     int any = 0;
     for (int k = 0; k < KindCount; ++k) {
         if (Passed[k] == 0) continue;
+        // Once the progress line is erased it stays so: no input is read here.
+        EraseProgress();
         std::cerr << (any ? ", " : "Not converted, passed over : ") << Passed[k] << " " << SolidKinds[k];
         any = 1;
     }
-    if (any) std::cerr << "\n";
+    if (any) {
+        EraseProgress();
+        std::cerr << "\n";
+    }
 }
 
 }  // namespace Trivex

@@ -9,6 +9,7 @@
 
 #include "geometry.h"
 #include "options.h"
+#include "progress.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -158,8 +159,10 @@ void ReadSubDMesh() {
         if (q.y > hi.y) hi.y = q.y;
         if (q.z > hi.z) hi.z = q.z;
     }
-    if (AddFaceRecordNormals(Vertex_Count, Face_Count))
+    if (AddFaceRecordNormals(Vertex_Count, Face_Count)) {
+        EraseProgress();
         std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
+    }
     SubDMesh.V_Count = Vertex_Count;
     SubDMesh.F_Count = Face_Count;
 }

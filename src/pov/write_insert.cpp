@@ -11,6 +11,7 @@
 #include "ocs.h"
 #include "output.h"
 #include "povout.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -72,6 +73,7 @@ void WritePlacedInsert(Insert_Type Insert) {
     for (long r = 0; r < rows; ++r) {
         for (long c = 0; c < columns; ++c) {
             if (written == ArrayLimit) {
+                EraseProgress();
                 std::cerr << "Warning : Array of " << columns * rows << " inserts cut at " << ArrayLimit << ".\n";
                 return;
             }
