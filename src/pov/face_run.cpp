@@ -52,24 +52,24 @@ static void Reserve() {
     const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 4;
     if (corners > FaceRun.VertexSlots) {
         void* p = FaceRun.Vertices;
-        GrowSlots(p, FaceRun.VertexSlots, corners, sizeof(point));
+        GrowSlots(p, FaceRun.VertexSlots, corners - 1, sizeof(point));
         FaceRun.Vertices = static_cast<point*>(p);
     }
     if (corners > FaceRun.SlotSlots) {
         void* p = FaceRun.Slot;
-        GrowSlots(p, FaceRun.SlotSlots, corners, sizeof(std::int32_t));
+        GrowSlots(p, FaceRun.SlotSlots, corners - 1, sizeof(std::int32_t));
         FaceRun.Slot = static_cast<std::int32_t*>(p);
     }
     const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2;
     if (triangles > FaceRun.TriangleSlots) {
         void* p = FaceRun.Triangles;
-        GrowSlots(p, FaceRun.TriangleSlots, triangles, sizeof(FaceRun.Triangles[0]));
+        GrowSlots(p, FaceRun.TriangleSlots, triangles - 1, sizeof(FaceRun.Triangles[0]));
         FaceRun.Triangles = static_cast<std::int32_t(*)[3]>(p);
     }
     if (2 * corners > FaceRun.TableSlots) {
         void* p = nullptr;
         std::int32_t slots = FaceRun.TableSlots;
-        GrowSlots(p, slots, 2 * corners, sizeof(std::int32_t));
+        GrowSlots(p, slots, 2 * corners - 1, sizeof(std::int32_t));
         std::free(FaceRun.Table);
         FaceRun.Table = static_cast<std::int32_t*>(p);
         FaceRun.TableSlots = slots;

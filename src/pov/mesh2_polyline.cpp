@@ -31,7 +31,7 @@ static void AddCornerSet(const point* Mesh, const std::int64_t* v, std::int32_t 
     const std::int64_t wanted = std::int64_t{PolyMesh2.TriangleCount} + 2;
     if (wanted > PolyMesh2.TriangleSlots) {
         void* p = PolyMesh2.Triangles;
-        GrowSlots(p, PolyMesh2.TriangleSlots, wanted, sizeof(PolyMesh2.Triangles[0]));
+        GrowSlots(p, PolyMesh2.TriangleSlots, wanted - 1, sizeof(PolyMesh2.Triangles[0]));
         PolyMesh2.Triangles = static_cast<std::int32_t(*)[3]>(p);
     }
     const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -71,12 +71,12 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
     // Vertex numbers name vertices the polyline gave, so V_Count bounds them.
     if (Vertex_Count > PolyMesh2.IndexSlots) {
         void* p = PolyMesh2.Index;
-        GrowSlots(p, PolyMesh2.IndexSlots, Vertex_Count, sizeof(std::int32_t));
+        GrowSlots(p, PolyMesh2.IndexSlots, Vertex_Count - 1, sizeof(std::int32_t));
         PolyMesh2.Index = static_cast<std::int32_t*>(p);
     }
     if (Vertex_Count > PolyMesh2.OrderSlots) {
         void* p = PolyMesh2.Order;
-        GrowSlots(p, PolyMesh2.OrderSlots, Vertex_Count, sizeof(std::int32_t));
+        GrowSlots(p, PolyMesh2.OrderSlots, Vertex_Count - 1, sizeof(std::int32_t));
         PolyMesh2.Order = static_cast<std::int32_t*>(p);
     }
     for (std::int32_t k = 0; k < Vertex_Count; ++k) PolyMesh2.Index[k] = -1;

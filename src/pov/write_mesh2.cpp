@@ -22,7 +22,7 @@ void GrowSlots(void*& array, std::int32_t& slots, std::int64_t wanted, std::size
     void* grown = wanted < n ? std::realloc(array, static_cast<std::size_t>(n) * size_of) : nullptr;
     if (!grown) {
         EraseProgress();
-        std::cerr << "\nOut of memory for a mesh2 of " << wanted << " slots\n";
+        std::cerr << "\nOut of memory for a mesh2 of " << wanted + 1 << " slots\n";
         ExitProgram(1);  // what was written so far stays in the file
     }
     array = grown;
