@@ -188,15 +188,15 @@ void ConvertDrawing() {
     Group.lastread = 0;
     ResetPassedOver();
     In >> Group;
-    while (std::strcmp(Group.value, "EOF") != 0) {
+    while (!ValueIs("EOF")) {
         // Between sections, group by group: comments and sections of later
         // DXF versions hold any number of groups.
-        if (std::strcmp(Group.value, "SECTION") == 0) {
+        if (ValueIs("SECTION")) {
             In >> Group;
-            if (std::strcmp(Group.value, "HEADER") == 0) HeaderSection();
-            else if (std::strcmp(Group.value, "TABLES") == 0) TablesSection();
-            else if (std::strcmp(Group.value, "BLOCKS") == 0) BlocksSection();
-            else if (std::strcmp(Group.value, "ENTITIES") == 0) EntitiesSection();
+            if (ValueIs("HEADER")) HeaderSection();
+            else if (ValueIs("TABLES")) TablesSection();
+            else if (ValueIs("BLOCKS")) BlocksSection();
+            else if (ValueIs("ENTITIES")) EntitiesSection();
             else SkipToEndSec();
         }
         In >> Group;
@@ -204,13 +204,15 @@ void ConvertDrawing() {
     if (FullGeometry) ReportPassedOver();
 }
 
+// 1 while CloseFiles runs. ExitProgram closes through CloseFiles: should a
+// step of the close ever end the run itself (none does now: each only
+// reports), the inner call returns at once instead of closing again what is
+// half closed.
+static int Closing = 0;
+
 int CloseFiles(int status) {
-    // ExitProgram closes through here. Should a step of the close ever end
-    // the run itself (none does: each only reports), the inner call returns
-    // at once instead of closing again what is half closed.
-    static int closing = 0;
-    if (closing) return status;
-    closing = 1;
+    if (Closing) return status;
+    Closing = 1;
     StopProgress();
     // A run of 3DFACEs cut short by an error is written as far as it was
     // read, as the faces before the error would be without mesh2.
@@ -222,7 +224,7 @@ int CloseFiles(int status) {
         status = 1;
     }
     CloseInput();
-    closing = 0;
+    Closing = 0;
     return status;
 }
 
@@ -258,12 +260,14 @@ void ResetProgram() {
     Trivex::index = 0;
     ResetRecentVectors();
     ResetFaceRun();
+    ResetPolyLineMesh2();
     CloseOutput();
     ResetScreen();
     ResetProgress();
     ResetOptions();
     Inputfile[0] = Outputfile[0] = InputPath[0] = OutputPath[0] = '\0';
     ExitJump = nullptr;
+    Closing = 0;
 }
 
 int RunTrivex(int argc, char** argv) {

@@ -50,17 +50,19 @@ int ConvertInMemory(const char* text, std::size_t length);
 extern std::jmp_buf* ExitJump;
 
 // Puts every global of the program back as at its start, each through the
-// layer that owns it; each test and each fuzz input begins with it. A new global goes into its layer's reset, and so in here:
+// layer that owns it; each test and each fuzz input begins with it. A new
+// global goes into its layer's reset, and that reset into this list:
 // - the records and the mesh storage, grown storage given back (records.h);
 // - Group (dxf/group.h); In closed (dxf/input.h);
 // - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors);
-//   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h); Out
-//   flushed and closed (pov/output.h);
+//   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
+//   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
+//   (pov/output.h);
 // - Canvas, CurrentColour and KeyWaits (ResetScreen, preview/screen.h); a
 //   window stays open;
 // - the progress line off and its counts (ResetProgress, progress.h);
-// - the option flags at their defaults (options.h), the file names and
-//   ExitJump (here).
+// - the option flags at their defaults (options.h), the file names,
+//   ExitJump and CloseFiles' guard (here).
 void ResetProgram();
 
 }  // namespace Trivex

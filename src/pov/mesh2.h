@@ -33,6 +33,8 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode);
 // faces and cells are walked and split as WriteMesh does, with its warnings.
 void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
                         const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode);
+// Frees WritePolyLineMesh2's storage, as at program start (ResetProgram).
+void ResetPolyLineMesh2();
 
 // The run of 3DFACEs being gathered: consecutive faces of one layer in one
 // section or block. Coincident corners (operator==) are merged.

@@ -3,6 +3,8 @@
 // once each in vertex-number order, with their normals when smooth. Owns
 // the triangle and index storage, which grows to the largest mesh; reads
 // the mesh arrays it is given and SmoothTriangles.
+#include <cstdlib>
+
 #include "mesh2.h"
 #include "options.h"
 #include "povout.h"
@@ -94,6 +96,13 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
     WriteMesh2({Mesh, SmoothTriangles ? Normals : nullptr, PolyMesh2.Order, used, PolyMesh2.Triangles,
                 PolyMesh2.TriangleCount},
                PolyLine.Layer, Mode);
+}
+
+void ResetPolyLineMesh2() {
+    std::free(PolyMesh2.Triangles);
+    std::free(PolyMesh2.Index);
+    std::free(PolyMesh2.Order);
+    PolyMesh2 = {};
 }
 
 }  // namespace Trivex
