@@ -257,6 +257,7 @@ void ResetProgram() {
     ResetRecords();
     Group = {};
     CloseInput();
+    ResetPassedOver();
     Trivex::index = 0;
     ResetRecentVectors();
     ResetFaceRun();

@@ -53,7 +53,8 @@ extern std::jmp_buf* ExitJump;
 // layer that owns it; each test and each fuzz input begins with it. A new
 // global goes into its layer's reset, and that reset into this list:
 // - the records and the mesh storage, grown storage given back (records.h);
-// - Group (dxf/group.h); In closed (dxf/input.h);
+// - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
+//   passed over (ResetPassedOver, dxf/readers.h);
 // - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
 //   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
