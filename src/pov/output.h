@@ -8,7 +8,9 @@
 
 namespace Trivex {
 
-constexpr std::size_t OutputBufferSize = 1 << 16;
+// A quarter of a megabyte: a write call costs more than its copy at 64 KB,
+// and the buffer still sits in the second level cache.
+constexpr std::size_t OutputBufferSize = 1 << 18;
 
 struct Output_Type {
     int fd = -1;                    // the open file, -1 when none
