@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #ifdef TRIVEX_HAVE_SDL2
-#include <SDL.h>
+#include "sdl_library.h"
 #endif
 
 namespace Trivex {
@@ -235,34 +235,35 @@ static int OpenWindow(const char* title, char* reason, std::size_t size) {
         std::snprintf(reason, size, "no display");
         return 0;
     }
+    if (!LoadSdl(reason, size)) return 0;
     // Ctrl-C must still end the program, not become a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::snprintf(reason, size, "%s", SDL_GetError());
+    Sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Sdl.Init(SDL_INIT_VIDEO) != 0) {
+        std::snprintf(reason, size, "%s", Sdl.GetError());
         return 0;
     }
     // Without a display SDL falls back on drivers whose windows no one sees
     // and whose events never come: a wait there would never end.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl.GetCurrentVideoDriver();
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev")) {
         std::snprintf(reason, size, "no display");
-        SDL_Quit();
+        Sdl.Quit();
         return 0;
     }
     Zoom = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (Sdl.GetDisplayUsableBounds(0, &usable) == 0) {
         int wide = usable.w / ScreenWidth, high = (usable.h - FrameRoom) / ScreenHeight;
         int zoom = wide < high ? wide : high;
         if (zoom > 1) Zoom = zoom;
     }
     char caption[300];
     std::snprintf(caption, sizeof caption, "TRIVEX - %s", title);
-    Window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * Zoom,
+    Window = Sdl.CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * Zoom,
                               ScreenHeight * Zoom, SDL_WINDOW_SHOWN);
     if (!Window) {
-        std::snprintf(reason, size, "%s", SDL_GetError());
-        SDL_Quit();
+        std::snprintf(reason, size, "%s", Sdl.GetError());
+        Sdl.Quit();
         return 0;
     }
     return 1;
@@ -270,21 +271,21 @@ static int OpenWindow(const char* title, char* reason, std::size_t size) {
 
 static void CloseWindow() {
     if (!Window) return;
-    SDL_DestroyWindow(Window);
+    Sdl.DestroyWindow(Window);
     Window = nullptr;
-    SDL_Quit();
+    Sdl.Quit();
 }
 
 void ShowScreen() {
     if (!Window) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    SDL_Surface* surface = Sdl.GetWindowSurface(Window);
     if (!surface) return;
     std::uint32_t colours[16];
     for (int c = 0; c < 16; ++c) {
-        colours[c] = SDL_MapRGB(surface->format, static_cast<std::uint8_t>(Palette[c] >> 16),
+        colours[c] = Sdl.MapRGB(surface->format, static_cast<std::uint8_t>(Palette[c] >> 16),
                                 static_cast<std::uint8_t>(Palette[c] >> 8), static_cast<std::uint8_t>(Palette[c]));
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && Sdl.LockSurface(surface) != 0) return;
     int bytes = surface->format->BytesPerPixel;
     for (int y = 0; y < surface->h; ++y) {
         const std::uint8_t* source = Canvas[y / Zoom < ScreenHeight ? y / Zoom : ScreenHeight - 1];
@@ -301,8 +302,8 @@ void ShowScreen() {
             else std::memcpy(p, &v, 3);  // little-endian: the low three bytes
         }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(Window);
+    if (SDL_MUSTLOCK(surface)) Sdl.UnlockSurface(surface);
+    Sdl.UpdateWindowSurface(Window);
 }
 
 static int IsModifier(SDL_Keycode key) {
@@ -321,7 +322,7 @@ static int IsModifier(SDL_Keycode key) {
 static int WindowKeyPress() {
     ShowScreen();
     SDL_Event e;
-    while (SDL_WaitEvent(&e)) {
+    while (Sdl.WaitEvent(&e)) {
         if (e.type == SDL_KEYDOWN && !IsModifier(e.key.keysym.sym)) {
             return e.key.keysym.sym > 0 && e.key.keysym.sym < 128 ? e.key.keysym.sym : 0;
         }
