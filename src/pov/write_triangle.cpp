@@ -45,10 +45,12 @@ int StandingTriangles(const point p[4]) {
 // The texts of recent vectors by their bits: the corners and normals of a
 // mesh come round again in the cells and faces next to each other. A text
 // depends on nothing but the bits, so a hit is the text formatting gives.
-// One slot is one cache line, and the table (256 KB) stays in the second
-// level cache with room to spare: a drawing whose corners never come round
-// (3DFACEs that share none) pays for a miss in each slot it fills. Texts
-// longer than a slot holds (every coordinate long, rare) are not kept.
+// One slot is one cache line, and the table (64 KB) stays in the second
+// level cache beside the input and output buffers streaming through it: a
+// larger one missed there on most looks, costing more than the texts it
+// kept, and the vectors of a mesh come round within a row or two of its
+// cells anyway. Texts longer than a slot holds (every coordinate long,
+// rare) are not kept.
 constexpr int SlotTextSize = 48;
 struct alignas(64) RecentVector {
     char text[SlotTextSize];
@@ -56,7 +58,7 @@ struct alignas(64) RecentVector {
     int length;  // 0: the slot is empty
 };
 static_assert(sizeof(RecentVector) == 64);
-constexpr int RecentVectorBits = 12;
+constexpr int RecentVectorBits = 10;
 static RecentVector Recent[1 << RecentVectorBits];
 
 void ResetRecentVectors() { std::memset(Recent, 0, sizeof Recent); }
