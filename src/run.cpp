@@ -260,6 +260,7 @@ void ResetProgram() {
     ResetPassedOver();
     Trivex::index = 0;
     ResetRecentVectors();
+    ResetTextureLine();
     ResetFaceRun();
     ResetPolyLineMesh2();
     CloseOutput();

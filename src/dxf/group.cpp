@@ -70,7 +70,7 @@ static void ReadCode(Input_Type& in, Group_Type& g) {
 }
 
 // The value line, up to its LF or the end of the input, CRs dropped.
-static void ReadValue(Input_Type& in, Group_Type& g) {
+__attribute__((noinline)) static void ReadValue(Input_Type& in, Group_Type& g) {
     char* v = g.value;
     int length = 0;
     for (;;) {
@@ -181,6 +181,18 @@ static inline int ReadUsualGroup(Input_Type& in, Group_Type& g) {
     return 1;
 }
 
+// The general way, out of line: kept apart, it leaves the quick way a
+// function that saves and restores no registers of its own.
+__attribute__((noinline)) static void ReadGroupGenerally(Input_Type& in, Group_Type& g) {
+    ReadCode(in, g);
+    // The line end of the code line: exactly one character, whatever it is.
+    if (NextByte(in) < 0) {
+        g.value[0] = '\0';
+        return;
+    }
+    ReadValue(in, g);
+}
+
 Input_Type& operator>>(Input_Type& in, Group_Type& g) {
     if (g.lastread) {
         g.lastread = 0;
@@ -194,13 +206,7 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
     if (static_cast<std::size_t>(in.end - in.next) >= QuickWindow || FillInput(in, QuickWindow) >= QuickWindow) {
         if (ReadUsualGroup(in, g)) return in;
     }
-    ReadCode(in, g);
-    // The line end of the code line: exactly one character, whatever it is.
-    if (NextByte(in) < 0) {
-        g.value[0] = '\0';
-        return in;
-    }
-    ReadValue(in, g);
+    ReadGroupGenerally(in, g);
     return in;
 }
 
@@ -241,44 +247,31 @@ static inline std::uint64_t Load8(const char* s) {
 
 static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
-// The eight bytes of the value from byte o (0 to 16) on, out of its first
-// three words. The value was just stored by the group reader in 16-byte
-// blocks: loads of whole aligned words inside them are served from the
-// store queue, where a load at an odd offset would wait for the store to
-// reach the cache, in every conversion.
-static inline std::uint64_t Window(std::uint64_t w0, std::uint64_t w1, std::uint64_t w2, int o) {
-    const std::uint64_t lo = o < 8 ? w0 : o < 16 ? w1 : w2;
-    const std::uint64_t hi = o < 8 ? w1 : w2;
-    const int r = (o & 7) * 8;
-    return r == 0 ? lo : (lo >> r) | (hi << (64 - r));
-}
-
 // The usual value, a sign, up to seven digits, a point and up to seven
 // more, and no exponent: both parts read eight bytes at a time. The
 // digits then make at most 14, exact in a double, and so does the power
 // of ten, so one division rounds the value exactly as strtod would, the
 // very result the general way below gives. Returns 0 for any other value.
-// Only the first 24 of the 256 bytes are read; bytes past the value's NUL
+// Only the first 18 of the 256 bytes are read; bytes past the value's NUL
 // never count, as the NUL stops the digits first.
 static inline int AssignUsualFloat(float& Value, const char* v) {
-    const std::uint64_t w0 = Load8(v), w1 = Load8(v + 8), w2 = Load8(v + 16);
-    const int negative = (w0 & 0xFF) == '-';
-    int o = negative;
-    std::uint64_t x = Window(w0, w1, w2, o);
+    const int negative = v[0] == '-';
+    const char* s = v + negative;
+    const std::uint64_t x = Load8(s);
     const int whole = LeadingDigits(x);
-    if (whole == 8) return 0;
-    std::uint64_t m = DigitsValue(x, whole);
-    o += whole;
+    std::uint64_t m;
     int places = 0;
-    if (((Window(w0, w1, w2, o) & 0xFF)) == '.') {
-        x = Window(w0, w1, w2, o + 1);
-        places = LeadingDigits(x);
-        if (places == 8) return 0;
-        m = m * TenTo[places] + DigitsValue(x, places);
-        o += 1 + places;
+    if (s[whole] == '.') {
+        const std::uint64_t y = Load8(s + whole + 1);
+        places = LeadingDigits(y);
+        const char after = s[whole + 1 + places];
+        if (whole == 8 || places == 8 || whole + places == 0 || after == 'e' || after == 'E') return 0;
+        m = DigitsValue(x, whole) * TenTo[places] + DigitsValue(y, places);
+    } else {
+        const char after = s[whole];
+        if (whole == 8 || whole == 0 || after == 'e' || after == 'E') return 0;
+        m = DigitsValue(x, whole);
     }
-    const char after = static_cast<char>(Window(w0, w1, w2, o) & 0xFF);
-    if (whole + places == 0 || after == 'e' || after == 'E') return 0;
     double d = static_cast<double>(m) / ExactPowers[places];
     Value = static_cast<float>(negative ? -d : d);
     return 1;

@@ -36,23 +36,15 @@ void Read3DFace() {
     Face3D.Colour = -1;
     In >> Group;
     while (Group.code != 0) {
-        switch (Group.code) {
-            case 5: Assign(Face3D.Handle, Group); break;
-            case 8: Assign(Face3D.Layer, Group); break;
-            case 10: Assign(Face3D.p[0].x, Group); break;
-            case 20: Assign(Face3D.p[0].y, Group); break;
-            case 30: Assign(Face3D.p[0].z, Group); break;
-            case 11: Assign(Face3D.p[1].x, Group); break;
-            case 21: Assign(Face3D.p[1].y, Group); break;
-            case 31: Assign(Face3D.p[1].z, Group); break;
-            case 12: Assign(Face3D.p[2].x, Group); break;
-            case 22: Assign(Face3D.p[2].y, Group); break;
-            case 32: Assign(Face3D.p[2].z, Group); break;
-            case 13: Assign(Face3D.p[3].x, Group); break;
-            case 23: Assign(Face3D.p[3].y, Group); break;
-            case 33: Assign(Face3D.p[3].z, Group); break;
-            case 62: Assign(Face3D.Colour, Group); break;
-            default: break;
+        if (float* coordinate = PointCoordinate(Face3D.p, 4, Group.code)) {
+            Assign(*coordinate, Group);
+        } else {
+            switch (Group.code) {
+                case 5: Assign(Face3D.Handle, Group); break;
+                case 8: Assign(Face3D.Layer, Group); break;
+                case 62: Assign(Face3D.Colour, Group); break;
+                default: break;
+            }
         }
         In >> Group;
     }

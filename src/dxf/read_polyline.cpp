@@ -24,12 +24,14 @@ void ReadVertex() {
     for (auto& f : Vertex.Face) f = 0;
     In >> Group;
     while (Group.code != 0) {
+        if (float* coordinate = PointCoordinate(&Vertex.Location, 1, Group.code)) {
+            Assign(*coordinate, Group);
+            In >> Group;
+            continue;
+        }
         switch (Group.code) {
             case 5: Assign(Vertex.Handle, Group); break;
             case 8: Assign(Vertex.Layer, Group); break;
-            case 10: Assign(Vertex.Location.x, Group); break;
-            case 20: Assign(Vertex.Location.y, Group); break;
-            case 30: Assign(Vertex.Location.z, Group); break;
             case 42: Assign(Vertex.Bulge, Group); break;
             case 62: Assign(Vertex.Colour, Group); break;
             case 70: Assign(Vertex.Type, Group); break;

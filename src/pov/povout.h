@@ -36,6 +36,9 @@ int FormatVector(point p, char* text);
 
 void TextureConvert(char* Texture);
 void WriteTexture(char* Layer);
+// Forgets the last texture line WriteTexture keeps for the next entity on
+// the same layer (ResetProgram); changes no output.
+void ResetTextureLine();
 // A layer or block name as the scene's identifier. The characters that
 // would start a directive, a string or a block (# " { }) are written as
 // "_": a drawing's names must not turn into scene code that reads or

@@ -67,7 +67,8 @@ void WriteName(const char* Name) {
     }
 }
 
-void WriteTexture(char* Layer) {
+// The texture line itself, worked out from the name.
+static void WriteTextureLine(char* Layer) {
     // Both tests look at the name as given, before any conversion.
     int nonzero = LeadingNumberIsNonZero(Layer);
     int test = Layer[0] == '0' && Layer[1] == '\0';
@@ -80,6 +81,43 @@ void WriteTexture(char* Layer) {
     } else {
         WriteName(Layer);
         Put(" }\n");
+    }
+}
+
+// The last texture line as it was written, with what it was made from: the
+// name as passed, the conversion option and the level, on which alone the
+// line depends. A drawing's entities come in long runs on one layer (often
+// every 3DFACE of it), and working the line out again for each cost more
+// than writing the rest of a face.
+constexpr std::size_t TextureLineSize = 1024;
+static struct {
+    char layer[TextSize];
+    std::int16_t convert, level;
+    std::size_t length;  // 0: none kept
+    char text[TextureLineSize];
+} LastTexture;
+
+void ResetTextureLine() { LastTexture.length = 0; }
+
+void WriteTexture(char* Layer) {
+    if (LastTexture.length != 0 && LastTexture.convert == ConvertLayerNames && LastTexture.level == index &&
+        std::strcmp(LastTexture.layer, Layer) == 0) {
+        if (Out.used + LastTexture.length > OutputBufferSize) FlushOutput();
+        std::memcpy(Out.buffer + Out.used, LastTexture.text, LastTexture.length);
+        Out.used += LastTexture.length;
+        return;
+    }
+    // Room first, so that the line lands whole in the buffer to be kept.
+    if (Out.used + TextureLineSize > OutputBufferSize) FlushOutput();
+    const std::size_t start = Out.used;
+    LastTexture.length = 0;
+    std::strcpy(LastTexture.layer, Layer);
+    LastTexture.convert = ConvertLayerNames;
+    LastTexture.level = index;
+    WriteTextureLine(Layer);
+    if (Out.used > start && Out.used - start <= TextureLineSize) {
+        LastTexture.length = Out.used - start;
+        std::memcpy(LastTexture.text, Out.buffer + start, LastTexture.length);
     }
 }
 

@@ -1,0 +1,76 @@
+// The texture line kept for the next entity on the same layer: a kept line
+// must be exactly the one worked out afresh, whatever changed in between.
+#include <cstring>
+#include <string>
+
+#include "harness.h"
+
+using namespace Trivex;
+using TextureLine = TrivexTest::Converter;
+
+namespace {
+
+// Each step writes one texture for a layer at a level with the conversion
+// on or off; the text of each is compared with what a fresh start writes.
+struct Step {
+    const char* layer;
+    int level;
+    int convert;
+};
+
+std::string Fresh(const Step& s) {
+    std::string text;
+    ResetTextureLine();
+    const std::int16_t keep = ConvertLayerNames, level = Trivex::index;
+    ConvertLayerNames = static_cast<std::int16_t>(s.convert);
+    Trivex::index = static_cast<std::int16_t>(s.level);
+    char layer[TextSize];
+    std::strcpy(layer, s.layer);
+    AttachOutput(&text);
+    WriteTexture(layer);
+    CloseOutput();
+    ConvertLayerNames = keep;
+    Trivex::index = level;
+    ResetTextureLine();
+    return text;
+}
+
+TEST_F(TextureLine, KeptLineIsTheOneWorkedOutAfresh) {
+    const Step steps[] = {
+        {"WALL_PAINT", 1, 1}, {"WALL_PAINT", 1, 1}, {"WALL_PAINT", 2, 1}, {"WALL_PAINT", 2, 0},
+        {"WALL_PAINT", 2, 0}, {"Wall_Paint", 2, 1}, {"0", 1, 1},          {"0", 1, 1},
+        {"WALL_PAINT", 1, 1}, {"", 1, 1},           {"", 1, 1},           {"A{B}", 0, 1},
+        {"A{B}", 0, 1},       {"12B", 1, 1},        {"WALL_PAINTS", 1, 1}, {"WALL_PAINT", 1, 1},
+    };
+    std::string expected;
+    for (const Step& s : steps) expected += Fresh(s);
+    AttachOutput(&Scene);
+    for (const Step& s : steps) {
+        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
+        Trivex::index = static_cast<std::int16_t>(s.level);
+        char layer[TextSize];
+        std::strcpy(layer, s.layer);
+        WriteTexture(layer);
+    }
+    CloseOutput();
+    EXPECT_EQ(Scene, expected);
+}
+
+// A kept line still goes out whole when the buffer fills in between.
+TEST_F(TextureLine, KeptLineAcrossAFullBuffer) {
+    char layer[TextSize] = "PIPES";
+    std::string line = Fresh({"PIPES", 1, 1});
+    AttachOutput(&Scene);
+    Trivex::index = 1;
+    WriteTexture(layer);
+    std::string expected = line;
+    for (std::size_t i = 0; i < OutputBufferSize / line.size() + 2; ++i) {
+        std::strcpy(layer, "PIPES");
+        WriteTexture(layer);
+        expected += line;
+    }
+    CloseOutput();
+    EXPECT_EQ(Scene, expected);
+}
+
+}  // namespace
