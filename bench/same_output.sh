@@ -26,8 +26,9 @@ if [ -n "$make" ]; then
   drawings+=("$tmp/gen_3dface.dxf" "$tmp/gen_polyface.dxf" "$tmp/gen_polymesh.dxf")
 fi
 
-# -s flat triangles, -l names as they stand, -c no cameras, and all three.
-optionsets=("" "-s" "-l" "-c" "-s -l -c")
+# -s flat triangles, -l names as they stand, -c no cameras, all three, and
+# the mesh2 form, smooth and flat.
+optionsets=("" "-s" "-l" "-c" "-s -l -c" "+m" "+m -s")
 same=0 differ=0
 run() {  # binary drawing options... -> $tmp/$tag.{inc,out,err,status}
   local bin=$1 drawing=$2 tag=$3; shift 3
