@@ -76,6 +76,7 @@ void ReadSubDMesh() {
     SubDMesh.Colour = -1;
     SubDMesh.Type = PolyLineFlag::PolyfaceMesh;
     SubDMesh.M_Count = SubDMesh.N_Count = 0;
+    // The bounds serve the preview, which a MESH does not reach.
     SubDMesh.min = MaxVector;
     SubDMesh.max = MinVector;
     MeshPart part = Header;
@@ -148,17 +149,6 @@ void ReadSubDMesh() {
     if (face.Corners > 0) EndFace(face, Face_Count);
     Group.lastread = 1;
 
-    for (std::int32_t v = 1; v < Vertex_Count; ++v) {
-        const point q = Mesh[v];
-        point& lo = SubDMesh.min;
-        point& hi = SubDMesh.max;
-        if (q.x < lo.x) lo.x = q.x;
-        if (q.y < lo.y) lo.y = q.y;
-        if (q.z < lo.z) lo.z = q.z;
-        if (q.x > hi.x) hi.x = q.x;
-        if (q.y > hi.y) hi.y = q.y;
-        if (q.z > hi.z) hi.z = q.z;
-    }
     if (AddFaceRecordNormals(Vertex_Count, Face_Count)) {
         EraseProgress();
         std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";

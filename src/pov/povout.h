@@ -74,6 +74,9 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
 void WriteBlockStart(Block_Type Block);
 void WriteBlockEnd(Block_Type Block);
 void WriteInsertEntity(Insert_Type Insert);
+// "object {" at the current level, then the block's name a level deeper,
+// where index is left.
+void WriteInsertHead(const char* Name);
 
 void WriteCamera(ViewPort_Type View);
 

@@ -36,18 +36,22 @@ void WriteBlockEnd(Block_Type Block) {
     index = static_cast<std::int16_t>(index - 1);
 }
 
+void WriteInsertHead(const char* Name) {
+    Put(Indent(index));
+    Put("object {\n");
+    index = static_cast<std::int16_t>(index + 1);
+    Put(Indent(index));
+    WriteName(Name);
+    Put("\n");
+}
+
 void WriteInsertEntity(Insert_Type Insert) {
     if (FullGeometry) {
         WritePlacedInsert(Insert);
         return;
     }
     const int L = index;
-    Put(Indent(L));
-    Put("object {\n");
-    index = static_cast<std::int16_t>(L + 1);
-    Put(Indent(index));
-    WriteName(Insert.Name);
-    Put("\n");
+    WriteInsertHead(Insert.Name);
     const point& s = Insert.Scale;
     if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) {
         // A mirroring factor loses its sign: the object is never mirrored.

@@ -30,12 +30,7 @@ void PutVectorLine(const char* keyword, point v) {
 
 void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
     const int L = index;
-    Put(Indent(L));
-    Put("object {\n");
-    index = static_cast<std::int16_t>(L + 1);
-    Put(Indent(index));
-    WriteName(Insert.Name);
-    Put("\n");
+    WriteInsertHead(Insert.Name);
     const point& s = Insert.Scale;
     if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) PutVectorLine("scale ", s);
     // The column and row step is not scaled, but turned with the block.
