@@ -246,3 +246,25 @@ TEST_F(Converter, BlockBasePointSubtractedWithFullGeometryOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged array count cannot fill the disk: 100,000 objects at most.
+TEST_F(FullGeometryTest, ArrayCutAtItsLimit) {
+    Insert_Type i{};
+    std::strcpy(i.Name, "B");
+    std::strcpy(i.Layer, "0");
+    i.Scale = {1, 1, 1};
+    i.ColumnCount = 400;
+    i.RowCount = 300;
+    i.ColumnSpacing = i.RowSpacing = 1;
+    FullGeometry = 1;
+    WriteInsertEntity(i);
+    const std::string text = Written();
+    std::size_t objects = 0;
+    for (std::size_t at = 0; (at = text.find("object {", at)) != std::string::npos; ++at) ++objects;
+    EXPECT_EQ(objects, 100000u);
+    EXPECT_EQ(Errors.str(), "Warning : Array of 120000 inserts cut at 100000.\n");
+}
+
+}  // namespace
