@@ -25,10 +25,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libstdc++6; do
   grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib: $depends"; exit 1; }
 done
-# The preview's window library, when the build has one: a dependency, or a
-# recommendation where it is loaded only for the preview.
+# The preview's window library, when the build has one: loaded only for the
+# preview, so recommended and not a dependency.
 if grep -q '^SDL2_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
-  grep -q libsdl2 <<<"$depends $(dpkg-deb -f "$deb" Recommends)" || { echo "no SDL2 among the dependencies"; exit 1; }
+  grep -q libsdl2 <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "SDL2 is not recommended"; exit 1; }
+  ! grep -q libsdl2 <<<"$depends" || { echo "SDL2 is a dependency: $depends"; exit 1; }
 fi
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || { echo "no description"; exit 1; }
 
