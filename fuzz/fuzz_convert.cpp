@@ -11,6 +11,7 @@
 
 #include "options.h"
 #include "pov/output.h"
+#include "pov/scene.h"
 #include "run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,5 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string scene;
     Trivex::AttachOutput(&scene);
     Trivex::ConvertInMemory(reinterpret_cast<const char*>(data), size);
+    if (Trivex::ReadyScene) {
+        // Into a string, as the run would write it beside the include.
+        std::string ready;
+        Trivex::AttachOutput(&ready);
+        Trivex::WriteReadyScene("FUZZ.INC", "FUZZ.pov", "/fuzz");
+        Trivex::CloseOutput();
+    }
     return 0;
 }

@@ -1,6 +1,6 @@
 // The conversion run: banner, command line, file names, options, opening the
-// files, the section loop and the end of the program. Owns Inputfile,
-// Outputfile and the option flags.
+// files, the section loop, the ready scene and the end of the program. Owns
+// Inputfile, Outputfile, Scenefile and the option flags.
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "pov/mesh2.h"
 #include "pov/output.h"
 #include "pov/povout.h"
+#include "pov/scene.h"
 #include "records.h"
 #include "preview/screen.h"
 #include "progress.h"
@@ -63,9 +64,13 @@ static void ResetOptions() {
 // library, whether it calls ResetProgram or not.
 [[maybe_unused]] static const bool OptionsAtStart = (ResetOptions(), true);
 
+char Scenefile[NameSize];
+
 // The names as typed, with their default extensions: these are opened.
 static char InputPath[NameSize];
 static char OutputPath[NameSize];
+// The ready scene's name, made from the output's by SceneName.
+static char ScenePath[NameSize];
 
 void WriteBanner() {
     std::cout << "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n";
@@ -103,11 +108,29 @@ static void UpperCase(char* dst, const char* src) {
     *dst = '\0';
 }
 
+// The output's name with its extension (from the last dot of its last
+// part) replaced by ".pov". 0 when that does not fit (it is then cut, for
+// the message only).
+static int SceneName(const char* output, char* path) {
+    const char* slash = std::strrchr(output, '/');
+    const char* dot = std::strrchr(slash ? slash : output, '.');
+    std::size_t kept = dot ? static_cast<std::size_t>(dot - output) : std::strlen(output);
+    char whole[2 * NameSize];
+    std::memcpy(whole, output, kept);
+    std::memcpy(whole + kept, ".pov", 5);
+    std::size_t n = kept + 4 < NameSize ? kept + 4 : NameSize - 1;
+    std::memcpy(path, whole, n);
+    path[n] = '\0';
+    return kept + 4 < NameSize;
+}
+
 int CompleteNames(const char* input, const char* output) {
     int fits = CompleteName(input, ".DXF", InputPath);
     fits |= CompleteName(output, ".INC", OutputPath) << 1;
+    if (fits & 2) fits |= SceneName(OutputPath, ScenePath) << 2;
     UpperCase(Inputfile, InputPath);
     UpperCase(Outputfile, OutputPath);
+    UpperCase(Scenefile, ScenePath);
     return fits;
 }
 
@@ -160,6 +183,11 @@ static std::string FindIgnoringCase(const char* path) {
     return found;
 }
 
+static int SameFile(const struct stat& a, const char* path) {
+    struct stat b;
+    return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void OpenFiles() {
     if (!OpenInput(InputPath)) {
         std::string other = FindIgnoringCase(InputPath);
@@ -167,9 +195,15 @@ void OpenFiles() {
     }
     // Opening the input itself for output would empty the drawing unread.
     struct stat in_st, out_st;
-    if (fstat(In.fd, &in_st) == 0 && stat(OutputPath, &out_st) == 0 && in_st.st_dev == out_st.st_dev &&
-        in_st.st_ino == out_st.st_ino) {
-        OpenFailure(Outputfile, " for output : it is the input file");
+    int have_input = fstat(In.fd, &in_st) == 0;
+    if (have_input && SameFile(in_st, OutputPath)) OpenFailure(Outputfile, " for output : it is the input file");
+    // The scene, written at the end, must not replace either file.
+    if (ReadyScene) {
+        if (have_input && SameFile(in_st, ScenePath)) OpenFailure(Scenefile, " for output : it is the input file");
+        if (std::strcmp(ScenePath, OutputPath) == 0 ||
+            (stat(OutputPath, &out_st) == 0 && SameFile(out_st, ScenePath))) {
+            OpenFailure(Scenefile, " for output : it is the include file");
+        }
     }
     if (!OpenOutput(OutputPath)) OpenFailure(Outputfile, " for output");
 }
@@ -263,13 +297,31 @@ void ResetProgram() {
     ResetTextureLine();
     ResetFaceRun();
     ResetPolyLineMesh2();
+    ResetScene();
     CloseOutput();
     ResetScreen();
     ResetProgress();
     ResetOptions();
-    Inputfile[0] = Outputfile[0] = InputPath[0] = OutputPath[0] = '\0';
+    Inputfile[0] = Outputfile[0] = Scenefile[0] = InputPath[0] = OutputPath[0] = ScenePath[0] = '\0';
     ExitJump = nullptr;
     Closing = 0;
+}
+
+int WriteSceneFile() {
+    if (!OpenOutput(ScenePath)) {
+        EraseProgress();
+        std::cerr << "\nCannot open " << Scenefile << " for output\n";
+        return 1;
+    }
+    char folder[4096];
+    if (!getcwd(folder, sizeof folder)) std::strcpy(folder, ".");
+    WriteReadyScene(OutputPath, ScenePath, folder);
+    if (!CloseOutput()) {
+        EraseProgress();
+        std::cerr << "\nError writing " << Scenefile << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 int RunTrivex(int argc, char** argv) {
@@ -279,11 +331,16 @@ int RunTrivex(int argc, char** argv) {
     ApplyOptions(argc, argv);
     if (!(fits & 1)) OpenFailure(Inputfile, " for input");
     if (!(fits & 2)) OpenFailure(Outputfile, " for output");
+    if (ReadyScene && !(fits & 4)) OpenFailure(Scenefile, " for output");
     OpenFiles();
     if (GraphicsOn) OpenScreen(Inputfile);
     StartProgressOnTerminal();
     ConvertDrawing();
-    return CloseFiles(0);
+    int status = CloseFiles(0);
+    // The scene needs the whole drawing's names and box: it comes last,
+    // and only after a complete conversion.
+    if (status == 0 && ReadyScene) status = WriteSceneFile();
+    return status;
 }
 
 }  // namespace Trivex

@@ -13,6 +13,7 @@ constexpr int NameSize = 256;
 
 extern char Inputfile[NameSize];
 extern char Outputfile[NameSize];
+extern char Scenefile[NameSize];  // the ready scene (option r), as the messages show it
 
 // The whole program: banner, arguments, names, options, files, graphics,
 // the section loop, and the close. Returns the exit status.
@@ -21,19 +22,24 @@ int RunTrivex(int argc, char** argv);
 void WriteBanner();
 // Usage text on standard error when fewer than two names are given; 0 then.
 int CheckArguments(int argc);
-// Fills Inputfile and Outputfile: default extensions, upper case. Returns
-// bit 0 set when the input name fits its 255 characters, bit 1 for the output.
+// Fills Inputfile, Outputfile and Scenefile: default extensions, the
+// scene's ".pov", upper case. Returns bit 0 set when the input name fits its
+// 255 characters, bit 1 for the output, bit 2 for the scene.
 int CompleteNames(const char* input, const char* output);
 void ApplyOptions(int argc, char** argv);
 // Opens In and Out under the names as typed with their extensions (the
 // messages show the completed, upper-cased names). Ends the run with status
-// 1 when either cannot be opened, or when the output is the input itself.
+// 1 when either cannot be opened, when the output is the input itself, or
+// (with ReadyScene) when the scene would be the input or the output.
 void OpenFiles();
 // The section loop: reads In until its "EOF" group.
 void ConvertDrawing();
 // Closes what ExitProgram closes without ending the program; returns the
 // status to end with (1 after a failed write).
 int CloseFiles(int status);
+// Writes the ready scene beside the output, after a complete conversion;
+// returns 1, with the message, when it cannot be created or written.
+int WriteSceneFile();
 
 // Converts the text with In attached to it, to wherever Out is attached;
 // an error ends the conversion, not the program. Returns the exit status
@@ -58,7 +64,8 @@ extern std::jmp_buf* ExitJump;
 // - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
 //   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
-//   (pov/output.h);
+//   (pov/output.h); the names and their identifiers, the block and scene
+//   boxes, the layer colours and the first view (ResetScene, pov/scene.h);
 // - Canvas, CurrentColour and KeyWaits (ResetScreen, preview/screen.h); a
 //   window stays open;
 // - the progress line off and its counts (ResetProgress, progress.h);

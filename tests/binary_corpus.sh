@@ -36,7 +36,12 @@ convert() {  # form options...
     local dir=$work/$1; shift
     (cd "$dir" && rm -rf out && mkdir out &&
      timeout 120 "$trivex" drawing.dxf out/drawing.INC "$@" </dev/null >out/stdout 2>out/stderr
-     echo $? >out/status)
+     echo $? >out/status
+     # The ready scene names the folder it was written in, for rendering
+     # from elsewhere: the one line that must differ.
+     if [ -f out/drawing.pov ]; then
+         grep -v '^// From anywhere else: ' out/drawing.pov >out/scene && rm out/drawing.pov
+     fi)
 }
 
 failed=0 runs=0

@@ -2,7 +2,10 @@
 # Converts one real drawing with the built program into WORK_DIR/drawing.INC.
 # A sound drawing must convert with status 0; a damaged one (no EOF group)
 # must stop with the reader's end-of-file message and status 1. Either way
-# it must finish in time and without a sanitizer report.
+# it must finish in time and without a sanitizer report. A sound one is also
+# converted with +r (and the OPTIONS) inside WORK_DIR/ready, as a user would
+# (the include named relative to the folder), into drawing.INC and the scene
+# drawing.pov; that include must be the same bytes as the first.
 # OPTIONS, when given, are passed on to the program (such as +m).
 # Usage: corpus_case.sh TRIVEX DRAWING WORK_DIR [sound|damaged [OPTIONS]]
 set -u
@@ -31,6 +34,17 @@ if [ "$kind" = damaged ]; then
         fail "no end-of-file message on standard output"
 else
     [ $status -eq 0 ] || fail "exit status $status, expected 0"
+fi
+
+if [ "$kind" != damaged ]; then
+    mkdir -p "$work/ready" || exit 1
+    # shellcheck disable=SC2086
+    (cd "$work/ready" && timeout 120 "$trivex" "$drawing" drawing.INC +r $options </dev/null >stdout 2>stderr)
+    ready=$?
+    grep -q 'Sanitizer\|runtime error:' "$work/ready/stderr" && fail "sanitizer report with +r (exit status $ready)"
+    [ $ready -eq 0 ] || fail "exit status $ready with +r, expected 0"
+    [ -f "$work/ready/drawing.pov" ] || fail "no scene written with +r"
+    cmp -s "$work/drawing.INC" "$work/ready/drawing.INC" || fail "the include differs with +r"
 fi
 
 warnings=$(sort "$work/stderr" | uniq -c | sed 's/^ */  /')

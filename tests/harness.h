@@ -13,6 +13,7 @@
 #include "options.h"
 #include "pov/output.h"
 #include "pov/povout.h"
+#include "pov/scene.h"
 #include "records.h"
 #include "run.h"
 

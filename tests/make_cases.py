@@ -238,3 +238,16 @@ text = [(0,"TEXT"),(100,"AcDbEntity"),(8,"LINE"),(100,"AcDbText"),(10,"0"),(20,"
 W("PASSED_OVER", R2000HEADER + sec("ENTITIES", acis + acis + region + text
    + face("0",(0,0,0),(1,0,0),(1,1,0),(0,1,0))) + EOFG)
 arg("PASSED_OVER", "+f")
+# 10. names that are no identifiers: a $, blanks, hyphens, a leading digit, a keyword, UTF-8,
+#     two layers alike once made identifiers; a block named alike where declared and inserted
+def utf8(text): return text.encode("utf-8").decode("latin-1")
+def insert(layer, name, more=()): return [(0,"INSERT"),(8,layer),(2,name)] + list(more)
+blocks = block("$TCHSYS$DOOR2D","DOORS", face("GLASS-2",(0,0,0),(1,0,0),(1,1,0),(1,1,0)), [(8,"DOORS")]) \
+       + block("111","0", insert("DOORS","$TCHSYS$DOOR2D",[(10,"2"),(20,"0"),(30,"0")]), [(8,"0")])
+ents = insert("A-WALL-FULL","$TCHSYS$DOOR2D",[(10,"5"),(20,"0"),(30,"0")]) \
+     + insert("box","111",[(10,"0"),(20,"0"),(30,"0"),(41,"2"),(42,"2"),(43,"2")]) \
+     + face("A WALL FULL",(0,0,0),(1,0,0),(1,1,0),(1,1,0)) \
+     + face(utf8("GRÖSSE"),(0,0,0),(1,0,0),(1,1,0),(1,1,0)) \
+     + circ("finger proximal",(0,0,0),1) \
+     + insert("A-WALL-FULL","$TCHSYS$DOOR2D",[(10,"7"),(20,"0"),(30,"0")])
+W("NAMES", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)

@@ -5,6 +5,8 @@
 
 #include "harness.h"
 #include "polyline_text.h"
+#include "pov/bounds.h"
+#include "pov/names.h"
 #include "preview/screen.h"
 #include "process.h"
 #include "progress.h"
@@ -31,6 +33,14 @@ TEST(ResetProgram, PutsBackEveryGlobalItLists) {
     ProgressOn = 1;
     CameraOn = ConvertLayerNames = SmoothTriangles = 0;
     ReadyScene = FullGeometry = Mesh2Output = 1;
+    NameNumber("A-B");
+    AddPoint(SceneBox, {1, 2, 3});
+    Box_Type elsewhere = EmptyBox;
+    BoxInUse = &elsewhere;
+    NoteLayer("WALL", 1);
+    ViewPort_Type top{};
+    top.Location = {0, 0, 1};
+    NoteView(top);
     ASSERT_GT(MeshSlots, start_slots);
     ASSERT_GT(KeyWaits, 0);
 
@@ -58,6 +68,17 @@ TEST(ResetProgram, PutsBackEveryGlobalItLists) {
     EXPECT_EQ(ReadyScene, 0);
     EXPECT_EQ(FullGeometry, 0);
     EXPECT_EQ(Mesh2Output, 0);
+    EXPECT_EQ(Names.count, 0u);
+    EXPECT_EQ(Identifiers.count, 0u);
+    EXPECT_EQ(std::string(IdentifierOf(NameNumber("A_B"))), "A_B");  // no longer taken by A-B
+    EXPECT_TRUE(BoxIsEmpty(SceneBox));
+    EXPECT_EQ(BoxInUse, &SceneBox);
+    EXPECT_EQ(LayerColour("WALL"), NoColour);
+    std::string ready;
+    AttachOutput(&ready);
+    WriteReadyScene("d.inc", "d.pov", "/");
+    CloseOutput();
+    EXPECT_NE(ready.find("from the south-east, above"), std::string::npos);  // the view is gone
 }
 
 TEST(ResetProgram, EachConversionAfterItIsTheFirst) {

@@ -132,6 +132,83 @@ TEST(CommandLine, ReportsAFailedWrite) {
     EXPECT_EQ(r.err, "\nError writing FULL.INC\n");
 }
 
+// With +r the scene is named after the output, its extension replaced, and
+// includes the include under the name it was given.
+TEST(ReadySceneFile, WrittenBesideTheInclude) {
+    const struct {
+        const char* output;   // as typed
+        const char* include;  // the include file written
+        const char* scene;    // the scene beside it
+    } cases[] = {
+        {"out", "out.INC", "out.pov"},
+        {"sub/x.inc", "sub/x.inc", "sub/x.pov"},
+        {"a.b/c", "a.b/c", "a.b/c.pov"},  // a dot in the folder: no extension added or replaced
+        {"two.dots.inc", "two.dots.inc", "two.dots.pov"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        fs::path dir = ScratchDir("ready");
+        fs::create_directories(dir / "sub");
+        fs::create_directories(dir / "a.b");
+        WriteFile(dir / "d.dxf", Empty);
+        RunResult r = RunTrivexIn(dir, {"d", c.output, "+r"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(fs::exists(dir / c.include));
+        std::string scene = ReadFile(dir / c.scene);
+        EXPECT_NE(scene.find(std::string("\r\n#include \"") + c.include + "\"\r\n"), std::string::npos) << scene;
+        EXPECT_NE(scene.find(std::string("+L") + fs::canonical(dir).string() + " +I" +
+                             fs::canonical(dir).string() + "/" + c.scene + "\r\n"),
+                  std::string::npos)
+            << scene;
+    }
+}
+
+// The scene would replace the drawing or the include: refused before
+// anything is written, as an output that names the input is.
+TEST(ReadySceneFile, RefusedWhereItWouldBeTheInputOrTheInclude) {
+    fs::path dir = ScratchDir("ready_refused");
+    WriteFile(dir / "draw.pov", Empty);
+    WriteFile(dir / "d.dxf", Empty);
+    WriteFile(dir / "y.pov", "kept");
+    fs::create_hard_link(dir / "y.pov", dir / "y.inc");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+        const char* absent;  // a file that must not have been made
+    } cases[] = {
+        {{"draw.pov", "draw", "+r"}, "\nCannot open DRAW.POV for output : it is the input file\n", "draw.INC"},
+        {{"d", "x.pov", "+r"}, "\nCannot open X.POV for output : it is the include file\n", "x.pov"},
+        {{"d", "y.inc", "+r"}, "\nCannot open Y.POV for output : it is the include file\n", nullptr},
+        {{"d", std::string(252, 'n') + ".i", "+r"}, nullptr, nullptr},  // 254 characters, but not with ".pov"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1].substr(0, 20));
+        RunResult r = RunTrivexIn(dir, c.args);
+        EXPECT_EQ(r.status, 1);
+        // A name too long is shown cut, as the output's is.
+        EXPECT_EQ(r.err, c.message ? c.message : "\nCannot open " + std::string(252, 'N') + ".PO for output\n");
+        if (c.absent) {
+            EXPECT_FALSE(fs::exists(dir / c.absent));
+        }
+    }
+    EXPECT_EQ(ReadFile(dir / "draw.pov"), Empty);
+    EXPECT_EQ(ReadFile(dir / "y.pov"), "kept");
+    // Without +r the same names are fine.
+    EXPECT_EQ(RunTrivexIn(dir, {"d", "x.pov"}).status, 0);
+    EXPECT_EQ(RunTrivexIn(dir, {"draw.pov", "draw"}).status, 0);
+}
+
+TEST(ReadySceneFile, AFailedWriteIsReportedAsForTheInclude) {
+    fs::path dir = ScratchDir("ready_full");
+    WriteFile(dir / "d.dxf", Empty);
+    fs::create_symlink("/dev/full", dir / "x.pov");
+    RunResult r = RunTrivexIn(dir, {"d", "x", "+r"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nError writing X.POV\n");
+    EXPECT_EQ(ReadFile(dir / "x.INC"), "");  // the include of an empty drawing, complete
+}
+
 // Options are applied in order; only the letter after the sign counts.
 TEST(Options, SetTheFlagsInOrder) {
     const struct {

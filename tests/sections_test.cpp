@@ -260,7 +260,7 @@ TEST_F(Sections, ATextWhoseValueIsInsertIsReadAsAnInsert) {
     EXPECT_STREQ(Insert.Layer, "");  // the layer came before the INSERT value
     EXPECT_STREQ(Face3D.Layer, "W");
     EXPECT_EQ(WrittenLF(), std::string("object {\n"
-                                       "  \n"
+                                       "  _\n"  // no block name: the identifier "_"
                                        "  scale <0.75,1,1>\n"
                                        "  texture {  }\n"
                                        "}\n\n"

@@ -77,17 +77,17 @@ TEST_F(TextureWriter, TextureNamesOrDefault) {
         {".5X", nullptr},
         {"1e", nullptr},         // the 1 is a number; "e" alone is no exponent
         {"5E+400", nullptr},     // beyond the doubles: infinite, not zero
-        {"00", "00"},
-        {"0ABC", "0abc"},
+        {"00", "_00"},            // a leading digit gets a "_"
+        {"0ABC", "_0abc"},
         {"INFO", "Info"},        // INF without a sign is no number
-        {"+NAN", "+nan"},        // NAN counts as zero
-        {"-inf", "-inf"},        // nor in lower case
+        {"+NAN", "_nan"},        // NAN counts as zero
+        {"-inf", "_inf"},        // nor in lower case
         {"X1", "X1"},
-        {"0.0", "0.0"},
-        {"0x10", "0x10"},        // no hexadecimal: only the 0 is read
-        {"0E5", "0e5"},
-        {"5E-400", "5e-400"},    // below the doubles: zero
-        {".", "."},
+        {"0.0", "_0_0"},
+        {"0x10", "_0x10"},       // no hexadecimal: only the 0 is read
+        {"0E5", "_0e5"},
+        {"5E-400", "_5e_400"},   // below the doubles: zero
+        {".", "_"},
         {"", ""},                // two blanks between the braces
     };
     for (const auto& c : Cases) {
@@ -117,14 +117,14 @@ TEST_F(TextureWriter, NamesCannotBecomeSceneCode) {
     WriteInsertEntity(insert);
     WriteBlockEnd(block);
     EXPECT_EQ(WrittenLF(),
-              "texture { X _ _fopen F _povray.ini_ write _write(F,_x_) _fclose F texture _ Y }\n"
+              "texture { X____fopen_F__povray_ini__write__write_F__x____fclose_F_texture___Y }\n"
               "#declare B_1__ = union {\n"
               "  object {\n"
               "    B_1__\n"
               "    " + std::string(Grey) +
               "  }\n"
               "\n"
-              "  texture { GLASS-2 $ }\n"
+              "  texture { GLASS_2__ }\n"
               "}\n"
               "\n");
 }
@@ -426,7 +426,7 @@ Insert_Type MakeInsert(const char* name, point scale, point at, const char* laye
 
 TEST_F(BlockWriter, BlockWithAMemberAndANestedInsert) {
     Block_Type b{};
-    SetText(b.Name, "CHAIR-1 X");  // written as read, valid identifier or not
+    SetText(b.Name, "CHAIR-1 X");  // written as its identifier
     SetText(b.Layer, "FURNITURE");
     WriteBlockStart(b);
     EXPECT_EQ(Trivex::index, 1);
@@ -437,7 +437,7 @@ TEST_F(BlockWriter, BlockWithAMemberAndANestedInsert) {
     WriteBlockStart(b);
     WriteBlockEnd(b);
     EXPECT_EQ(WrittenLF(),
-              "#declare CHAIR-1 X = union {\n"
+              "#declare CHAIR_1_X = union {\n"
               "  triangle { <0,0,0>, <1,0,0>, <1,1,0>}\n"
               "  object {\n"
               "    LEG\n"
@@ -449,7 +449,7 @@ TEST_F(BlockWriter, BlockWithAMemberAndANestedInsert) {
               "  texture { Furniture }\n"
               "}\n"
               "\n"
-              "#declare CHAIR-1 X = union {\n"
+              "#declare CHAIR_1_X = union {\n"
               "  texture { Furniture }\n"
               "}\n"
               "\n");

@@ -1,8 +1,10 @@
 // The TABLES section: each entry of the VIEW table is read into View and
-// handed to WriteCamera; every other table is passed over. View is never
-// reset, so a field an entry does not give keeps the previous entry's.
+// handed to WriteCamera; the LAYER table's names and colours are noted for
+// the ready scene in passing; every other table is passed over. View is
+// never reset, so a field an entry does not give keeps the previous entry's.
 // Reads Group from In; words are matched on the value, whatever the code.
 #include "pov/povout.h"
+#include "pov/scene.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -29,17 +31,44 @@ static void ReadView() {
     }
 }
 
+// A LAYER entry's name and colour, gathered as its groups go by in the
+// search and the skip below, which read the same groups with or without it.
+static char LayerName[TextSize];
+static std::int16_t LayerColourNumber;
+static int InLayer;
+
+static void NoteLayerGroup() {
+    if (Group.code == 0) {
+        if (InLayer) NoteLayer(LayerName, LayerColourNumber);
+        InLayer = ValueIs("LAYER");
+        LayerName[0] = '\0';
+        LayerColourNumber = 0;
+    } else if (InLayer) {
+        if (Group.code == 2) Assign(LayerName, Group);
+        else if (Group.code == 62) Assign(LayerColourNumber, Group);
+    }
+}
+
 void TablesSection() {
-    while (!ValueIs("VIEW") && !ValueIs("ENDSEC")) In >> Group;
+    InLayer = 0;
+    while (!ValueIs("VIEW") && !ValueIs("ENDSEC")) {
+        In >> Group;
+        NoteLayerGroup();
+    }
     if (ValueIs("ENDSEC")) return;
     // Past the table's name: its entry count in R12, also its handle, owner
     // and subclass in later versions, up to the first entry or the ENDTAB.
     do In >> Group; while (Group.code != 0);
     while (ValueIs("VIEW")) {
         ReadView();
+        NoteView(View);
         WriteCamera(View);
     }
-    do In >> Group; while (!ValueIs("ENDSEC"));
+    NoteLayerGroup();
+    do {
+        In >> Group;
+        NoteLayerGroup();
+    } while (!ValueIs("ENDSEC"));
 }
 
 }  // namespace Trivex

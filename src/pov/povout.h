@@ -35,15 +35,17 @@ constexpr int VectorTextSize = 3 * 32 + 4;
 int FormatVector(point p, char* text);
 
 void TextureConvert(char* Texture);
+// The texture statement of a layer; the name marked in SceneNames as used
+// for a texture. An empty name gives "texture {  }", which POV-Ray takes.
 void WriteTexture(char* Layer);
 // Forgets the last texture line WriteTexture keeps for the next entity on
 // the same layer (ResetProgram); changes no output.
 void ResetTextureLine();
-// A layer or block name as the scene's identifier. The characters that
-// would start a directive, a string or a block (# " { }) are written as
-// "_": a drawing's names must not turn into scene code that reads or
-// writes files. Everything else is written as it stands.
-void WriteName(const char* Name);
+// A layer or block name as the scene's identifier (names.h): a valid
+// identifier as it stands, any other name made into one, so that a
+// drawing's names never turn into scene code of their own. Returns the
+// name's number in Names.
+std::uint32_t WriteName(const char* Name);
 
 // Forgets the texts of recent vectors, as at program start (ResetProgram).
 // A text depends on nothing but the vector, so this changes no output; it
@@ -75,8 +77,8 @@ void WriteBlockStart(Block_Type Block);
 void WriteBlockEnd(Block_Type Block);
 void WriteInsertEntity(Insert_Type Insert);
 // "object {" at the current level, then the block's name a level deeper,
-// where index is left.
-void WriteInsertHead(const char* Name);
+// where index is left. Returns the name's number in Names.
+std::uint32_t WriteInsertHead(const char* Name);
 
 void WriteCamera(ViewPort_Type View);
 

@@ -4,22 +4,32 @@
 // full geometry: placed by write_insert.cpp, the base point subtracted in
 // the declaration). Reads
 // and moves index (one level up between WriteBlockStart and WriteBlockEnd);
-// writes to Out. Block names are written as read, but for the few
-// characters WriteName keeps out of the scene.
+// writes to Out. Block names are written as their identifiers (names.h),
+// the same in the declaration and in every object that places the block.
+// The box of a block's members (moved as the base point is) is kept with
+// its name, and a placed block adds that box, scaled and moved, to the box
+// in use (bounds.h).
 #include <cmath>
 
+#include "names.h"
 #include "options.h"
 #include "output.h"
 #include "povout.h"
 
 namespace Trivex {
 
+// The block being declared, and the box its members fill.
+static std::uint32_t OpenBlock;
+static Box_Type MemberBox;
+
 void WriteBlockStart(Block_Type Block) {
     Put("#declare ");
-    WriteName(Block.Name);
+    OpenBlock = WriteName(Block.Name);
     Put(" = ");
     Put("union {\n");
     index = static_cast<std::int16_t>(index + 1);
+    MemberBox = EmptyBox;
+    BoxInUse = &MemberBox;
 }
 
 void WriteBlockEnd(Block_Type Block) {
@@ -30,19 +40,28 @@ void WriteBlockEnd(Block_Type Block) {
         Put("translate ");
         WriteVector({-b.x, -b.y, -b.z});
         Put("\n");
+        if (!BoxIsEmpty(MemberBox)) {
+            MemberBox.min = {MemberBox.min.x - b.x, MemberBox.min.y - b.y, MemberBox.min.z - b.z};
+            MemberBox.max = {MemberBox.max.x - b.x, MemberBox.max.y - b.y, MemberBox.max.z - b.z};
+        }
     }
     WriteTexture(Block.Layer);
     Put("}\n\n");
     index = static_cast<std::int16_t>(index - 1);
+    // A block declared again replaces the one before, in POV-Ray as here.
+    SceneNames[OpenBlock].block = 1;
+    SceneNames[OpenBlock].box = MemberBox;
+    BoxInUse = &SceneBox;
 }
 
-void WriteInsertHead(const char* Name) {
+std::uint32_t WriteInsertHead(const char* Name) {
     Put(Indent(index));
     Put("object {\n");
     index = static_cast<std::int16_t>(index + 1);
     Put(Indent(index));
-    WriteName(Name);
+    const std::uint32_t n = WriteName(Name);
     Put("\n");
+    return n;
 }
 
 void WriteInsertEntity(Insert_Type Insert) {
@@ -51,7 +70,7 @@ void WriteInsertEntity(Insert_Type Insert) {
         return;
     }
     const int L = index;
-    WriteInsertHead(Insert.Name);
+    const std::uint32_t name = WriteInsertHead(Insert.Name);
     const point& s = Insert.Scale;
     if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) {
         // A mirroring factor loses its sign: the object is never mirrored.
@@ -71,6 +90,7 @@ void WriteInsertEntity(Insert_Type Insert) {
         WriteVector(t);
         Put("\n");
     }
+    if (ReadyScene) AddPlacedBox(*BoxInUse, SceneNames[name].box, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}, t);
     WriteTexture(Insert.Layer);
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));

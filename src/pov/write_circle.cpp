@@ -2,8 +2,12 @@
 // thickness a cylinder along its extrusion direction, both at the centre
 // taken from the circle's frame into the world, wrapped with the
 // texture of its layer at the top level. Reads and moves index; writes to
-// Out. Neither the radius nor the normal is checked or normalised.
+// Out. Neither the radius nor the normal is checked or normalised. With
+// ReadyScene each disc and cylinder end adds the box of a ball of its
+// radius to the box in use (bounds.h).
+#include "bounds.h"
 #include "ocs.h"
+#include "options.h"
 #include "output.h"
 #include "povout.h"
 
@@ -20,6 +24,7 @@ void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
     // leaves it exactly as it stands.
     Circle.Center = OcsToWorld(OcsOf(Circle.Normal), Circle.Center);
     if (Circle.Thickness == 0.0f) {
+        if (ReadyScene) AddBall(*BoxInUse, Circle.Center, Circle.Radius);
         Put(Indent(index));
         Put("disc { ");
         WriteVector(Circle.Center);
@@ -48,6 +53,10 @@ void WriteCylinder(Circle_Type Circle, EndMode End) {
     point e = {EndOf(Circle.Center.x, Circle.Thickness, Circle.Normal.x),
                EndOf(Circle.Center.y, Circle.Thickness, Circle.Normal.y),
                EndOf(Circle.Center.z, Circle.Thickness, Circle.Normal.z)};
+    if (ReadyScene) {
+        AddBall(*BoxInUse, Circle.Center, Circle.Radius);
+        AddBall(*BoxInUse, e, Circle.Radius);
+    }
     Put(Indent(index));
     Put("cylinder { ");
     WriteVector(Circle.Center);

@@ -5,10 +5,15 @@
 // (column or row count above 1) gives one object for each column and row,
 // stepped by the spacings in the turned frame. Reads and moves index;
 // writes to Out. An INSERT that uses none of this writes what
-// WriteInsertEntity writes without full geometry.
+// WriteInsertEntity writes without full geometry. With ReadyScene each
+// object adds its block's box, placed alike, to the box in use (bounds.h).
+#include <cmath>
 #include <iostream>
 
+#include "bounds.h"
+#include "names.h"
 #include "ocs.h"
+#include "options.h"
 #include "output.h"
 #include "povout.h"
 #include "progress.h"
@@ -28,7 +33,27 @@ void PutVectorLine(const char* keyword, point v) {
     Put("\n");
 }
 
+// The block's box taken as the object is: each of its corners scaled,
+// stepped, turned, moved and taken through the frame.
+void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step) {
+    const Box_Type& box = SceneNames[NameNumber(Insert.Name)].box;
+    if (BoxIsEmpty(box)) return;
+    const long double turn = static_cast<long double>(Insert.Rotation) * 3.14159265358979323846L / 180;
+    const long double cosine = std::cos(turn), sine = std::sin(turn);
+    for (int k = 0; k < 8; ++k) {
+        const long double x = static_cast<long double>(k & 1 ? box.max.x : box.min.x) * Insert.Scale.x + step.x;
+        const long double y = static_cast<long double>(k & 2 ? box.max.y : box.min.y) * Insert.Scale.y + step.y;
+        const long double z = static_cast<long double>(k & 4 ? box.max.z : box.min.z) * Insert.Scale.z + step.z;
+        const long double placed[3] = {x * cosine - y * sine + Insert.Insertion.x,
+                                       x * sine + y * cosine + Insert.Insertion.y, z + Insert.Insertion.z};
+        long double world[3] = {placed[0], placed[1], placed[2]};
+        if (!ocs.identity) OcsToWorld(ocs, placed, world);
+        AddPoint(*BoxInUse, {static_cast<float>(world[0]), static_cast<float>(world[1]), static_cast<float>(world[2])});
+    }
+}
+
 void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
+    if (ReadyScene) AddPlacedCorners(Insert, ocs, step);
     const int L = index;
     WriteInsertHead(Insert.Name);
     const point& s = Insert.Scale;

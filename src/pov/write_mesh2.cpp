@@ -2,13 +2,16 @@
 // face_indices (with normal_indices when smooth) from a Mesh2_Type, wrapped
 // in an object with the layer's texture at the top level. Each list opens
 // with its count and holds eight items a line. Reads and moves index;
-// writes to Out, the degenerate-triangle warning to std::cerr.
+// writes to Out, the degenerate-triangle warning to std::cerr. With
+// ReadyScene the vertices written are added to the box in use (bounds.h).
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 
+#include "bounds.h"
 #include "exit.h"
 #include "mesh2.h"
+#include "options.h"
 #include "output.h"
 #include "povout.h"
 #include "progress.h"
@@ -165,6 +168,10 @@ static int Degenerate(const point* p, const point* n) {
 
 void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode) {
     if (Mesh2.TriangleCount == 0) return;
+    if (ReadyScene) {
+        for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k)
+            AddPoint(*BoxInUse, Mesh2.Vertices[Mesh2.Order ? Mesh2.Order[k] : k]);
+    }
     const int L = index;
     int level = L;
     if (Mode == Single) {

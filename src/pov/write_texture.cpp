@@ -1,11 +1,13 @@
 // The texture statement that names a POV-Ray texture after a layer, and the
 // conversion of layer names to mixed case. Reads ConvertLayerNames and
 // index; writes to Out. A layer named "0", or one whose name begins with a
-// non-zero number, gets the default grey instead of a name.
+// non-zero number, gets the default grey instead of a name; any other name
+// is written as its identifier (names.h).
 #include <cstdlib>
 #include <cstring>
 
 #include "chars.h"
+#include "names.h"
 #include "options.h"
 #include "output.h"
 #include "povout.h"
@@ -60,11 +62,10 @@ static int LeadingNumberIsNonZero(const char* s) {
     return std::strtod(text, nullptr) != 0.0;
 }
 
-void WriteName(const char* Name) {
-    for (const char* c = Name; *c; ++c) {
-        bool code = *c == '#' || *c == '"' || *c == '{' || *c == '}';
-        PutChar(code ? '_' : *c);
-    }
+std::uint32_t WriteName(const char* Name) {
+    const std::uint32_t n = NameNumber(Name);
+    Put(IdentifierOf(n));
+    return n;
 }
 
 // The texture line itself, worked out from the name.
@@ -79,7 +80,11 @@ static void WriteTextureLine(char* Layer) {
         Put("pigment { color red 0.5 green 0.5 blue 0.5 }");
         Put(" }\n");
     } else {
-        WriteName(Layer);
+        if (Layer[0] != '\0') {
+            // Entering the name may move SceneNames: its number first.
+            const std::uint32_t n = WriteName(Layer);
+            SceneNames[n].texture = 1;
+        }
         Put(" }\n");
     }
 }

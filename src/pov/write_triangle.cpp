@@ -2,12 +2,15 @@
 // two triangle or smooth_triangle statements, split on the diagonal from
 // corner 0 to corner 2, and a 3DFACE becomes one entity wrapped with the
 // texture of its layer at the top level. Reads and moves index; writes to
-// Out, warnings to std::cerr.
+// Out, warnings to std::cerr. With ReadyScene the corners of the triangles
+// written are added to the box in use (bounds.h).
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
 
+#include "bounds.h"
+#include "options.h"
 #include "output.h"
 #include "povout.h"
 #include "progress.h"
@@ -188,6 +191,11 @@ static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
 
 // The triangles that stand of a corner set, with normals when given.
 static void PutTriangles(const point* p, const point* n, int which) {
+    if (ReadyScene) {
+        const int used = CornersUsed(which);
+        for (int k = 0; k < 4; ++k)
+            if (used & (1 << k)) AddPoint(*BoxInUse, p[k]);
+    }
     CornerTexts t;
     FormatCorners(p, CornersUsed(which), t, 0);
     if (n) FormatCorners(n, CornersUsed(which), t, 4);

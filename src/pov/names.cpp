@@ -1,0 +1,147 @@
+// The identifier rule and the table of the names met. Reads nothing global
+// but the tables it owns; reports changed names on std::cerr.
+#include "names.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "chars.h"
+#include "progress.h"
+
+namespace Trivex {
+
+TextTable_Type Names;
+SceneName_Type* SceneNames = nullptr;
+TextTable_Type Identifiers;
+
+static std::uint32_t SceneNameSlots = 0;
+// For each identifier, the next suffix to try when a later name's rule
+// gives it again: suffixes are never freed, so the ones below are taken.
+static std::uint32_t* NextSuffix = nullptr;
+static std::uint32_t NextSuffixSlots = 0;
+// The name looked up last: a layer's entities mostly come one after another.
+static std::int64_t LastName = -1;
+
+static inline int IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+int IsIdentifier(const char* name) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(name);
+    if (!IsLetter(s[0])) return 0;
+    std::size_t n = 1;
+    while (IsLetter(s[n]) || IsDigit(s[n])) ++n;
+    return s[n] == '\0' && n < IdentifierSize && !IsReservedWord(name);
+}
+
+// Continuation bytes that the lead byte of a UTF-8 sequence announces; a
+// byte that leads none stands for one character on its own.
+static inline int SequenceTail(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return 1;
+    if (c >= 0xE0 && c <= 0xEF) return 2;
+    if (c >= 0xF0 && c <= 0xF4) return 3;
+    return 0;
+}
+
+int MakeIdentifier(const char* name, char* identifier) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(name);
+    const int most = IdentifierSize - 1;
+    int n = 0;
+    if (IsIdentifier(name)) {
+        while (s[n]) identifier[n] = static_cast<char>(s[n]), ++n;
+        identifier[n] = '\0';
+        return n;
+    }
+    if (IsDigit(s[0])) identifier[n++] = '_';
+    while (*s && n < most) {
+        const unsigned char c = *s++;
+        if (IsLetter(c) || IsDigit(c)) {
+            identifier[n++] = static_cast<char>(c);
+            continue;
+        }
+        identifier[n++] = '_';
+        for (int tail = SequenceTail(c); tail > 0 && (*s & 0xC0) == 0x80; --tail) ++s;
+    }
+    if (n == 0) identifier[n++] = '_';  // a block without a name
+    identifier[n] = '\0';
+    // Reserved words are short: there is room for the "_".
+    if (IsReservedWord(identifier)) identifier[n++] = '_', identifier[n] = '\0';
+    return n;
+}
+
+static std::uint32_t AddIdentifier(const char* identifier, std::size_t length) {
+    std::uint32_t n = AddText(Identifiers, identifier, length);
+    if (n >= NextSuffixSlots) {
+        NextSuffixSlots = Identifiers.capacity;
+        NextSuffix = static_cast<std::uint32_t*>(ResizeBlock(NextSuffix, NextSuffixSlots * sizeof(std::uint32_t)));
+    }
+    NextSuffix[n] = 2;
+    return n;
+}
+
+// The identifier of a name met for the first time: the rule's, or the first
+// of its suffixed forms that no earlier name has. A form is cut so that it
+// keeps within the 255 characters.
+static std::uint32_t GiveIdentifier(const char* base, int length) {
+    std::int64_t taken = FindText(Identifiers, base, static_cast<std::size_t>(length));
+    if (taken < 0) return AddIdentifier(base, static_cast<std::size_t>(length));
+    char form[IdentifierSize + 16];
+    for (std::uint32_t k = NextSuffix[taken];; ++k) {
+        char suffix[16];
+        int s = 0;
+        suffix[s++] = '_';
+        char digits[12];
+        int d = 0;
+        for (std::uint32_t v = k; v; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+        while (d) suffix[s++] = digits[--d];
+        int kept = length + s < IdentifierSize ? length : IdentifierSize - 1 - s;
+        std::memcpy(form, base, static_cast<std::size_t>(kept));
+        std::memcpy(form + kept, suffix, static_cast<std::size_t>(s));
+        const std::size_t total = static_cast<std::size_t>(kept + s);
+        if (FindText(Identifiers, form, total) < 0) {
+            NextSuffix[taken] = k + 1;
+            return AddIdentifier(form, total);
+        }
+    }
+}
+
+static std::uint32_t EnterName(const char* name, std::size_t length) {
+    char base[IdentifierSize];
+    const int n = MakeIdentifier(name, base);
+    const std::uint32_t identifier = GiveIdentifier(base, n);
+    const std::uint32_t number = AddText(Names, name, length);
+    if (number >= SceneNameSlots) {
+        SceneNameSlots = Names.capacity;
+        SceneNames =
+            static_cast<SceneName_Type*>(ResizeBlock(SceneNames, SceneNameSlots * sizeof(SceneName_Type)));
+    }
+    SceneNames[number] = {identifier, 0, 0, EmptyBox};
+    const char* given = TextOf(Identifiers, identifier);
+    if (std::strcmp(given, name) != 0) {
+        EraseProgress();
+        std::cerr << "Name \"" << name << "\" written as " << given << "\n";
+    }
+    return number;
+}
+
+std::uint32_t NameNumber(const char* name) {
+    if (LastName >= 0 && std::strcmp(TextOf(Names, static_cast<std::uint32_t>(LastName)), name) == 0)
+        return static_cast<std::uint32_t>(LastName);
+    const std::size_t length = std::strlen(name);
+    std::int64_t found = FindText(Names, name, length);
+    const std::uint32_t number = found >= 0 ? static_cast<std::uint32_t>(found) : EnterName(name, length);
+    LastName = number;
+    return number;
+}
+
+void ResetNames() {
+    ClearTextTable(Names);
+    ClearTextTable(Identifiers);
+    std::free(SceneNames);
+    std::free(NextSuffix);
+    SceneNames = nullptr;
+    NextSuffix = nullptr;
+    SceneNameSlots = NextSuffixSlots = 0;
+    LastName = -1;
+}
+
+}  // namespace Trivex

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Renders a ready scene (option r) small, from the folder TRIVEX wrote it in,
+# as its head comment says, and fails on any parse error. With "picture" it
+# also looks at the image: the corners must show the background (the whole
+# drawing in frame), and at least a tenth of it must be something else, in
+# at least three colours (faces lit differently), so that a blank picture
+# or one of the background alone fails. Exits 77 (skipped) without a scene.
+# Usage: povray_scene.sh POVRAY FOLDER SCENE.pov [picture]
+set -u
+export LC_ALL=C
+povray=$1 folder=$2 scene=$3 check=${4:-}
+skip=77
+
+cd "$folder" || exit 1
+[ -f "$scene" ] || { echo "no $folder/$scene to render"; exit $skip; }
+width=80 height=60
+rm -f render.ppm
+timeout 120 "$povray" +I"$scene" +Orender.ppm +FP +W$width +H$height -D +WT1 -GR -GD >povray.log 2>&1
+status=$?
+awk '/^File .* line [0-9]+: |Parse Error|Parse Warning/ { on = 1; print; next } on && /^ / { print; next } { on = 0 }' povray.log | head -40
+if [ $status -eq 124 ]; then
+    echo "POV-Ray did not finish within 120 s"; exit 1
+fi
+if [ $status -ne 0 ] || grep -q 'Parse Error\|Fatal error' povray.log; then
+    echo "POV-Ray refused $scene (exit status $status)"
+    grep 'Fatal error\|Render failed' povray.log
+    exit 1
+fi
+grep -q '^POV-Ray finished' povray.log || { echo "POV-Ray did not finish:"; tail -5 povray.log; exit 1; }
+echo "rendered $scene:$(grep "Finite Objects" povray.log | tr -s " " | sed "s/^Finite Objects:/ finite objects/")"
+[ "$check" = picture ] || exit 0
+
+# A binary PPM: "P6", width, height, 255 (with comment lines between them),
+# then the pixels as RGB bytes.
+od -An -v -tu1 render.ppm | tr -s ' ' '\n' | awk -v w=$width -v h=$height '
+  NF == 0 { next }
+  { byte[n++] = $1 }
+  END {
+    # The header: four fields, each ended by one white space byte.
+    p = 0
+    for (f = 0; f < 4; f++) {
+      while (byte[p] == 35) { while (byte[p] != 10) p++; p++ }  # a "#" comment to its line end
+      while (byte[p] != 10 && byte[p] != 32 && byte[p] != 9 && byte[p] != 13) p++
+      p++
+    }
+    if (n - p != 3 * w * h) { print "not a " w "x" h " PPM: " n - p " bytes of pixels"; exit 1 }
+    split("0 " (w - 1) " " (w * (h - 1)) " " (w * h - 1), corner, " ")
+    bg = byte[p] "," byte[p + 1] "," byte[p + 2]
+    for (c = 1; c <= 4; c++) {
+      q = p + 3 * corner[c]
+      if (byte[q] "," byte[q + 1] "," byte[q + 2] != bg) { print "a corner is not the background " bg; exit 1 }
+    }
+    for (i = 0; i < w * h; i++) {
+      q = p + 3 * i
+      d = 0
+      for (k = 0; k < 3; k++) { e = byte[q + k] - byte[p + k]; if (e < 0) e = -e; if (e > d) d = e }
+      if (d > 24) { other++; colours[byte[q] "," byte[q + 1] "," byte[q + 2]] = 1 }
+    }
+    kinds = 0
+    for (k in colours) kinds++
+    printf "picture: background %s, %d of %d pixels show the drawing, in %d colours\n", bg, other, w * h, kinds
+    if (other * 10 < w * h) { print "too little of the drawing shows"; exit 1 }
+    if (kinds < 3) { print "the drawing shows in fewer than three colours"; exit 1 }
+  }'

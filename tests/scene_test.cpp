@@ -1,0 +1,281 @@
+// The ready scene (option r): the bounding box kept while the include is
+// written, the layer colours of the LAYER table, the textures, camera and
+// lights of the scene, and an include that is the same with or without it.
+#include <cmath>
+#include <string>
+
+#include "harness.h"
+#include "pov/bounds.h"
+#include "pov/names.h"
+
+using namespace Trivex;
+using TrivexTest::Converter;
+using TrivexTest::Grp;
+using ReadyScene_ = Converter;
+
+namespace {
+
+std::string Section(const std::string& name, const std::string& body) {
+    return Grp(0, "SECTION") + Grp(2, name) + body + Grp(0, "ENDSEC");
+}
+
+std::string Face(const std::string& layer, point a, point b, point c) {
+    auto n = [](float v) { return std::to_string(v); };
+    return Grp(0, "3DFACE") + Grp(8, layer) + Grp(10, n(a.x)) + Grp(20, n(a.y)) + Grp(30, n(a.z)) +
+           Grp(11, n(b.x)) + Grp(21, n(b.y)) + Grp(31, n(b.z)) + Grp(12, n(c.x)) + Grp(22, n(c.y)) +
+           Grp(32, n(c.z)) + Grp(13, n(c.x)) + Grp(23, n(c.y)) + Grp(33, n(c.z));
+}
+
+std::string Layer(const std::string& name, const std::string& colour) {
+    return Grp(0, "LAYER") + Grp(2, name) + Grp(70, 0) + (colour.empty() ? "" : Grp(62, colour)) +
+           Grp(6, "CONTINUOUS");
+}
+
+std::string View(const std::string& name, point direction) {
+    return Grp(0, "VIEW") + Grp(2, name) + Grp(70, 0) + Grp(40, "10") + Grp(41, "10") +
+           Grp(11, std::to_string(direction.x)) + Grp(21, std::to_string(direction.y)) +
+           Grp(31, std::to_string(direction.z)) + Grp(12, "0") + Grp(22, "0") + Grp(32, "0");
+}
+
+std::string Tables(const std::string& layers, const std::string& views) {
+    std::string t = Grp(0, "TABLE") + Grp(2, "LAYER") + Grp(70, 1) + layers + Grp(0, "ENDTAB");
+    if (!views.empty()) t += Grp(0, "TABLE") + Grp(2, "VIEW") + Grp(70, 1) + views + Grp(0, "ENDTAB");
+    return Section("TABLES", t + Grp(0, "TABLE") + Grp(2, "UCS") + Grp(70, 0) + Grp(0, "ENDTAB"));
+}
+
+// Three blocks: UNIT of one face, PAIR holding UNIT placed at x 10, and
+// UNUSED, which nothing places.
+std::string Blocks() {
+    return Section("BLOCKS", Grp(0, "BLOCK") + Grp(8, "0") + Grp(2, "UNIT") + Grp(70, 0) +
+                                 Face("PART", {0, 0, 0}, {1, 0, 0}, {1, 1, 1}) + Grp(0, "ENDBLK") + Grp(0, "BLOCK") +
+                                 Grp(8, "0") + Grp(2, "PAIR") + Grp(70, 0) + Grp(0, "INSERT") + Grp(8, "0") +
+                                 Grp(2, "UNIT") + Grp(10, "10") + Grp(20, "0") + Grp(30, "0") + Grp(0, "ENDBLK") +
+                                 Grp(0, "BLOCK") + Grp(8, "0") + Grp(2, "UNUSED") + Grp(70, 0) +
+                                 Face("PART", {-500, 0, 0}, {0, 0, 0}, {0, 1, 0}) + Grp(0, "ENDBLK"));
+}
+
+const std::string FaceEntity = Face("WALL", {0, 0, 0}, {2, 0, 0}, {2, 3, 0});
+const std::string ScaledUnit = Grp(0, "INSERT") + Grp(8, "DOORS") + Grp(2, "UNIT") + Grp(10, "5") + Grp(20, "6") +
+                               Grp(30, "7") + Grp(41, "-2") + Grp(42, "3") + Grp(43, "4");
+const std::string MovedPair = Grp(0, "INSERT") + Grp(8, "DOORS") + Grp(2, "PAIR") + Grp(10, "0") + Grp(20, "0") +
+                              Grp(30, "-1") + Grp(41, "1") + Grp(42, "1") + Grp(43, "1");
+const std::string Disc = Grp(0, "CIRCLE") + Grp(8, "PIPES") + Grp(10, "-4") + Grp(20, "0") + Grp(30, "0") +
+                         Grp(40, "0.5");
+const std::string Cylinder = Grp(0, "CIRCLE") + Grp(8, "PIPES") + Grp(10, "0") + Grp(20, "-3") + Grp(30, "0") +
+                             Grp(40, "1") + Grp(39, "9");
+
+// All of them at the top level.
+std::string Geometry() {
+    return Blocks() + Section("ENTITIES", FaceEntity + ScaledUnit + MovedPair + Disc + Cylinder);
+}
+
+void ExpectBox(const Box_Type& b, point low, point high) {
+    TrivexTest::ExpectPoint(b.min, low.x, low.y, low.z);
+    TrivexTest::ExpectPoint(b.max, high.x, high.y, high.z);
+}
+
+TEST_F(ReadyScene_, BoxOfTrianglesCirclesAndPlacedBlocks) {
+    const struct {
+        const char* What;
+        std::string Entities;
+        point Low, High;
+    } Cases[] = {
+        {"a face: its corners", FaceEntity, {0, 0, 0}, {2, 3, 0}},
+        {"a disc: the ball of its radius", Disc, {-4.5f, -0.5f, -0.5f}, {-3.5f, 0.5f, 0.5f}},
+        {"a cylinder: both ends' balls", Cylinder, {-1, -4, -1}, {1, -2, 10}},
+        {"UNIT, |scale| (2, 3, 4), at (5, 6, 7)", ScaledUnit, {5, 6, 7}, {7, 9, 11}},
+        {"PAIR, its UNIT at x 10, at z -1", MovedPair, {10, 0, -1}, {11, 1, 0}},
+        {"all of them", FaceEntity + ScaledUnit + MovedPair + Disc + Cylinder, {-4.5f, -4, -1}, {11, 9, 11}},
+    };
+    // With +m the faces go out as mesh2: the same box.
+    for (int mesh2 = 0; mesh2 < 2; ++mesh2) {
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(std::string(c.What) + (mesh2 ? " +m" : ""));
+        ResetProgram();
+        ReadyScene = 1;
+        Mesh2Output = static_cast<std::int16_t>(mesh2);
+        const std::string drawing = Blocks() + Section("ENTITIES", c.Entities) + Grp(0, "EOF");
+        std::string include;
+        AttachOutput(&include);
+        ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        ExpectBox(SceneBox, c.Low, c.High);
+        ExpectBox(SceneNames[NameNumber("UNIT")].box, {0, 0, 0}, {1, 1, 1});
+        ExpectBox(SceneNames[NameNumber("PAIR")].box, {10, 0, 0}, {11, 1, 1});
+        ExpectBox(SceneNames[NameNumber("UNUSED")].box, {-500, 0, 0}, {0, 1, 0});
+        EXPECT_EQ(BoxInUse, &SceneBox);
+    }
+    }
+}
+
+// With full geometry an INSERT is placed by its signed scale, rotation,
+// insertion point and extrusion frame, and a block's base point is
+// subtracted: the box follows each.
+TEST_F(ReadyScene_, BoxOfBlocksPlacedWithFullGeometry) {
+    const std::string unit = Grp(0, "BLOCK") + Grp(8, "0") + Grp(2, "UNIT") + Grp(70, 0) + Grp(10, "0") +
+                             Grp(20, "0") + Grp(30, "0") + Face("PART", {0, 0, 0}, {1, 0, 0}, {1, 1, 1}) +
+                             Grp(0, "ENDBLK");
+    const std::string based = Grp(0, "BLOCK") + Grp(8, "0") + Grp(2, "BASED") + Grp(70, 0) + Grp(10, "1") +
+                              Grp(20, "0") + Grp(30, "0") + Face("PART", {0, 0, 0}, {1, 0, 0}, {1, 1, 1}) +
+                              Grp(0, "ENDBLK");
+    const struct {
+        const char* What;
+        std::string Insert;
+        point Low, High;
+    } Cases[] = {
+        // Mirrored in x to -1..0, turned a quarter: x -1..0 from y, y -1..0 from x; then moved.
+        {"mirrored, turned, moved",
+         Grp(0, "INSERT") + Grp(8, "0") + Grp(2, "UNIT") + Grp(10, "5") + Grp(20, "0") + Grp(30, "0") +
+             Grp(41, "-1") + Grp(50, "90"),
+         {4, -1, 0}, {5, 0, 1}},
+        // Extrusion (0, 0, -1): the frame's x is the world's -x, its z the world's -z.
+        {"upside down",
+         Grp(0, "INSERT") + Grp(8, "0") + Grp(2, "UNIT") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") +
+             Grp(210, "0") + Grp(220, "0") + Grp(230, "-1"),
+         {-1, 0, -1}, {0, 1, 0}},
+        // Two columns 3 apart: x 0..1 and 3..4.
+        {"an array",
+         Grp(0, "INSERT") + Grp(8, "0") + Grp(2, "UNIT") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") +
+             Grp(70, "2") + Grp(44, "3"),
+         {0, 0, 0}, {4, 1, 1}},
+        {"its base point at x 1",
+         Grp(0, "INSERT") + Grp(8, "0") + Grp(2, "BASED") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0"),
+         {-1, 0, 0}, {0, 1, 1}},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.What);
+        ResetProgram();
+        ReadyScene = 1;
+        FullGeometry = 1;
+        const std::string drawing =
+            Section("BLOCKS", unit + based) + Section("ENTITIES", c.Insert) + Grp(0, "EOF");
+        std::string include;
+        AttachOutput(&include);
+        ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        // Exact to the float, but for the turns' rounding.
+        const Box_Type& b = SceneBox;
+        const float got[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+        const float want[6] = {c.Low.x, c.Low.y, c.Low.z, c.High.x, c.High.y, c.High.z};
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-6) << k;
+    }
+}
+
+TEST_F(ReadyScene_, NoBoxKeptWithoutTheOption) {
+    const std::string drawing = Geometry() + Grp(0, "EOF");
+    ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+    EXPECT_TRUE(BoxIsEmpty(SceneBox));
+}
+
+// The LAYER table and the option change nothing in the include, not even
+// where a layer is named VIEW and so ends the search for the VIEW table.
+TEST_F(ReadyScene_, IncludeTheSameWithAndWithoutIt) {
+    const std::string drawings[] = {
+        Tables(Layer("WALL", "1") + Layer("DOORS", "-3"), View("SE", {1, -1, 1})) + Geometry() + Grp(0, "EOF"),
+        Tables(Layer("VIEW", "5") + Layer("WALL", "1"), View("SE", {1, -1, 1})) + Geometry() + Grp(0, "EOF"),
+    };
+    for (const std::string& drawing : drawings) {
+        std::string plain, ready;
+        for (int r : {0, 1}) {
+            ResetProgram();
+            ReadyScene = static_cast<std::int16_t>(r);
+            std::string& into = r ? ready : plain;
+            AttachOutput(&into);
+            ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        }
+        EXPECT_FALSE(plain.empty());
+        EXPECT_EQ(plain, ready);
+    }
+}
+
+std::string SceneOf(const std::string& drawing) {
+    EXPECT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+    std::string scene;
+    AttachOutput(&scene);
+    WriteReadyScene("out/D.INC", "out/D.pov", "/home/me");
+    CloseOutput();
+    std::string lf;
+    for (char c : scene)
+        if (c != '\r') lf += c;
+    return lf;
+}
+
+std::string TextureFor(const std::string& identifier, const std::string& rgb) {
+    return "#ifndef (" + identifier + ")\n  #declare " + identifier + " = texture { pigment { srgb <" + rgb +
+           "> / 255 } finish { ambient 0.15 diffuse 0.75 } }\n#end\n";
+}
+
+// A texture for each layer used as one, in the order met, coloured from the
+// LAYER table (a layer that is off keeps its colour) or grey; none for the
+// block names, for layers only in the table, or for the grey default.
+TEST_F(ReadyScene_, TexturesColouredFromTheLayerTable) {
+    ReadyScene = 1;
+    const std::string layers = Layer("WALL", "1") + Layer("DOORS", "-3") + Layer("PIPES", "0") +
+                               Layer("A-ROOF", "5") + Layer("SPARE", "2") + Layer("WALL", "4");
+    const std::string faces = Face("A-ROOF", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) +
+                              Face("0", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) +
+                              Face("GLASS", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const std::string scene = SceneOf(Tables(layers, "") + Geometry() +
+                                      Section("ENTITIES", faces) + Grp(0, "EOF"));
+    const std::string textures = TextureFor("Wall", "255,0,0") + TextureFor("Doors", "0,255,0") +
+                                 TextureFor("Pipes", "179,179,179") + TextureFor("A_Roof", "0,0,255") +
+                                 TextureFor("Glass", "179,179,179");
+    EXPECT_NE(scene.find("\n\n" + textures + "\n#include \"out/D.INC\"\n"), std::string::npos) << scene;
+    EXPECT_EQ(scene.find("Part"), std::string::npos);   // PART faces stand in blocks: no texture
+    EXPECT_EQ(scene.find("Spare"), std::string::npos);
+    EXPECT_EQ(scene.find("(UNIT)"), std::string::npos);
+}
+
+TEST_F(ReadyScene_, HeadSaysHowToRenderIt) {
+    ReadyScene = 1;
+    const std::string scene = SceneOf(Grp(0, "EOF"));
+    EXPECT_EQ(scene.substr(0, scene.find("#version")),
+              "// Renders out/D.INC: a scene written by TRIVEX " TRIVEX_VERSION ".\n"
+              "// From the folder where TRIVEX ran: povray +Iout/D.pov\n"
+              "// From anywhere else: povray +L/home/me +I/home/me/out/D.pov\n"
+              "// A texture declared before this file is read replaces the one given here.\n");
+    EXPECT_NE(scene.find("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\nbackground {"), std::string::npos);
+    // The camera comes after the include, so that POV-Ray uses it.
+    EXPECT_LT(scene.find("#include"), scene.find("camera {"));
+}
+
+TEST_F(ReadyScene_, FileNamesCannotBreakOutOfTheirPlace) {
+    std::string scene;
+    AttachOutput(&scene);
+    WriteReadyScene("a \"b\\c\".INC", "a\nb.pov", "/x\r/y");
+    CloseOutput();
+    EXPECT_NE(scene.find("#include \"a \\\"b\\\\c\\\".INC\"\r\n"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("// From the folder where TRIVEX ran: povray +Ia?b.pov\r\n"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("povray +L/x?/y +I/x?/y/a?b.pov\r\n"), std::string::npos) << scene;
+}
+
+// The camera: from the south-east above without views, along the first
+// view with them (straight down: north up in the picture), always z up and
+// right-handed, aimed at the middle of the box.
+TEST_F(ReadyScene_, CameraFramesTheBoxAlongTheFirstView) {
+    const struct {
+        std::string Views;
+        const char* Direction;
+        const char* Sky;
+    } Cases[] = {
+        {"", "<0.57735,-0.57735,0.57735>", "<0,0,1>"},
+        {View("FRONT", {0, -10, 0}) + View("TOP", {0, 0, 1}), "<0,-1,0>", "<0,0,1>"},
+        {View("TOP", {0, 0, 5}) + View("FRONT", {0, -10, 0}), "<0,0,1>", "<0,1,0>"},
+        {View("NONE", {0, 0, 0}), "<0.57735,-0.57735,0.57735>", "<0,0,1>"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Direction);
+        ResetProgram();
+        AttachOutput(&Scene);
+        ReadyScene = 1;
+        const std::string scene = SceneOf(Tables(Layer("WALL", "1"), c.Views) + Geometry() + Grp(0, "EOF"));
+        const std::string camera = scene.substr(scene.find("camera {"));
+        EXPECT_EQ(camera.rfind(std::string("camera {\n  location <3.25,2.5,5> + ") + c.Direction + " * max(", 0), 0u)
+            << camera;
+        EXPECT_NE(camera.find(std::string("\n  sky ") + c.Sky + "\n  right -x * image_width / image_height\n"
+                              "  angle 40\n  look_at <3.25,2.5,5>\n}\n"),
+                  std::string::npos)
+            << camera;
+        EXPECT_NE(scene.find("its box runs from <-4.5,-4,-1> to <11,9,11>."), std::string::npos);
+    }
+}
+
+}  // namespace
