@@ -208,6 +208,14 @@ inline int ForEachCell(std::int32_t M, std::int32_t N, int M_wrap, int N_wrap, s
     return skipped;
 }
 
+// The same over a polyline's grid: M_Count by N_Count, closed in M or N by
+// its flags.
+template <class OnCell>
+inline int ForEachCell(const PolyLine_Type& Grid, std::int32_t Vertex_Count, std::int32_t Corner[4], OnCell&& Cell) {
+    return ForEachCell(Grid.M_Count, Grid.N_Count, (Grid.Type & PolyLineFlag::ClosedInM) ? 1 : 0,
+                       (Grid.Type & PolyLineFlag::ClosedInN) ? 1 : 0, Vertex_Count, Corner, Cell);
+}
+
 // Zeroes every record and the mesh storage and gives grown storage back, as
 // at program start (ResetProgram).
 void ResetRecords();

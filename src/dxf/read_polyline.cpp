@@ -137,10 +137,7 @@ void ReadPolyLine() {
         In >> Group;
     }
 
-    const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
     Mesh[0] = ZeroVector;
-    const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
-    const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
 
     // With full geometry a 2-D polyline with a thickness keeps its vertices
     // for its wall; every other polyline leaves the outline empty.
@@ -197,7 +194,7 @@ void ReadPolyLine() {
     // accumulated while the faces were read.
     int skipped = AddFaceRecordNormals(Vertex_Count, Face_Count);
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
-        skipped |= ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, Fc, [](const std::int32_t Corner[4]) {
+        skipped |= ForEachCell(PolyLine, Vertex_Count, Fc, [](const std::int32_t Corner[4]) {
             if (SmoothTriangles) AddCellNormals(Corner);
         });
     }
@@ -218,7 +215,10 @@ void ReadPolyLine() {
         Outline.Normal = PolyLine.Normal;
     }
 
-    if (GraphicsOn) PreviewPolyLine(Vertex_Count, Face_Count, M, N, M_wrap, N_wrap);
+    if (GraphicsOn)
+        PreviewPolyLine(Vertex_Count, Face_Count, PolyLine.M_Count, PolyLine.N_Count,
+                        (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0,
+                        (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0);
 }
 
 }  // namespace Trivex

@@ -47,9 +47,6 @@ static void AddCornerSet(const point* Mesh, const std::int64_t* v, std::int32_t 
 void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
                         const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode) {
     if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
-    const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
-    const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
-    const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     PolyMesh2.TriangleCount = 0;
 
@@ -58,7 +55,7 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
     std::int64_t v[4];
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];
-        ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
+        ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
             for (int k = 0; k < 4; ++k) v[k] = Corner[k];
             AddCornerSet(Mesh, v, 4);
         });

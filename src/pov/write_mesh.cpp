@@ -20,9 +20,6 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
         Put("union {\n");
         index = static_cast<std::int16_t>(L + 2);
     }
-    const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
-    const int M_wrap = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
-    const int N_wrap = (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0;
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     const int smooth = SmoothTriangles != 0;
 
@@ -31,7 +28,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
     // out, by the same walk as the normal pass (the reader warns).
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];
-        ForEachCell(M, N, M_wrap, N_wrap, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
+        ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
             for (int k = 0; k < 4; ++k) {
                 Face.p[k] = Mesh[Corner[k]];
                 Normal.p[k] = Normals[Corner[k]];
