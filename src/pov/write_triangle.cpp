@@ -192,9 +192,15 @@ static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
 // The triangles that stand of a corner set, with normals when given.
 static void PutTriangles(const point* p, const point* n, int which) {
     if (ReadyScene) {
-        const int used = CornersUsed(which);
-        for (int k = 0; k < 4; ++k)
-            if (used & (1 << k)) AddPoint(*BoxInUse, p[k]);
+        // Corners 0 and 2 stand in both triangles; corner 1 of a triangle
+        // that was left out equals corner 0 or 2, so it adds nothing new.
+        // Corner 3 counts only with the second triangle: a set of three has
+        // no corner 3.
+        Box_Type& box = *BoxInUse;
+        AddPoint(box, p[0]);
+        AddPoint(box, p[1]);
+        AddPoint(box, p[2]);
+        if (which & SecondTriangle) AddPoint(box, p[3]);
     }
     CornerTexts t;
     FormatCorners(p, CornersUsed(which), t, 0);
