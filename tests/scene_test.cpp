@@ -69,6 +69,12 @@ std::string Geometry() {
     return Blocks() + Section("ENTITIES", FaceEntity + ScaledUnit + MovedPair + Disc + Cylinder);
 }
 
+// A name's number first: entering it may move SceneNames.
+Box_Type BoxOf(const char* name) {
+    const std::uint32_t n = NameNumber(name);
+    return SceneNames[n].box;
+}
+
 void ExpectBox(const Box_Type& b, point low, point high) {
     TrivexTest::ExpectPoint(b.min, low.x, low.y, low.z);
     TrivexTest::ExpectPoint(b.max, high.x, high.y, high.z);
@@ -99,9 +105,9 @@ TEST_F(ReadyScene_, BoxOfTrianglesCirclesAndPlacedBlocks) {
         AttachOutput(&include);
         ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
         ExpectBox(SceneBox, c.Low, c.High);
-        ExpectBox(SceneNames[NameNumber("UNIT")].box, {0, 0, 0}, {1, 1, 1});
-        ExpectBox(SceneNames[NameNumber("PAIR")].box, {10, 0, 0}, {11, 1, 1});
-        ExpectBox(SceneNames[NameNumber("UNUSED")].box, {-500, 0, 0}, {0, 1, 0});
+        ExpectBox(BoxOf("UNIT"), {0, 0, 0}, {1, 1, 1});
+        ExpectBox(BoxOf("PAIR"), {10, 0, 0}, {11, 1, 1});
+        ExpectBox(BoxOf("UNUSED"), {-500, 0, 0}, {0, 1, 0});
         EXPECT_EQ(BoxInUse, &SceneBox);
     }
     }
@@ -156,6 +162,26 @@ TEST_F(ReadyScene_, BoxOfBlocksPlacedWithFullGeometry) {
         const float got[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
         const float want[6] = {c.Low.x, c.Low.y, c.Low.z, c.High.x, c.High.y, c.High.z};
         for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-6) << k;
+    }
+}
+
+// An INSERT of a block that was never declared adds nothing, with full
+// geometry or without, also as the first name of the drawing.
+TEST_F(ReadyScene_, InsertOfAnUndeclaredBlock) {
+    for (int full = 0; full < 2; ++full) {
+        SCOPED_TRACE(full);
+        ResetProgram();
+        ReadyScene = 1;
+        FullGeometry = static_cast<std::int16_t>(full);
+        const std::string drawing =
+            Section("ENTITIES", Grp(0, "INSERT") + Grp(8, "0") + Grp(2, "NOWHERE") + Grp(10, "1") + Grp(20, "2") +
+                                    Grp(30, "3") + Grp(50, "30")) +
+            Grp(0, "EOF");
+        std::string include;
+        AttachOutput(&include);
+        ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        EXPECT_TRUE(BoxIsEmpty(SceneBox));
+        EXPECT_NE(include.find("NOWHERE"), std::string::npos);
     }
 }
 

@@ -36,7 +36,10 @@ void PutVectorLine(const char* keyword, point v) {
 // The block's box taken as the object is: each of its corners scaled,
 // stepped, turned, moved and taken through the frame.
 void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step) {
-    const Box_Type& box = SceneNames[NameNumber(Insert.Name)].box;
+    // Entering a name met for the first time may move SceneNames: its
+    // number first, then the box.
+    const std::uint32_t name = NameNumber(Insert.Name);
+    const Box_Type box = SceneNames[name].box;
     if (BoxIsEmpty(box)) return;
     const long double turn = static_cast<long double>(Insert.Rotation) * 3.14159265358979323846L / 180;
     const long double cosine = std::cos(turn), sine = std::sin(turn);
