@@ -9,6 +9,7 @@ set -u
 export LC_ALL=C
 povray=$1 inc=$2 work=$3
 skip=77
+here=$(cd "$(dirname "$0")" && pwd)
 
 [ -f "$inc" ] || { echo "no $inc to parse"; exit $skip; }
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -38,15 +39,6 @@ tr -d '\r' < drawing.inc | awk '
 timeout 120 "$povray" +Iscene.pov +Orender.png +W32 +H24 -D +WT1 -GR -GD >povray.log 2>&1
 status=$?
 # Its warnings, for the log (more than one camera is expected).
-# Its messages come on two streams, so they are picked out by their form.
-awk '/^File .* line [0-9]+: |Parse Error|Parse Warning/ { on = 1; print; next } on && /^ / { print; next } { on = 0 }' povray.log | head -40
-if [ $status -eq 124 ]; then
-    echo "POV-Ray did not finish within 120 s"; exit 1
-fi
-if [ $status -ne 0 ] || grep -q 'Parse Error\|Fatal error' povray.log; then
-    echo "POV-Ray refused $inc (exit status $status)"
-    grep 'Fatal error\|Render failed' povray.log
-    exit 1
-fi
-grep -q '^POV-Ray finished' povray.log || { echo "POV-Ray did not finish:"; tail -5 povray.log; exit 1; }
+. "$here/povray_check.sh"
+povray_verdict povray.log $status "$inc" || exit 1
 echo "parsed: $(grep -c "^T" names) textures, $(grep -c "^B" names) blocks declared;$(grep "Finite Objects" povray.log | tr -s " " | sed "s/^Finite Objects:/ finite objects/")"

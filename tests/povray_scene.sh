@@ -10,6 +10,7 @@ set -u
 export LC_ALL=C
 povray=$1 folder=$2 scene=$3 check=${4:-}
 skip=77
+. "$(cd "$(dirname "$0")" && pwd)/povray_check.sh"
 
 cd "$folder" || exit 1
 [ -f "$scene" ] || { echo "no $folder/$scene to render"; exit $skip; }
@@ -17,16 +18,7 @@ width=80 height=60
 rm -f render.ppm
 timeout 120 "$povray" +I"$scene" +Orender.ppm +FP +W$width +H$height -D +WT1 -GR -GD >povray.log 2>&1
 status=$?
-awk '/^File .* line [0-9]+: |Parse Error|Parse Warning/ { on = 1; print; next } on && /^ / { print; next } { on = 0 }' povray.log | head -40
-if [ $status -eq 124 ]; then
-    echo "POV-Ray did not finish within 120 s"; exit 1
-fi
-if [ $status -ne 0 ] || grep -q 'Parse Error\|Fatal error' povray.log; then
-    echo "POV-Ray refused $scene (exit status $status)"
-    grep 'Fatal error\|Render failed' povray.log
-    exit 1
-fi
-grep -q '^POV-Ray finished' povray.log || { echo "POV-Ray did not finish:"; tail -5 povray.log; exit 1; }
+povray_verdict povray.log $status "$scene" || exit 1
 echo "rendered $scene:$(grep "Finite Objects" povray.log | tr -s " " | sed "s/^Finite Objects:/ finite objects/")"
 [ "$check" = picture ] || exit 0
 
