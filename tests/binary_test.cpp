@@ -2,6 +2,8 @@
 // stored as the text form holds it, one- and two-byte codes, the errors and
 // every cut of a binary drawing; and binary copies of the end-to-end
 // fixtures convert exactly as the fixtures themselves.
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -344,6 +346,63 @@ TEST_F(Converter, SurvivesEveryPrefixOfBinaryCopies) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The quick shortest text against std::to_chars, as ryu checks its fast way
+// against a slow one: decimals of up to nine fraction digits (the usual
+// coordinates), random bit patterns, and powers of two with their
+// neighbours. For each, Assign through the double gives what it gives
+// through the text.
+TEST(BinaryText, WritesDoublesAsToCharsDoes) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<double> values = {0.0, -0.0, INFINITY, -INFINITY, NAN, 0x1p-1074, 0x1p-1022, 0x1.fffffffffffffp1023,
+                                  0x1p53, 0x1p53 - 1, 0x1p-29, 0x1.0000000000001p-29, 1e22, 1e23, 123456789.0};
+    for (int j = 0; j <= 10; ++j) {
+        for (int i = 0; i < 3000; ++i) {
+            std::uint64_t n = i < 1000 ? static_cast<std::uint64_t>(i) : next() % (UINT64_C(1) << (i % 54));
+            char text[64];
+            std::snprintf(text, sizeof text, "%llue-%d", static_cast<unsigned long long>(n), j);
+            values.push_back(std::strtod(text, nullptr));
+        }
+    }
+    // Round numbers, on both sides of the change to the scientific form.
+    for (int e = -12; e <= 24; ++e)
+        for (double lead : {1.0, 1.2, 1.5, 9.0, 12.0, 123.0, 1234567.0}) values.push_back(lead * std::pow(10.0, e));
+    for (int i = 0; i < 200000; ++i) values.push_back(std::bit_cast<double>(next()));
+    for (int e = -1074; e <= 1023; ++e) {
+        double p = std::ldexp(1.0, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY)});
+    }
+    int differ = 0;
+    for (double v : values) {
+        for (double d : {v, -v}) {
+            char quick[64], slow[64];
+            *WriteShortest(quick, d) = '\0';
+            *std::to_chars(slow, slow + sizeof slow, d).ptr = '\0';
+            Group_Type binary, text;
+            std::strcpy(binary.value, quick);
+            binary.number = d;
+            binary.hasnumber = 1;
+            std::strcpy(text.value, quick);
+            float a = -99.0f, b = -99.0f;
+            Assign(a, binary);
+            Assign(b, text);
+            bool same_float = std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+            if ((std::strcmp(quick, slow) != 0 || !same_float) && ++differ <= 10)
+                ADD_FAILURE() << std::hexfloat << d << ": " << quick << " against " << slow << ", " << a << " and " << b;
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

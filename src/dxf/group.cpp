@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -199,6 +200,7 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
         return in;
     }
     g.line += 2;
+    g.hasnumber = 0;
     if (in.form != TextForm) {
         ReadBinaryGroup(in, g);
         return in;
@@ -281,6 +283,11 @@ static inline int AssignUsualFloat(float& Value, const char* v) {
 static void AssignGeneralFloat(float& Value, const Group_Type& g);
 
 void Assign(float& Value, const Group_Type& g) {
+    // What its shortest text would give: "inf" and "nan" read as 0.
+    if (g.hasnumber) {
+        Value = std::isfinite(g.number) ? static_cast<float>(g.number) : 0.0f;
+        return;
+    }
     if (!AssignUsualFloat(Value, g.value)) AssignGeneralFloat(Value, g);
 }
 

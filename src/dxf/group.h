@@ -18,6 +18,10 @@ struct Group_Type {
     // the value line, NUL-terminated; aligned so that the reader's block
     // copy into it and the word loads of Assign meet whole in the store queue
     alignas(32) char value[MaxValueLength + 1] = {};
+    // 1 for a double of binary DXF, held in number too, which Assign(float&)
+    // then takes instead of reading the text back
+    std::int16_t hasnumber = 0;
+    double number = 0;
 };
 
 extern Group_Type Group;

@@ -1,7 +1,9 @@
 // Binary DXF groups: the code in two bytes (one in R12 and earlier, where 255
 // announces two more), then the value in the form its code's type gives.
 // Each value is stored in Group as the text the same group has in a text
-// file, so the callers and Assign read both forms alike.
+// file, so the callers and Assign read both forms alike; a double is kept
+// as it is too, for Assign, and its shortest text found the quick way when
+// it is an everyday coordinate.
 #include "group_binary.h"
 
 #include <array>
@@ -9,6 +11,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Trivex {
 
@@ -64,12 +69,35 @@ static inline const unsigned char* Take(Input_Type& in, Group_Type& g, unsigned 
 
 static inline std::uint64_t LittleEndian(const unsigned char* p, int n) {
     std::uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, static_cast<std::size_t>(n));
+    } else {
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+    }
     return v;
 }
 
 // Bytes up to the NUL, at most 255 of them, as a value line holds them.
 static void ReadString(Input_Type& in, Group_Type& g) {
+#if defined(__SSE2__)
+    // The usual short string, whole in the 32 bytes at hand: copied with
+    // what follows it, then cut at its NUL.
+    if (in.end - in.next >= 32) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.next));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.next + 16));
+        const unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))) |
+                             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero))) << 16;
+        if (nul) {
+            const int n = std::countr_zero(nul);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(g.value), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(g.value + 16), b);
+            g.value[n] = '\0';
+            in.next += n + 1;
+            return;
+        }
+    }
+#endif
     std::size_t length = 0;
     for (;;) {
         if (in.next == in.end && !RefillInput(in)) InputError(g, EndOfFile);
@@ -108,6 +136,117 @@ static void ReadChunk(Input_Type& in, Group_Type& g) {
     g.value[length] = '\0';
 }
 
+// The eight decimal digits of n < 10^8, leading zeros kept, one a byte
+// (0 to 9, not yet text) with the first digit in the lowest byte: four-
+// digit halves, then pairs, then digits, all lanes at once. The
+// multiply-shifts divide exactly in their ranges: x * 10486 >> 20 is x / 100
+// for x < 10^4, and x * 103 >> 10 is x / 10 for x < 100.
+static inline std::uint64_t EightDigits(std::uint32_t n) {
+    const std::uint64_t x = (n / 10000) | static_cast<std::uint64_t>(n % 10000) << 32;
+    const std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007F0000007Full;
+    const std::uint64_t pairs = hundreds | (x - hundreds * 100) << 16;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Full;
+    return tens | (pairs - tens * 10) << 8;
+}
+constexpr std::uint64_t Zeros = 0x3030303030303030ull;  // '0' in every byte
+
+// digits[0..count) as d.ddd, then e, the sign and a two-digit exponent.
+static inline char* WriteScientific(char* out, const char* digits, int count, char sign, int exponent) {
+    *out++ = digits[0];
+    if (count > 1) {
+        *out++ = '.';
+        std::memcpy(out, digits + 1, static_cast<std::size_t>(count - 1));
+        out += count - 1;
+    }
+    *out++ = 'e';
+    *out++ = sign;
+    *out++ = static_cast<char>('0' + exponent / 10);
+    *out++ = static_cast<char>('0' + exponent % 10);
+    return out;
+}
+
+char* WriteShortest(char* out, double d) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const std::uint64_t fraction = bits & ((UINT64_C(1) << 52) - 1);
+    if (biased == 0 && fraction == 0) {
+        if (bits >> 63) *out++ = '-';
+        *out++ = '0';
+        return out;
+    }
+    // |d| = m * 2^-shift. The quick way takes 2^-29 <= |d| < 2^23, where
+    // d's gap is below 10^-9: of the decimals with nine fraction digits at
+    // most one reads back as d, the nearest, N / 10^9. If it does, every
+    // shorter decimal that reads back is that one too, so N without its
+    // trailing zeros is the shortest text, the one to_chars writes. In units
+    // of 2^-shift / 10^9, d is x = m * 10^9 and N / 10^9 is N * 2^shift; it
+    // reads back when less than 10^9 / 2 away. (Exactly that far cannot be:
+    // x is a multiple of 2^9 and 10^9 / 2 is not.) N < 2^23 * 10^9 < 2^53.
+    const int shift = 1075 - biased;
+    if (biased == 0 || shift < 30 || shift > 82 || std::endian::native != std::endian::little)
+        return std::to_chars(out, out + 32, d).ptr;
+    const std::uint64_t m = fraction | UINT64_C(1) << 52;
+    const unsigned __int128 x = static_cast<unsigned __int128>(m) * 1000000000u;
+    const std::uint64_t low = static_cast<std::uint64_t>(x), high = static_cast<std::uint64_t>(x >> 64);
+    // N is x / 2^shift rounded; it reads back when the rest below 2^shift,
+    // or what it lacks of 2^shift, is under 10^9 / 2 (2^shift > 10^9, so
+    // at most one of them is).
+    constexpr std::uint64_t Near = 500000000;
+    std::uint64_t n;
+    if (shift < 64) {
+        const std::uint64_t mask = (UINT64_C(1) << shift) - 1, rest = low & mask;
+        n = high << (64 - shift) | low >> shift;
+        if (rest >= Near) {
+            if (mask - rest >= Near - 1) return std::to_chars(out, out + 32, d).ptr;
+            ++n;
+        }
+    } else {
+        const std::uint64_t mask = (UINT64_C(1) << (shift - 64)) - 1, rest = high & mask;
+        n = high >> (shift - 64);
+        if (rest != 0 || low >= Near) {
+            if (rest != mask || ~low >= Near - 1) return std::to_chars(out, out + 32, d).ptr;
+            ++n;
+        }
+    }
+    const std::uint32_t whole = static_cast<std::uint32_t>(n / 1000000000u);
+    const std::uint32_t part = static_cast<std::uint32_t>(n % 1000000000u);
+    // The nine digits after the point: the first, then eight in a word.
+    const char first = static_cast<char>('0' + part / 100000000);
+    const std::uint64_t eight = EightDigits(part % 100000000);
+    const int j = eight ? 9 - std::countl_zero(eight) / 8 : first != '0';  // without trailing zeros
+    char tail[16];
+    tail[0] = first;
+    const std::uint64_t eight_text = eight + Zeros;
+    std::memcpy(tail + 1, &eight_text, 8);
+    if (bits >> 63) *out++ = '-';
+    if (whole) {
+        // whole < 2^23: at most seven digits, the word's leading zeros skipped.
+        const std::uint64_t digits = EightDigits(whole);
+        const int skip = std::countr_zero(digits) / 8, length = 8 - skip;
+        const std::uint64_t text = (digits + Zeros) >> (8 * skip);
+        std::memcpy(out, &text, 8);
+        if (j) {
+            out[length] = '.';
+            std::memcpy(out + length + 1, tail, 9);
+            return out + length + 1 + j;
+        }
+        // A whole number: scientific when shorter, as for 1e+06.
+        const int kept = 8 - skip - std::countl_zero(digits) / 8;  // without the trailing zeros
+        if (kept + (kept > 1) + 4 >= length) return out + length;
+        char lead[8];
+        std::memcpy(lead, out, 8);
+        return WriteScientific(out, lead, kept, '+', length - 1);
+    }
+    // Below 1: 0.000ddd, or d.dde-04 when shorter.
+    const int zeros = first != '0' ? 0 : 1 + std::countr_zero(eight) / 8;
+    const int digits = j - zeros;
+    if (digits + (digits > 1) + 4 < 2 + j) return WriteScientific(out, tail + zeros, digits, '-', zeros + 1);
+    out[0] = '0';
+    out[1] = '.';
+    std::memcpy(out + 2, tail, 9);
+    return out + 2 + j;
+}
+
 template <typename Number>
 static inline void StoreNumber(Group_Type& g, Number n) {
     // Ample room: the longest text of a double or a 64-bit int is 24 bytes.
@@ -138,7 +277,9 @@ void ReadBinaryGroup(Input_Type& in, Group_Type& g) {
             // The shortest text that reads back as this double: what a
             // text file would hold, and Assign rounds it to the same float.
             p = Take(in, g, spare, 8);
-            StoreNumber(g, std::bit_cast<double>(LittleEndian(p, 8)));
+            g.number = std::bit_cast<double>(LittleEndian(p, 8));
+            g.hasnumber = 1;
+            *WriteShortest(g.value, g.number) = '\0';
             break;
         case BinaryInt16:
             p = Take(in, g, spare, 2);

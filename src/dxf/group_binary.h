@@ -20,6 +20,10 @@ enum BinaryType : unsigned char {
 
 BinaryType BinaryValueType(int code);
 
+// The shortest text of d that reads back as d, as std::to_chars(out, end, d)
+// writes it, without a terminator; returns its end. Needs 32 bytes at out.
+char* WriteShortest(char* out, double d);
+
 // Reads the next group of In, which is binary, into g; g.line already counts
 // it. A value the text form could not hold in one line (a string of 256 or
 // more bytes, a chunk of 128 or more) ends the run as a too-long value line
