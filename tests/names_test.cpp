@@ -126,6 +126,24 @@ TEST_F(SceneNameTable, OneToOneInTheOrderMet) {
     EXPECT_EQ(Names.count, 10u);  // the distinct names
 }
 
+// A layer and a block of one valid name keep it, and are reported once.
+TEST_F(SceneNameTable, ALayerAndABlockOfOneName) {
+    ConvertLayerNames = 0;
+    Block_Type door{};
+    std::strcpy(door.Name, "DOOR");
+    std::strcpy(door.Layer, "DOOR");
+    WriteBlockStart(door);
+    WriteBlockEnd(door);  // its texture first, then the block
+    WriteBlockStart(door);
+    WriteBlockEnd(door);
+    char layer[TextSize] = "DOOR";
+    WriteTexture(layer);
+    EXPECT_EQ(WrittenLF(), "#declare DOOR = union {\n  texture { DOOR }\n}\n\n"
+                           "#declare DOOR = union {\n  texture { DOOR }\n}\n\n"
+                           "texture { DOOR }\n");
+    EXPECT_EQ(Errors.str(), "Warning : DOOR names both a texture and a block.\n");
+}
+
 // A suffix that would pass 255 characters cuts the form before it.
 TEST_F(SceneNameTable, SuffixesKeepWithinTheLength) {
     const std::string a = "-" + std::string(254, 'q'), b = "." + std::string(254, 'q');

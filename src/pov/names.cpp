@@ -133,6 +133,17 @@ std::uint32_t NameNumber(const char* name) {
     return number;
 }
 
+void MarkName(std::uint32_t n, NameUse use) {
+    SceneName_Type& e = SceneNames[n];
+    const std::uint8_t before = use == AsTexture ? e.texture : e.block;
+    if (use == AsTexture) e.texture = 1;
+    else e.block = 1;
+    if (!before && e.texture && e.block) {
+        EraseProgress();
+        std::cerr << "Warning : " << IdentifierOf(n) << " names both a texture and a block.\n";
+    }
+}
+
 void ResetNames() {
     ClearTextTable(Names);
     ClearTextTable(Identifiers);

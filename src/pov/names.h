@@ -49,6 +49,13 @@ int MakeIdentifier(const char* name, char* identifier);
 std::uint32_t NameNumber(const char* name);
 inline const char* IdentifierOf(std::uint32_t name) { return TextOf(Identifiers, SceneNames[name].identifier); }
 
+// Marks name n as used for a texture, or as declared as a block. A name
+// used both ways is reported once on standard error: an identifier holds
+// one thing at a time in POV-Ray, so the scene cannot use both (a layer
+// and a block of one valid name keep it, as the rule wants valid names).
+enum NameUse { AsTexture, AsBlock };
+void MarkName(std::uint32_t n, NameUse use);
+
 // Empties the tables and frees their storage, as at program start.
 void ResetNames();
 

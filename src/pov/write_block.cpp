@@ -49,7 +49,7 @@ void WriteBlockEnd(Block_Type Block) {
     Put("}\n\n");
     index = static_cast<std::int16_t>(index - 1);
     // A block declared again replaces the one before, in POV-Ray as here.
-    SceneNames[OpenBlock].block = 1;
+    MarkName(OpenBlock, AsBlock);
     SceneNames[OpenBlock].box = MemberBox;
     BoxInUse = &SceneBox;
 }

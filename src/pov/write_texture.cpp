@@ -83,7 +83,7 @@ static void WriteTextureLine(char* Layer) {
         if (Layer[0] != '\0') {
             // Entering the name may move SceneNames: its number first.
             const std::uint32_t n = WriteName(Layer);
-            SceneNames[n].texture = 1;
+            MarkName(n, AsTexture);
         }
         Put(" }\n");
     }
