@@ -63,6 +63,15 @@ int TrianglesOf(const Face3D_Type& Face, int Vertices);
 // record is 560 bytes, copied for every cell of a mesh otherwise.
 void WriteTriangle(const Face3D_Type& Face, int Vertices);
 void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int Vertices);
+// One cell or face of the mesh being written, by its vertex numbers: the
+// triangles of WriteTriangle (smooth 0) or WriteSmoothTriangle (smooth 1)
+// on Mesh[Vertex[k]] with the normals Normals[Vertex[k]], k < Vertices (four
+// at most are read). The texts of each vertex are kept for the rest of the
+// mesh, which StartMeshTexts begins; Mesh and Normals must not change
+// until the next StartMeshTexts.
+void StartMeshTexts();
+void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
+                      int smooth);
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);
 // How many triangles WriteTriangle writes for these four corners: 0, 1 or 2.
 int StandingTriangles(const point p[4]);

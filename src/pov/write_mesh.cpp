@@ -23,34 +23,22 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     const int smooth = SmoothTriangles != 0;
 
-    Face3D_Type Face{}, Normal{};
     // Faces and cells naming vertices the polyline did not give are left
     // out, by the same walk as the normal pass (the reader warns).
+    StartMeshTexts();
+    std::int64_t V[4] = {};
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];
         ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
-            for (int k = 0; k < 4; ++k) {
-                Face.p[k] = Mesh[Corner[k]];
-                Normal.p[k] = Normals[Corner[k]];
-            }
-            if (smooth)
-                WriteSmoothTriangle(Face, Normal, 4);
-            else
-                WriteTriangle(Face, 4);
+            for (int k = 0; k < 4; ++k) V[k] = Corner[k];
+            WriteMeshCorners(Mesh, Normals, V, 4, smooth);
         });
     } else {
         ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int16_t Corners[4], std::int32_t n) {
             // A face of more than four corners keeps its count, so that the
             // triangle writer warns and drops it; only four slots are read.
-            for (std::int32_t k = 0; k < n && k < 4; ++k) {
-                std::int64_t v = CornerVertex(Corners[k]);
-                Face.p[k] = Mesh[v];
-                Normal.p[k] = Normals[v];
-            }
-            if (smooth)
-                WriteSmoothTriangle(Face, Normal, n);
-            else
-                WriteTriangle(Face, n);
+            for (std::int32_t k = 0; k < n && k < 4; ++k) V[k] = CornerVertex(Corners[k]);
+            WriteMeshCorners(Mesh, Normals, V, n, smooth);
         });
     }
 

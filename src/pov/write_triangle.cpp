@@ -26,7 +26,7 @@ static inline int TriangleMask(const point* p, int Vertices) {
     return which;
 }
 
-int TrianglesOf(const Face3D_Type& Face, int Vertices) {
+static int TrianglesOfCorners(const point* p, int Vertices) {
     if (Vertices < 3) {
         EraseProgress();
         std::cerr << "Warning : Too few vertices in Smooth Polgon. Ignored.\n";
@@ -37,8 +37,10 @@ int TrianglesOf(const Face3D_Type& Face, int Vertices) {
         std::cerr << "Warning : Too many vertices in Smooth Polygon. Ignored.\n";
         return 0;
     }
-    return TriangleMask(Face.p, Vertices);
+    return TriangleMask(p, Vertices);
 }
+
+int TrianglesOf(const Face3D_Type& Face, int Vertices) { return TrianglesOfCorners(Face.p, Vertices); }
 
 int StandingTriangles(const point p[4]) {
     const int which = TriangleMask(p, 4);
@@ -64,11 +66,44 @@ static_assert(sizeof(RecentVector) == 64);
 constexpr int RecentVectorBits = 10;
 static RecentVector Recent[1 << RecentVectorBits];
 
-void ResetRecentVectors() { std::memset(Recent, 0, sizeof Recent); }
 
 static inline RecentVector& RecentSlot(const std::uint32_t key[3]) {
     std::uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
     return Recent[(h ^ (h >> 15)) & ((1u << RecentVectorBits) - 1)];
+}
+
+// The texts of the mesh being written, by vertex number, positions and
+// normals apart: the cells and faces of a mesh name each vertex several
+// times, and a look here is cheaper than the recent texts' hash and
+// compare. Only the first MeshTextSlots vertices of a mesh are kept, so the
+// table stays small whatever the mesh; the others go by the recent texts.
+// A text is the current mesh's when it carries its number.
+constexpr int MeshTextSlots = 1024;
+struct alignas(64) MeshText {
+    char text[SlotTextSize];
+    std::uint32_t mesh;
+    int length;
+};
+static MeshText MeshTexts[2][MeshTextSlots];
+static std::uint32_t MeshNumber = 0;  // 0 stands for no mesh
+
+void StartMeshTexts() {
+    if (++MeshNumber == 0) {  // after 2^32 meshes: forget them all
+        std::memset(MeshTexts, 0, sizeof MeshTexts);
+        MeshNumber = 1;
+    }
+}
+
+void ResetRecentVectors() {
+    std::memset(Recent, 0, sizeof Recent);
+    std::memset(MeshTexts, 0, sizeof MeshTexts);
+    MeshNumber = 0;
+}
+
+static inline void Keep(MeshText& kept, const char* text, int length) {
+    std::memcpy(kept.text, text, SlotTextSize);
+    kept.length = length;
+    kept.mesh = MeshNumber;
 }
 
 // The texts of one corner set: positions in slots 0 to 3, normals in 4 to
@@ -86,7 +121,7 @@ struct CornerTexts {
 // that both triangles share are formatted once, and so is a coordinate that
 // an earlier corner of the set has as well (a face on an axis plane, or a
 // grid, repeats them).
-static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
+static void FormatCorners(const point* p, const std::int64_t* vertex, int used, CornerTexts& t, int first) {
     const char* start[4][3];
     int length[4][3];
     int spelled = 0;  // corners whose coordinates start and length hold
@@ -94,6 +129,15 @@ static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
         const int slot = first + k;
         t.held[slot] = nullptr;
         if ((used & (1 << k)) == 0) continue;
+        MeshText* kept = nullptr;
+        if (vertex && vertex[k] < MeshTextSlots) {
+            kept = &MeshTexts[first != 0][vertex[k]];
+            if (kept->mesh == MeshNumber) {
+                t.text[slot] = kept->text;
+                t.length[slot] = kept->length;
+                continue;
+            }
+        }
         const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
                                       std::bit_cast<std::uint32_t>(p[k].z)};
         RecentVector& recent = RecentSlot(key);
@@ -101,6 +145,7 @@ static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
             t.text[slot] = recent.text;
             t.length[slot] = recent.length;
             t.held[slot] = &recent;
+            if (kept) Keep(*kept, recent.text, recent.length);
             continue;
         }
         const float value[3] = {p[k].x, p[k].y, p[k].z};
@@ -128,6 +173,7 @@ static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
         t.text[slot] = t.local[slot];
         t.length[slot] = static_cast<int>(s - t.local[slot]);
         if (t.length[slot] > SlotTextSize) continue;
+        if (kept) Keep(*kept, t.local[slot], t.length[slot]);
         // Kept for the sets to come, unless a text of this set stands there.
         int busy = 0;
         for (int j = 0; j < slot; ++j) busy |= t.held[j] == &recent;
@@ -190,7 +236,7 @@ static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
 }
 
 // The triangles that stand of a corner set, with normals when given.
-static void PutTriangles(const point* p, const point* n, int which) {
+static void PutTriangles(const point* p, const point* n, int which, const std::int64_t* vertex = nullptr) {
     if (ReadyScene) {
         // Corners 0 and 2 stand in both triangles; corner 1 of a triangle
         // that was left out equals corner 0 or 2, so it adds nothing new.
@@ -203,8 +249,29 @@ static void PutTriangles(const point* p, const point* n, int which) {
         if (which & SecondTriangle) AddPoint(box, p[3]);
     }
     CornerTexts t;
-    FormatCorners(p, CornersUsed(which), t, 0);
-    if (n) FormatCorners(n, CornersUsed(which), t, 4);
+    for (auto& held : t.held) held = nullptr;
+    int used = CornersUsed(which), normals = n ? used : 0;
+    if (vertex) {
+        // The texts kept for this mesh first, in a loop of its own: nearly
+        // every corner of a mesh finds its texts there.
+        for (int k = 0; k < 4; ++k) {
+            if ((used & (1 << k)) == 0 || vertex[k] >= MeshTextSlots) continue;
+            const MeshText& position = MeshTexts[0][vertex[k]];
+            if (position.mesh == MeshNumber) {
+                t.text[k] = position.text;
+                t.length[k] = position.length;
+                used &= ~(1 << k);
+            }
+            const MeshText& normal = MeshTexts[1][vertex[k]];
+            if ((normals & (1 << k)) != 0 && normal.mesh == MeshNumber) {
+                t.text[4 + k] = normal.text;
+                t.length[4 + k] = normal.length;
+                normals &= ~(1 << k);
+            }
+        }
+    }
+    if (used) FormatCorners(p, vertex, used, t, 0);
+    if (normals) FormatCorners(n, vertex, normals, t, 4);
     if (which & FirstTriangle) PutTriangle(t, n != nullptr, 0, 1, 2);
     if (which & SecondTriangle) PutTriangle(t, n != nullptr, 0, 2, 3);
 }
@@ -217,6 +284,17 @@ void WriteTriangle(const Face3D_Type& Face, int Vertices) {
 void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
     if (which != 0) PutTriangles(Face.p, Normal.p, which);
+}
+
+void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
+                      int smooth) {
+    point p[4], n[4];
+    for (int k = 0; k < Vertices && k < 4; ++k) {
+        p[k] = Mesh[Vertex[k]];
+        n[k] = Normals[Vertex[k]];
+    }
+    int which = TrianglesOfCorners(p, Vertices);
+    if (which != 0) PutTriangles(p, smooth ? n : nullptr, which, Vertex);
 }
 
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
