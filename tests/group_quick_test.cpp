@@ -133,6 +133,34 @@ TEST(Assign, QuickFloatAgreesWithStrtodOnEveryDigitCount) {
     }
 }
 
+// Integers of every digit count, after blanks and signs, with what may
+// follow, against a 32-bit strtol's low 16 bits.
+TEST(Assign, QuickIntegerAgreesWithStrtolOnEveryDigitCount) {
+    const char* after[] = {"", " ", ".5", "x", "9"};
+    for (int blanks = 0; blanks <= 9; ++blanks) {
+        for (int digits = 0; digits <= 10; ++digits) {
+            for (const char* sign : {"", "-", "+"}) {
+                for (const char* tail : after) {
+                    std::string text = std::string(static_cast<std::size_t>(blanks), ' ') + sign;
+                    for (int i = 0; i < digits; ++i) text += static_cast<char>('0' + (i * 7 + 3) % 10);
+                    if (digits == 10 && std::strcmp(tail, "9") == 0) continue;
+                    text += tail;
+                    SCOPED_TRACE(text);
+                    Group_Type g;
+                    std::memset(g.value, '7', sizeof g.value);
+                    std::strcpy(g.value, text.c_str());
+                    std::int16_t n = 99;
+                    Assign(n, g);
+                    long long wide = std::strtoll(text.c_str(), nullptr, 10);
+                    if (wide > INT32_MAX) wide = INT32_MAX;
+                    if (wide < INT32_MIN) wide = INT32_MIN;
+                    EXPECT_EQ(n, static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(wide))));
+                }
+            }
+        }
+    }
+}
+
 // Bytes that sit next to the digits in the character table.
 TEST(Assign, QuickFloatReadsOnlyDigits) {
     const struct {

@@ -367,6 +367,21 @@ static std::int32_t LongValue(const char* s) {
 void Assign(std::int32_t& Value, const Group_Type& g) { Value = LongValue(g.value); }
 
 void Assign(std::int16_t& Value, const Group_Type& g) {
+    // The usual integer, blanks (DXF right-justifies them), a minus and up
+    // to seven digits, read eight bytes at a time: far inside the 32 bits,
+    // so its low 16 are those of the general way.
+    const char* s = g.value;
+    while (*s == ' ') ++s;
+    if (s - g.value <= 200) {
+        const int negative = *s == '-';
+        const std::uint64_t x = Load8(s + negative);
+        const int digits = LeadingDigits(x);
+        if (digits >= 1 && digits <= 7) {
+            const std::uint32_t n = static_cast<std::uint32_t>(DigitsValue(x, digits));
+            Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(negative ? 0u - n : n));
+            return;
+        }
+    }
     Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(LongValue(g.value))));
 }
 
