@@ -4,6 +4,7 @@
 // the file is closed.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace Trivex {
@@ -39,6 +40,14 @@ inline void PutChar(char c) {
 // Text with its LFs written as CR LF.
 inline void Put(const char* text) {
     for (; *text; ++text) PutChar(*text);
+}
+
+// Bytes as they stand, their line ends CR LF already, n below the buffer's
+// size: one block copy where Put takes the text a byte at a time.
+inline void PutBytes(const char* text, std::size_t n) {
+    if (Out.used + n > OutputBufferSize) FlushOutput();
+    std::memcpy(Out.buffer + Out.used, text, n);
+    Out.used += n;
 }
 
 }  // namespace Trivex

@@ -107,9 +107,7 @@ void ResetTextureLine() { LastTexture.length = 0; }
 void WriteTexture(char* Layer) {
     if (LastTexture.length != 0 && LastTexture.convert == ConvertLayerNames && LastTexture.level == index &&
         std::strcmp(LastTexture.layer, Layer) == 0) {
-        if (Out.used + LastTexture.length > OutputBufferSize) FlushOutput();
-        std::memcpy(Out.buffer + Out.used, LastTexture.text, LastTexture.length);
-        Out.used += LastTexture.length;
+        PutBytes(LastTexture.text, LastTexture.length);
         return;
     }
     // Room first, so that the line lands whole in the buffer to be kept.

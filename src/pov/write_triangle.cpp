@@ -307,14 +307,17 @@ void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
     int which = TrianglesOf(Face3D, 4);
     if (which == 0) return;
     const int L = index;
-    Put(Indent(L));
-    Put(which == (FirstTriangle | SecondTriangle) ? "union {\n" : "object {\n");
+    PutBytes(Indent(L), static_cast<std::size_t>(IndentLength(L)));
+    if (which == (FirstTriangle | SecondTriangle))
+        PutBytes("union {\r\n", 9);
+    else
+        PutBytes("object {\r\n", 10);
     index = static_cast<std::int16_t>(L + 1);
     PutTriangles(Face3D.p, nullptr, which);
     WriteTexture(Face3D.Layer);
     index = static_cast<std::int16_t>(L);
-    Put(Indent(L));
-    Put("}\n\n");
+    PutBytes(Indent(L), static_cast<std::size_t>(IndentLength(L)));
+    PutBytes("}\r\n\r\n", 5);
 }
 
 }  // namespace Trivex
