@@ -5,7 +5,7 @@
 # git archive, the working tree as it stands), generates the drawings of
 # bench/measure.sh, and converts each with the two builds alternately
 # (old, new, new, old, ...) on the same input, pinned to the same core,
-# ROUNDS times each (default 7). Each run writes a new output file: the old
+# ROUNDS times each (default 7), timed by the processor time each run took. Each run writes a new output file: the old
 # one is removed before the clock starts, so that no run pays for
 # truncating the last run's file. Prints the median times, new / old, the
 # floor program's median time (same group reader, same bytes written,
@@ -27,15 +27,24 @@ cmake -S "$here" -B "$tmp/new-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=
 cmake --build "$tmp/new-build" -j"$(nproc)" --target trivex make_drawing floor >/dev/null
 old=$tmp/old-build/trivex new=$tmp/new-build/trivex floor=$tmp/new-build/bench/floor
 
-# Wall time of one run in seconds, output removed first; peak memory in
-# KB into $tmp/rss.
+# The time of one run in seconds, the output removed first: the processor
+# time the run took (perf stat's task-clock), which waiting for the core
+# behind other work on a busy machine does not inflate; the wall time where
+# perf cannot count (TIMING=wall asks for it anyway).
+clock=task-clock
+if [ "${TIMING:-cpu}" = wall ] || ! perf stat -x, -e task-clock true >/dev/null 2>&1; then clock=wall; fi
 timed() {  # output, command...
   local out=$1; shift
   rm -f "$out"
-  local t0=$EPOCHREALTIME
-  taskset -c "$core" "$@" >/dev/null 2>&1
-  local t1=$EPOCHREALTIME
-  echo "$t0 $t1" | awk '{printf "%.6f\n", $2 - $1}'
+  if [ $clock = task-clock ]; then
+    perf stat -x, -e task-clock -o "$tmp/stat" taskset -c "$core" "$@" >/dev/null 2>&1
+    awk -F, '/task-clock/ {printf "%.6f\n", $1 / 1000}' "$tmp/stat"
+  else
+    local t0=$EPOCHREALTIME
+    taskset -c "$core" "$@" >/dev/null 2>&1
+    local t1=$EPOCHREALTIME
+    echo "$t0 $t1" | awk '{printf "%.6f\n", $2 - $1}'
+  fi
 }
 peak() {  # command...
   /usr/bin/time -f %M taskset -c "$core" "$@" 2>&1 >/dev/null | tail -1
@@ -74,4 +83,4 @@ kind polyface polyface 4000
 kind polyface-s polyface 4000 -s
 kind polymesh polymesh 6000
 kind polymesh-s polymesh 6000 -s
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to core $core"
+echo "times: $clock, medians of $rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to core $core"
