@@ -64,6 +64,17 @@ const std::string Disc = Grp(0, "CIRCLE") + Grp(8, "PIPES") + Grp(10, "-4") + Gr
 const std::string Cylinder = Grp(0, "CIRCLE") + Grp(8, "PIPES") + Grp(10, "0") + Grp(20, "-3") + Grp(30, "0") +
                              Grp(40, "1") + Grp(39, "9");
 
+// A polyface mesh of one face on three of its four vertices: the unused
+// one, far out, is written by no triangle.
+std::string Polyface() {
+    std::string s = Grp(0, "POLYLINE") + Grp(8, "MESHES") + Grp(66, 1) + Grp(70, 64) + Grp(71, 4) + Grp(72, 1);
+    const char* const at[4][3] = {{"0", "0", "0"}, {"1", "0", "0"}, {"0", "1", "5"}, {"90", "90", "90"}};
+    for (const auto& v : at)
+        s += Grp(0, "VERTEX") + Grp(8, "MESHES") + Grp(10, v[0]) + Grp(20, v[1]) + Grp(30, v[2]) + Grp(70, 192);
+    return s + Grp(0, "VERTEX") + Grp(8, "MESHES") + Grp(70, 128) + Grp(71, 1) + Grp(72, 2) + Grp(73, 3) +
+           Grp(0, "SEQEND");
+}
+
 // All of them at the top level.
 std::string Geometry() {
     return Blocks() + Section("ENTITIES", FaceEntity + ScaledUnit + MovedPair + Disc + Cylinder);
@@ -91,6 +102,7 @@ TEST_F(ReadyScene_, BoxOfTrianglesCirclesAndPlacedBlocks) {
         {"a cylinder: both ends' balls", Cylinder, {-1, -4, -1}, {1, -2, 10}},
         {"UNIT, |scale| (2, 3, 4), at (5, 6, 7)", ScaledUnit, {5, 6, 7}, {7, 9, 11}},
         {"PAIR, its UNIT at x 10, at z -1", MovedPair, {10, 0, -1}, {11, 1, 0}},
+        {"a polyface mesh: the vertices its faces use", Polyface(), {0, 0, 0}, {1, 1, 5}},
         {"all of them", FaceEntity + ScaledUnit + MovedPair + Disc + Cylinder, {-4.5f, -4, -1}, {11, 9, 11}},
     };
     // With +m the faces go out as mesh2: the same box.
