@@ -138,15 +138,19 @@ static void FormatCorners(const point* p, const std::int64_t* vertex, int used, 
                 continue;
             }
         }
+        // A vertex of a mesh that is kept by number is new to this mesh: the
+        // recent texts would only miss, and fill a slot for nothing.
         const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
                                       std::bit_cast<std::uint32_t>(p[k].z)};
-        RecentVector& recent = RecentSlot(key);
-        if (recent.length != 0 && std::memcmp(recent.key, key, sizeof key) == 0) {
-            t.text[slot] = recent.text;
-            t.length[slot] = recent.length;
-            t.held[slot] = &recent;
-            if (kept) Keep(*kept, recent.text, recent.length);
-            continue;
+        RecentVector* recent = nullptr;
+        if (!kept) {
+            recent = &RecentSlot(key);
+            if (recent->length != 0 && std::memcmp(recent->key, key, sizeof key) == 0) {
+                t.text[slot] = recent->text;
+                t.length[slot] = recent->length;
+                t.held[slot] = recent;
+                continue;
+            }
         }
         const float value[3] = {p[k].x, p[k].y, p[k].z};
         char* s = t.local[slot];
@@ -173,14 +177,17 @@ static void FormatCorners(const point* p, const std::int64_t* vertex, int used, 
         t.text[slot] = t.local[slot];
         t.length[slot] = static_cast<int>(s - t.local[slot]);
         if (t.length[slot] > SlotTextSize) continue;
-        if (kept) Keep(*kept, t.local[slot], t.length[slot]);
+        if (kept) {
+            Keep(*kept, t.local[slot], t.length[slot]);
+            continue;
+        }
         // Kept for the sets to come, unless a text of this set stands there.
         int busy = 0;
-        for (int j = 0; j < slot; ++j) busy |= t.held[j] == &recent;
+        for (int j = 0; j < slot; ++j) busy |= t.held[j] == recent;
         if (!busy) {
-            std::memcpy(recent.key, key, sizeof key);
-            recent.length = t.length[slot];
-            std::memcpy(recent.text, t.local[slot], SlotTextSize);
+            std::memcpy(recent->key, key, sizeof key);
+            recent->length = t.length[slot];
+            std::memcpy(recent->text, t.local[slot], SlotTextSize);
         }
     }
 }
