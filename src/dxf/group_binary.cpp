@@ -52,19 +52,25 @@ BinaryType BinaryValueType(int code) {
     return code >= 0 && code < CodeCount ? TypeTable[code] : BinaryUnknown;
 }
 
-// The next n bytes (n <= 8): in place when the buffer holds them, else
-// gathered into spare across refills. The input ending first ends the run.
-static inline const unsigned char* Take(Input_Type& in, Group_Type& g, unsigned char* spare, std::size_t n) {
-    if (static_cast<std::size_t>(in.end - in.next) >= n) {
-        const unsigned char* p = in.next;
-        in.next += n;
-        return p;
-    }
+// The next n bytes gathered into spare across refills; the input ending
+// first ends the run. Out of line, so that the usual way stays small.
+[[gnu::noinline]] static const unsigned char* TakeAcross(Input_Type& in, Group_Type& g, unsigned char* spare,
+                                                          std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (in.next == in.end && !RefillInput(in)) InputError(g, EndOfFile);
         spare[i] = *in.next++;
     }
     return spare;
+}
+
+// The next n bytes (n <= 8): in place when the buffer holds them.
+static inline const unsigned char* Take(Input_Type& in, Group_Type& g, unsigned char* spare, std::size_t n) {
+    if (static_cast<std::size_t>(in.end - in.next) >= n) [[likely]] {
+        const unsigned char* p = in.next;
+        in.next += n;
+        return p;
+    }
+    return TakeAcross(in, g, spare, n);
 }
 
 static inline std::uint64_t LittleEndian(const unsigned char* p, int n) {
@@ -77,8 +83,10 @@ static inline std::uint64_t LittleEndian(const unsigned char* p, int n) {
     return v;
 }
 
+static void ReadStringAcross(Input_Type& in, Group_Type& g);
+
 // Bytes up to the NUL, at most 255 of them, as a value line holds them.
-static void ReadString(Input_Type& in, Group_Type& g) {
+static inline void ReadString(Input_Type& in, Group_Type& g) {
 #if defined(__SSE2__)
     // The usual short string, whole in the 32 bytes at hand: copied with
     // what follows it, then cut at its NUL.
@@ -98,6 +106,11 @@ static void ReadString(Input_Type& in, Group_Type& g) {
         }
     }
 #endif
+    ReadStringAcross(in, g);
+}
+
+// The general way: any length, across refills.
+[[gnu::noinline]] static void ReadStringAcross(Input_Type& in, Group_Type& g) {
     std::size_t length = 0;
     for (;;) {
         if (in.next == in.end && !RefillInput(in)) InputError(g, EndOfFile);
@@ -122,7 +135,7 @@ static void ReadString(Input_Type& in, Group_Type& g) {
 }
 
 // A chunk as the text form writes it: two upper-case hex digits a byte.
-static void ReadChunk(Input_Type& in, Group_Type& g) {
+[[gnu::noinline]] static void ReadChunk(Input_Type& in, Group_Type& g) {
     static const char Hex[] = "0123456789ABCDEF";
     unsigned char spare[1];
     std::size_t size = *Take(in, g, spare, 1);
@@ -208,39 +221,37 @@ char* WriteShortest(char* out, double d) {
             ++n;
         }
     }
-    const std::uint32_t whole = static_cast<std::uint32_t>(n / 1000000000u);
-    const std::uint32_t part = static_cast<std::uint32_t>(n % 1000000000u);
-    // The nine digits after the point: the first, then eight in a word.
-    const char first = static_cast<char>('0' + part / 100000000);
-    const std::uint64_t eight = EightDigits(part % 100000000);
-    const int j = eight ? 9 - std::countl_zero(eight) / 8 : first != '0';  // without trailing zeros
-    char tail[16];
-    tail[0] = first;
-    const std::uint64_t eight_text = eight + Zeros;
-    std::memcpy(tail + 1, &eight_text, 8);
+    // N's sixteen digits, zeros in front: the whole part's seven (N < 2^23 *
+    // 10^9), then the nine after the point.
+    const std::uint64_t high8 = EightDigits(static_cast<std::uint32_t>(n / 100000000u));
+    const std::uint64_t low8 = EightDigits(static_cast<std::uint32_t>(n % 100000000u));
+    char digits[16];
+    const std::uint64_t high_text = high8 + Zeros, low_text = low8 + Zeros;
+    std::memcpy(digits, &high_text, 8);
+    std::memcpy(digits + 8, &low_text, 8);
+    const char* tail = digits + 7;
+    // Digits after the point without the trailing zeros.
+    const int j = low8 ? 9 - std::countl_zero(low8) / 8 : tail[0] != '0';
+    const std::uint64_t whole8 = high8 & 0x00FFFFFFFFFFFFFFull;
     if (bits >> 63) *out++ = '-';
-    if (whole) {
-        // whole < 2^23: at most seven digits, the word's leading zeros skipped.
-        const std::uint64_t digits = EightDigits(whole);
-        const int skip = std::countr_zero(digits) / 8, length = 8 - skip;
-        const std::uint64_t text = (digits + Zeros) >> (8 * skip);
-        std::memcpy(out, &text, 8);
+    if (whole8) {
+        const int skip = std::countr_zero(whole8) / 8, length = 7 - skip;
+        std::memcpy(out, digits + skip, 8);
         if (j) {
             out[length] = '.';
             std::memcpy(out + length + 1, tail, 9);
             return out + length + 1 + j;
         }
         // A whole number: scientific when shorter, as for 1e+06.
-        const int kept = 8 - skip - std::countl_zero(digits) / 8;  // without the trailing zeros
+        const int kept = 7 - skip - (std::countl_zero(whole8) - 8) / 8;  // without the trailing zeros
         if (kept + (kept > 1) + 4 >= length) return out + length;
-        char lead[8];
-        std::memcpy(lead, out, 8);
-        return WriteScientific(out, lead, kept, '+', length - 1);
+        return WriteScientific(out, digits + skip, kept, '+', length - 1);
     }
     // Below 1: 0.000ddd, or d.dde-04 when shorter.
-    const int zeros = first != '0' ? 0 : 1 + std::countr_zero(eight) / 8;
-    const int digits = j - zeros;
-    if (digits + (digits > 1) + 4 < 2 + j) return WriteScientific(out, tail + zeros, digits, '-', zeros + 1);
+    int zeros = 0;
+    while (tail[zeros] == '0') ++zeros;
+    const int count = j - zeros;
+    if (count + (count > 1) + 4 < 2 + j) return WriteScientific(out, tail + zeros, count, '-', zeros + 1);
     out[0] = '0';
     out[1] = '.';
     std::memcpy(out + 2, tail, 9);
@@ -271,31 +282,31 @@ void ReadBinaryGroup(Input_Type& in, Group_Type& g) {
     BinaryType type = BinaryValueType(static_cast<int>(code));
     if (type == BinaryUnknown) InputError(g, BadCode);
     g.code = static_cast<std::int16_t>(code);
-    switch (type) {
-        case BinaryString: ReadString(in, g); break;
-        case BinaryDouble:
-            // The shortest text that reads back as this double: what a
-            // text file would hold, and Assign rounds it to the same float.
-            p = Take(in, g, spare, 8);
-            g.number = std::bit_cast<double>(LittleEndian(p, 8));
-            g.hasnumber = 1;
-            *WriteShortest(g.value, g.number) = '\0';
-            break;
-        case BinaryInt16:
-            p = Take(in, g, spare, 2);
-            StoreNumber(g, static_cast<std::int16_t>(LittleEndian(p, 2)));
-            break;
-        case BinaryInt32:
-            p = Take(in, g, spare, 4);
-            StoreNumber(g, static_cast<std::int32_t>(LittleEndian(p, 4)));
-            break;
-        case BinaryInt64:
-            p = Take(in, g, spare, 8);
-            StoreNumber(g, static_cast<std::int64_t>(LittleEndian(p, 8)));
-            break;
-        case BinaryBool: StoreNumber(g, static_cast<unsigned>(*Take(in, g, spare, 1))); break;
-        case BinaryChunk: ReadChunk(in, g); break;
-        case BinaryUnknown: break;
+    // Tests, not a jump table: the types of a drawing's groups follow each
+    // other in runs (a point's doubles, an entity's strings) that branches
+    // predict better.
+    if (type == BinaryDouble) {
+        // The shortest text that reads back as this double: what a text
+        // file would hold, and Assign rounds it to the same float.
+        p = Take(in, g, spare, 8);
+        g.number = std::bit_cast<double>(LittleEndian(p, 8));
+        g.hasnumber = 1;
+        *WriteShortest(g.value, g.number) = '\0';
+    } else if (type == BinaryString) {
+        ReadString(in, g);
+    } else if (type == BinaryInt16) {
+        p = Take(in, g, spare, 2);
+        StoreNumber(g, static_cast<std::int16_t>(LittleEndian(p, 2)));
+    } else if (type == BinaryInt32) {
+        p = Take(in, g, spare, 4);
+        StoreNumber(g, static_cast<std::int32_t>(LittleEndian(p, 4)));
+    } else if (type == BinaryInt64) {
+        p = Take(in, g, spare, 8);
+        StoreNumber(g, static_cast<std::int64_t>(LittleEndian(p, 8)));
+    } else if (type == BinaryBool) {
+        StoreNumber(g, static_cast<unsigned>(*Take(in, g, spare, 1)));
+    } else {
+        ReadChunk(in, g);
     }
 }
 
