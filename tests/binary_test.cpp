@@ -279,13 +279,7 @@ TEST_F(Converter, EndsBinaryRunsAsTextOnes) {
     }
 }
 
-std::vector<fs::path> Fixtures() {
-    std::vector<fs::path> files = {fs::path(TRIVEX_SOURCE_DIR) / "samples" / "SAMPLE.DXF"};
-    for (const auto& e : fs::directory_iterator(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases"))
-        if (e.path().extension() == ".DXF") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using TrivexTest::FixtureDrawings;
 
 struct Result {
     int status;
@@ -310,7 +304,7 @@ Result ConvertBytes(Converter& t, const std::string& bytes) {
 // converts to the same scene, messages and status as the text itself.
 TEST_F(Converter, BinaryCopiesConvertAsTheFixtures) {
     int compared = 0;
-    for (const fs::path& file : Fixtures()) {
+    for (const fs::path& file : FixtureDrawings()) {
         std::string text = TrivexTest::ReadFile(file);
         std::string copy = TrivexTest::BinaryCopy(text);
         Result a = ConvertBytes(*this, text);
@@ -330,7 +324,7 @@ TEST_F(Converter, BinaryCopiesConvertAsTheFixtures) {
 // hang or a read out of bounds (under the sanitizers in CI); none gets to
 // the EOF group, which is the copy's last.
 TEST_F(Converter, SurvivesEveryPrefixOfBinaryCopies) {
-    for (const fs::path& file : Fixtures()) {
+    for (const fs::path& file : FixtureDrawings()) {
         SCOPED_TRACE(file.filename().string());
         std::string copy = TrivexTest::BinaryCopy(TrivexTest::ReadFile(file));
         bool ends_at_eof = copy.size() >= 4 && copy.compare(copy.size() - 4, 4, std::string("EOF\0", 4)) == 0;

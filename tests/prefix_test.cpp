@@ -13,13 +13,7 @@ using InMemoryRun = TrivexTest::Converter;
 
 namespace {
 
-std::vector<fs::path> Fixtures() {
-    std::vector<fs::path> files = {fs::path(TRIVEX_SOURCE_DIR) / "samples" / "SAMPLE.DXF"};
-    for (const auto& e : fs::directory_iterator(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases"))
-        if (e.path().extension() == ".DXF") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using TrivexTest::FixtureDrawings;
 
 // The options of the fixture's .ARGS file, as the command line gives them,
 // so that the paths they switch on are cut too.
@@ -39,7 +33,7 @@ void ApplyFixtureOptions(const fs::path& file) {
 }
 
 TEST_F(InMemoryRun, SurvivesEveryPrefixOfTheFixtures) {
-    for (const fs::path& file : Fixtures()) {
+    for (const fs::path& file : FixtureDrawings()) {
         SCOPED_TRACE(file.filename().string());
         std::string text = TrivexTest::ReadFile(file);
         fs::path status_file = file;

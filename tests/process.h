@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,16 @@ inline RunResult RunIn(const std::filesystem::path& dir, const std::string& prog
 
 inline RunResult RunTrivexIn(const std::filesystem::path& dir, const std::vector<std::string>& args) {
     return RunIn(dir, TRIVEX_BINARY, args);
+}
+
+// The sample drawing and every end-to-end fixture, in name order.
+inline std::vector<std::filesystem::path> FixtureDrawings() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files = {fs::path(TRIVEX_SOURCE_DIR) / "samples" / "SAMPLE.DXF"};
+    for (const auto& e : fs::directory_iterator(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases"))
+        if (e.path().extension() == ".DXF") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace TrivexTest
