@@ -20,18 +20,11 @@ void ReadSolid() {
     float elevation = 0.0f;
     In >> Group;
     while (Group.code != 0) {
-        const int c = Group.code;
-        if (c >= 10 && c <= 13) {
-            Assign(Solid.p[c - 10].x, Group);
-            fourth |= c == 13;
-        } else if (c >= 20 && c <= 23) {
-            Assign(Solid.p[c - 20].y, Group);
-            fourth |= c == 23;
-        } else if (c >= 30 && c <= 33) {
-            Assign(Solid.p[c - 30].z, Group);
-            fourth |= c == 33;
+        if (float* coordinate = PointCoordinate(Solid.p, 4, Group.code)) {
+            Assign(*coordinate, Group);
+            fourth |= Group.code % 10 == 3;  // 13, 23 or 33
         } else {
-            switch (c) {
+            switch (Group.code) {
                 case 5: Assign(Solid.Handle, Group); break;
                 case 8: Assign(Solid.Layer, Group); break;
                 case 38: Assign(elevation, Group); break;
