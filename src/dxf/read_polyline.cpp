@@ -5,6 +5,7 @@
 // mesh to the preview when GraphicsOn is set. With FullGeometry the
 // vertices of a 2-D polyline with a thickness go to the outline storage.
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 
 #include "geometry.h"
@@ -96,6 +97,11 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
         // face, so it shades nothing.
         if (SmoothTriangles && n >= 3 && n <= 4) AddFaceNormals(Face, n);
     });
+}
+
+void WarnFacesSkipped() {
+    EraseProgress();
+    std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
 }
 
 void ReadPolyLine() {
@@ -198,10 +204,7 @@ void ReadPolyLine() {
             if (SmoothTriangles) AddCellNormals(Corner);
         });
     }
-    if (skipped) {
-        EraseProgress();
-        std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
-    }
+    if (skipped) WarnFacesSkipped();
 
     PolyLine.V_Count = Vertex_Count;
     PolyLine.F_Count = Face_Count;

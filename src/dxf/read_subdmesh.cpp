@@ -5,11 +5,9 @@
 // the group after the name up to the next code 0, which it leaves pushed
 // back.
 #include <cstdint>
-#include <iostream>
 
 #include "geometry.h"
 #include "options.h"
-#include "progress.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -149,10 +147,7 @@ void ReadSubDMesh() {
     if (face.Corners > 0) EndFace(face, Face_Count);
     Group.lastread = 1;
 
-    if (AddFaceRecordNormals(Vertex_Count, Face_Count)) {
-        EraseProgress();
-        std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
-    }
+    if (AddFaceRecordNormals(Vertex_Count, Face_Count)) WarnFacesSkipped();
     SubDMesh.V_Count = Vertex_Count;
     SubDMesh.F_Count = Face_Count;
 }

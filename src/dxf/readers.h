@@ -59,6 +59,9 @@ void ReadSubDMesh();    // MESH (read_subdmesh.cpp)
 // mesh storage, when SmoothTriangles is set (read_polyline.cpp). Returns 1
 // when a face named a vertex the mesh does not have and was left out.
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count);
+// The one warning, on standard error, for a mesh whose faces or cells named
+// vertices it does not have (read_polyline.cpp).
+void WarnFacesSkipped();
 
 // Entities of kinds that are not converted even with full geometry, counted
 // by kind as the walker passes over them (census.cpp).
