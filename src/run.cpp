@@ -215,6 +215,10 @@ static void StartProgressOnTerminal() {
     struct stat st;
     long long size = fstat(In.fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
     StartProgress(size);
+    // The input's first buffer was read when it was opened, to tell its
+    // form: counted now, or the share would stay short by it to the end.
+    const off_t taken = lseek(In.fd, 0, SEEK_CUR);
+    if (taken > 0) NoteProgress(static_cast<std::size_t>(taken));
 }
 
 void ConvertDrawing() {
