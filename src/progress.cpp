@@ -1,4 +1,4 @@
-// The progress line. Written with std::cerr, as every message is, and
+// The progress line. Written with std::cerr, as the warnings are, and
 // rewritten from its start with a carriage return; blanks over the old text
 // erase it, which every terminal understands.
 #include "progress.h"

@@ -7,7 +7,7 @@
 
 namespace Trivex {
 
-// 1 from StartProgress to StopProgress. RefillInput calls NoteProgress only then.
+// 1 from StartProgress to StopProgress. The input's reads call NoteProgress only then.
 extern int ProgressOn;
 
 // Arms the line for an input of `size` bytes (0 when the size is unknown,

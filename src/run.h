@@ -1,6 +1,6 @@
 // The conversion run: command line, file names, options, opening the files,
-// the section loop and the end of the program. Owns Inputfile, Outputfile
-// and the option flags (options.h).
+// the section loop and the end of the program. Owns Inputfile, Outputfile,
+// Scenefile and the option flags (options.h).
 #pragma once
 #include <csetjmp>
 #include <cstddef>
@@ -61,7 +61,8 @@ extern std::jmp_buf* ExitJump;
 // - the records and the mesh storage, grown storage given back (records.h);
 // - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
 //   passed over (ResetPassedOver, dxf/readers.h);
-// - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors);
+// - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors)
+//   and the last texture line (ResetTextureLine);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
 //   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
 //   (pov/output.h); the names and their identifiers, the block and scene

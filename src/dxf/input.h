@@ -56,8 +56,8 @@ int RefillInput(Input_Type& in);
 
 // Makes at least `want` bytes (InputCarry at most) stand at hand unless the
 // input ends first: the bytes not yet read move in front of the buffer and
-// more are read behind them. So a group never
-// straddles the end of the buffer for the group reader's quick way. Text in
+// more are read behind them. So a group never straddles the end of the
+// buffer for the group reader's quick way. Text in
 // memory has all it will ever have. Returns the bytes at hand.
 std::size_t FillInput(Input_Type& in, std::size_t want);
 

@@ -1,9 +1,9 @@
 // The SOLID and TRACE reader (+f): one entity's corners, thickness and
 // extrusion direction into Solid (geometry.h). Reads In into Group from the
 // group after the name up to the next code 0, which it leaves pushed back.
-// Unlike the older readers it resets every field it fills: a corner the
-// entity does not give is the origin, and a missing fourth corner is the
-// third, as DXF defines it.
+// Unlike the older readers it resets every field it fills but the layer
+// and the handle: a corner the entity does not give is the origin, and a
+// missing fourth corner is the third, as DXF defines it.
 #include "geometry.h"
 #include "readers.h"
 

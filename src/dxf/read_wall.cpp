@@ -1,6 +1,7 @@
 // The LINE and ARC readers (+f): one entity into Line or Arc (geometry.h).
 // Each reads In into Group from the group after the name up to the next
-// code 0, which it leaves pushed back, and resets every field it fills.
+// code 0, which it leaves pushed back, and resets every field it fills but
+// the layer and the handle, which carry over as in the older readers.
 #include "geometry.h"
 #include "readers.h"
 
