@@ -104,13 +104,15 @@ static inline char* EndItem(char* s, std::int32_t k, std::int32_t count, int* li
     return s;
 }
 
-static void PutVectors(int level, const char* keyword, const point* vectors, const std::int32_t* order,
-                       std::int32_t count) {
+// The list's items, each put by item(s, k), which returns the end, eight a
+// line; the buffer's room is made once a line.
+template <typename Item>
+static void PutList(int level, const char* keyword, std::int32_t count, Item item) {
     OpenList(level, keyword, count);
     char* s = Room(LineText);
     for (std::int32_t k = 0; k < count; ++k) {
         s = StartItem(s, level + 1, k);
-        s += FormatVector(vectors[order ? order[k] : k], s);
+        s = item(s, k);
         int line_done;
         s = EndItem(s, k, count, &line_done);
         if (line_done) {
@@ -122,26 +124,22 @@ static void PutVectors(int level, const char* keyword, const point* vectors, con
     CloseList(level);
 }
 
+static void PutVectors(int level, const char* keyword, const point* vectors, const std::int32_t* order,
+                       std::int32_t count) {
+    PutList(level, keyword, count,
+            [&](char* s, std::int32_t k) { return s + FormatVector(vectors[order ? order[k] : k], s); });
+}
+
 static void PutIndices(int level, const char* keyword, const std::int32_t (*triangles)[3], std::int32_t count) {
-    OpenList(level, keyword, count);
-    char* s = Room(LineText);
-    for (std::int32_t k = 0; k < count; ++k) {
-        s = StartItem(s, level + 1, k);
+    PutList(level, keyword, count, [&](char* s, std::int32_t k) {
         *s++ = '<';
         for (int c = 0; c < 3; ++c) {
             if (c != 0) *s++ = ',';
             s = AppendIndex(s, static_cast<std::uint32_t>(triangles[k][c]));
         }
         *s++ = '>';
-        int line_done;
-        s = EndItem(s, k, count, &line_done);
-        if (line_done) {
-            Used(s);
-            s = Room(LineText);
-        }
-    }
-    Used(s);
-    CloseList(level);
+        return s;
+    });
 }
 
 // What POV-Ray calls a degenerate triangle, and drops when it stands as a
