@@ -30,6 +30,8 @@ int FormatCoordinate(float value, char* text);
 int FormatNumberExtended(long double value, char* text);
 // "<x,y,z>"
 void WriteVector(point p);
+// The keyword (with its blank) and the vector, a line of its own at index.
+void WriteVectorLine(const char* keyword, point v);
 // The same text into text (VectorTextSize bytes at least); returns the length.
 constexpr int VectorTextSize = 3 * 32 + 4;
 int FormatVector(point p, char* text);

@@ -36,10 +36,7 @@ void WriteBlockEnd(Block_Type Block) {
     // Full geometry places the block's base point at the insertion point.
     const point& b = Block.Base;
     if (FullGeometry && (b.x != 0.0f || b.y != 0.0f || b.z != 0.0f)) {
-        Put(Indent(index));
-        Put("translate ");
-        WriteVector({-b.x, -b.y, -b.z});
-        Put("\n");
+        WriteVectorLine("translate ", {-b.x, -b.y, -b.z});
         if (!BoxIsEmpty(MemberBox)) {
             MemberBox.min = {MemberBox.min.x - b.x, MemberBox.min.y - b.y, MemberBox.min.z - b.z};
             MemberBox.max = {MemberBox.max.x - b.x, MemberBox.max.y - b.y, MemberBox.max.z - b.z};
@@ -85,10 +82,7 @@ void WriteInsertEntity(Insert_Type Insert) {
     }
     const point& t = Insert.Insertion;
     if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) {
-        Put(Indent(index));
-        Put("translate ");
-        WriteVector(t);
-        Put("\n");
+        WriteVectorLine("translate ", t);
     }
     if (ReadyScene) AddPlacedBox(*BoxInUse, SceneNames[name].box, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}, t);
     WriteTexture(Insert.Layer);

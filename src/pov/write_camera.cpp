@@ -21,16 +21,10 @@ void WriteCamera(ViewPort_Type View) {
     Put(Indent(L));
     Put("camera {\n");
     index = static_cast<std::int16_t>(L + 1);
-    Put(Indent(index));
-    Put("location ");
-    WriteVector({Shifted(View.Location.x, View.Shift.x), Shifted(View.Location.y, View.Shift.y),
-                 View.Location.z});
-    Put("\n");
-    Put(Indent(index));
-    Put("look_at ");
-    WriteVector({Shifted(View.LookAt.x, View.Shift.x), Shifted(View.LookAt.y, View.Shift.y),
-                 View.LookAt.z});
-    Put("\n");
+    WriteVectorLine("location ", {Shifted(View.Location.x, View.Shift.x), Shifted(View.Location.y, View.Shift.y),
+                                  View.Location.z});
+    WriteVectorLine("look_at ", {Shifted(View.LookAt.x, View.Shift.x), Shifted(View.LookAt.y, View.Shift.y),
+                                 View.LookAt.z});
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));
     Put("}\n\n");

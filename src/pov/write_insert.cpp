@@ -26,13 +26,6 @@ namespace {
 // fill the disk; the rest is left out with a warning.
 constexpr long ArrayLimit = 100000;
 
-void PutVectorLine(const char* keyword, point v) {
-    Put(Indent(index));
-    Put(keyword);
-    WriteVector(v);
-    Put("\n");
-}
-
 // The block's box taken as the object is: each of its corners scaled,
 // stepped, turned, moved and taken through the frame.
 void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step) {
@@ -60,12 +53,12 @@ void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
     const int L = index;
     WriteInsertHead(Insert.Name);
     const point& s = Insert.Scale;
-    if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) PutVectorLine("scale ", s);
+    if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) WriteVectorLine("scale ", s);
     // The column and row step is not scaled, but turned with the block.
-    if (!(step == ZeroVector)) PutVectorLine("translate ", step);
-    if (Insert.Rotation != 0.0f) PutVectorLine("rotate ", {0.0f, 0.0f, Insert.Rotation});
+    if (!(step == ZeroVector)) WriteVectorLine("translate ", step);
+    if (Insert.Rotation != 0.0f) WriteVectorLine("rotate ", {0.0f, 0.0f, Insert.Rotation});
     const point& t = Insert.Insertion;
-    if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) PutVectorLine("translate ", t);
+    if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) WriteVectorLine("translate ", t);
     if (!ocs.identity) {
         // The rows are the images of the frame's axes: x, y and z, then no
         // move of its own.
