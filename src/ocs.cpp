@@ -58,7 +58,7 @@ point OcsToWorld(const Ocs_Type& Ocs, point p) {
     const long double q[3] = {p.x, p.y, p.z};
     long double w[3];
     OcsToWorld(Ocs, q, w);
-    return {static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])};
+    return Rounded(w);
 }
 
 }  // namespace Trivex

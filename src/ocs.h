@@ -26,5 +26,9 @@ Ocs_Type OcsOf(point Normal);
 point OcsToWorld(const Ocs_Type& Ocs, point p);
 // The same without the rounding, for callers that go on computing.
 void OcsToWorld(const Ocs_Type& Ocs, const long double p[3], long double world[3]);
+// Such a point rounded to float, each coordinate once.
+inline point Rounded(const long double w[3]) {
+    return {static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])};
+}
 
 }  // namespace Trivex

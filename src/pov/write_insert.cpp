@@ -44,7 +44,7 @@ void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step
                                        x * sine + y * cosine + Insert.Insertion.y, z + Insert.Insertion.z};
         long double world[3] = {placed[0], placed[1], placed[2]};
         if (!ocs.identity) OcsToWorld(ocs, placed, world);
-        AddPoint(*BoxInUse, {static_cast<float>(world[0]), static_cast<float>(world[1]), static_cast<float>(world[2])});
+        AddPoint(*BoxInUse, Rounded(world));
     }
 }
 

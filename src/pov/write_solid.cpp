@@ -7,10 +7,6 @@
 
 namespace Trivex {
 
-static inline point Rounded(const long double w[3]) {
-    return {static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])};
-}
-
 void WriteSolidEntity(Solid_Type Solid, WriteMode Mode) {
     const Ocs_Type ocs = OcsOf(Solid.Normal);
     // A fourth corner equal to the third makes a triangle.
@@ -18,13 +14,13 @@ void WriteSolidEntity(Solid_Type Solid, WriteMode Mode) {
     const point* corner[4] = {&Solid.p[0], &Solid.p[1], n == 4 ? &Solid.p[3] : &Solid.p[2], &Solid.p[2]};
     long double bottom[4][3], top[4][3];
     const long double t = Solid.Thickness;
+    // Along the frame's z axis, whatever the length of the normal.
+    const long double up[3] = {0, 0, 1};
+    long double dir[3];
+    OcsToWorld(ocs, up, dir);
     for (int k = 0; k < n; ++k) {
         const long double q[3] = {corner[k]->x, corner[k]->y, corner[k]->z};
         OcsToWorld(ocs, q, bottom[k]);
-        // Along the frame's z axis, whatever the length of the normal.
-        const long double up[3] = {0, 0, 1};
-        long double dir[3];
-        OcsToWorld(ocs, up, dir);
         for (int c = 0; c < 3; ++c) top[k][c] = bottom[k][c] + t * dir[c];
     }
     point b[4], u[4];

@@ -42,10 +42,6 @@ WallFrame FrameOf(point Normal, float Thickness) {
     return f;
 }
 
-inline point Rounded(const long double w[3]) {
-    return {static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])};
-}
-
 // The wall between two world points.
 void AddWall(const WallFrame& f, const long double a[3], const long double b[3]) {
     long double a2[3], b2[3];
