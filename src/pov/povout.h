@@ -1,6 +1,6 @@
 // The POV-Ray scene writer: the indentation levels, the number format, the
-// texture statement and one writer per statement kind. Owns indent and
-// index. Everything is appended to Out (output.h); records come by value.
+// texture statement and one writer per statement kind. Owns index.
+// Everything is appended to Out (output.h); records come by value.
 #pragma once
 #include <cstdint>
 
@@ -9,12 +9,19 @@
 
 namespace Trivex {
 
-extern const char* const indent[3];
 extern std::int16_t index;
 
-// The indentation of a level. Only levels 0 to 2 are ever reached; a level
-// outside them is held to the nearest one rather than read past the table.
-inline const char* Indent(int level) { return indent[level < 0 ? 0 : level > 2 ? 2 : level]; }
+// The blanks of a level, two a level, for levels 0 to 8 (the lists of a
+// mesh2 go deeper than the statements); a level outside is held to the
+// nearest one rather than read past the text.
+inline constexpr char LevelBlanks[] = "                ";
+constexpr int DeepestLevel = (sizeof LevelBlanks - 1) / 2;
+inline const char* Blanks(int level) {
+    return LevelBlanks + 2 * (DeepestLevel - (level < 0 ? 0 : level > DeepestLevel ? DeepestLevel : level));
+}
+// The indentation of a statement's level. Only levels 0 to 2 are ever
+// reached; a level outside them is held to the nearest one.
+inline const char* Indent(int level) { return Blanks(level > 2 ? 2 : level); }
 // Its length: two blanks a level.
 inline int IndentLength(int level) { return 2 * (level < 0 ? 0 : level > 2 ? 2 : level); }
 

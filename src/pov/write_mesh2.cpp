@@ -34,13 +34,6 @@ void GrowSlots(void*& array, std::int32_t& slots, std::int64_t wanted, std::size
 
 constexpr int ItemsPerLine = 8;
 
-// Indentation deeper than the three levels of indent: two blanks a level.
-static const char* Blanks(int level) {
-    static const char blanks[] = "                ";
-    constexpr int most = (sizeof blanks - 1) / 2;
-    return blanks + 2 * (most - (level < 0 ? 0 : level > most ? most : level));
-}
-
 // Makes room for n bytes in the output buffer and returns where they go.
 static inline char* Room(std::size_t n) {
     if (Out.used + n > OutputBufferSize) FlushOutput();
@@ -67,7 +60,7 @@ static inline char* AppendIndex(char* s, std::uint32_t v) {
 
 // "keyword { count," on a line of its own at level.
 static void OpenList(int level, const char* keyword, std::int32_t count) {
-    char* s = Room(2 * 8 + 32 + 16);
+    char* s = Room(2 * DeepestLevel + 32 + 16);
     s = Append(s, Blanks(level));
     s = Append(s, keyword);
     s = Append(s, " { ");
@@ -77,7 +70,7 @@ static void OpenList(int level, const char* keyword, std::int32_t count) {
 }
 
 static void CloseList(int level) {
-    char* s = Room(2 * 8 + 3);
+    char* s = Room(2 * DeepestLevel + 3);
     s = Append(s, Blanks(level));
     s = Append(s, "}\r\n");
     Used(s);
@@ -85,7 +78,7 @@ static void CloseList(int level) {
 
 // Room for one line of items, each at most ItemText bytes.
 constexpr std::size_t ItemText = VectorTextSize + 2;
-constexpr std::size_t LineText = 2 * 8 + ItemsPerLine * ItemText + 3;
+constexpr std::size_t LineText = 2 * DeepestLevel + ItemsPerLine * ItemText + 3;
 
 // Item k of count, the separator and the line breaks around it included.
 static inline char* StartItem(char* s, int level, std::int32_t k) {
@@ -177,7 +170,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode) {
         Put("object {\n");
         ++level;
     }
-    char* s = Room(2 * 8 + 10);
+    char* s = Room(2 * DeepestLevel + 10);
     s = Append(s, Blanks(level));
     s = Append(s, "mesh2 {\r\n");
     Used(s);
