@@ -69,22 +69,12 @@ void WriteInsertEntity(Insert_Type Insert) {
     const int L = index;
     const std::uint32_t name = WriteInsertHead(Insert.Name);
     const point& s = Insert.Scale;
-    if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) {
-        // A mirroring factor loses its sign: the object is never mirrored.
-        Put(Indent(index));
-        Put("scale <");
-        WriteNumber(std::fabs(static_cast<double>(s.x)));
-        PutChar(',');
-        WriteNumber(std::fabs(static_cast<double>(s.y)));
-        PutChar(',');
-        WriteNumber(std::fabs(static_cast<double>(s.z)));
-        Put(">\n");
-    }
+    // A mirroring factor loses its sign: the object is never mirrored.
+    const point scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) WriteVectorLine("scale ", scale);
     const point& t = Insert.Insertion;
-    if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) {
-        WriteVectorLine("translate ", t);
-    }
-    if (ReadyScene) AddPlacedBox(*BoxInUse, SceneNames[name].box, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}, t);
+    if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) WriteVectorLine("translate ", t);
+    if (ReadyScene) AddPlacedBox(*BoxInUse, SceneNames[name].box, scale, t);
     WriteTexture(Insert.Layer);
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));
