@@ -19,8 +19,7 @@ struct FaceRun_Type {
     std::int32_t Faces;  // faces that gave a triangle
     point* Vertices;
     std::int32_t VertexCount, VertexSlots;
-    std::int32_t* Slot;  // where in Table each vertex stands
-    std::int32_t SlotSlots;
+    std::int32_t* Slot;  // where in Table each vertex stands; VertexSlots long
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
     std::int32_t* Table;  // vertex index, or -1 for an empty slot
@@ -51,14 +50,14 @@ static void Place(std::int32_t k) {
 static void Reserve() {
     const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 4;
     if (corners > FaceRun.VertexSlots) {
-        void* p = FaceRun.Vertices;
+        // Slot grows with Vertices, to as many slots.
+        std::int32_t slots = FaceRun.VertexSlots;
+        void* p = FaceRun.Slot;
+        GrowSlots(p, slots, corners - 1, sizeof(std::int32_t));
+        FaceRun.Slot = static_cast<std::int32_t*>(p);
+        p = FaceRun.Vertices;
         GrowSlots(p, FaceRun.VertexSlots, corners - 1, sizeof(point));
         FaceRun.Vertices = static_cast<point*>(p);
-    }
-    if (corners > FaceRun.SlotSlots) {
-        void* p = FaceRun.Slot;
-        GrowSlots(p, FaceRun.SlotSlots, corners - 1, sizeof(std::int32_t));
-        FaceRun.Slot = static_cast<std::int32_t*>(p);
     }
     const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2;
     if (triangles > FaceRun.TriangleSlots) {
