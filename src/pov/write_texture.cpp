@@ -78,15 +78,12 @@ static void WriteTextureLine(char* Layer) {
     Put("texture { ");
     if (nonzero || test) {
         Put("pigment { color red 0.5 green 0.5 blue 0.5 }");
-        Put(" }\n");
-    } else {
-        if (Layer[0] != '\0') {
-            // Entering the name may move SceneNames: its number first.
-            const std::uint32_t n = WriteName(Layer);
-            MarkName(n, AsTexture);
-        }
-        Put(" }\n");
+    } else if (Layer[0] != '\0') {
+        // Entering the name may move SceneNames: its number first.
+        const std::uint32_t n = WriteName(Layer);
+        MarkName(n, AsTexture);
     }
+    Put(" }\n");
 }
 
 // The last texture line as it was written, with what it was made from: the
