@@ -161,24 +161,4 @@ TEST(Assign, QuickIntegerAgreesWithStrtolOnEveryDigitCount) {
     }
 }
 
-// Bytes that sit next to the digits in the character table.
-TEST(Assign, QuickFloatReadsOnlyDigits) {
-    const struct {
-        const char* value;
-        float number;
-    } Cases[] = {
-        {"-0", -0.0f}, {"-0.0", -0.0f}, {"12\xff" "5", 12.0f}, {"9\xfa" "9", 9.0f}, {"3\x39" "1", 391.0f},
-        {"7\x3a" "1", 7.0f}, {"0.5\x2f" "1", 0.5f}, {"\xb5" "1", 0.0f}, {"-.25", -0.25f}, {"1.", 1.0f},
-    };
-    for (const auto& c : Cases) {
-        SCOPED_TRACE(c.value);
-        Group_Type g;
-        std::strcpy(g.value, c.value);
-        float f = -99.0f;
-        Assign(f, g);
-        EXPECT_EQ(f, c.number);
-        EXPECT_EQ(std::signbit(f), std::signbit(c.number));
-    }
-}
-
 }  // namespace

@@ -192,6 +192,10 @@ const struct {
     {"0x10", 0.0f},      {"inf", 0.0f},        {"nan", 0.0f},       {"abc", 0.0f},
     {"", 0.0f},          {"-", 0.0f},          {"123.456", 123.456f}, {"1e400", INFINITY},
     {"-1e400", -INFINITY}, {"1e-400", 0.0f},   {"3.4028234663852886e38", 3.4028235e38f}, {"3.4028235677973366e38", INFINITY},
+    // Signed zeros, and bytes that sit next to the digits in the character
+    // table, which the quick way must not take for digits.
+    {"-0", -0.0f}, {"-0.0", -0.0f}, {"12\xff" "5", 12.0f}, {"9\xfa" "9", 9.0f}, {"3\x39" "1", 391.0f},
+    {"7\x3a" "1", 7.0f}, {"0.5\x2f" "1", 0.5f}, {"\xb5" "1", 0.0f}, {"-.25", -0.25f}, {"1.", 1.0f},
 };
 
 TEST(Assign, ConvertsDecimalFloats) {
@@ -202,6 +206,7 @@ TEST(Assign, ConvertsDecimalFloats) {
         float f = -99.0f;
         Assign(f, g);
         EXPECT_EQ(f, c.number);
+        EXPECT_EQ(std::signbit(f), std::signbit(c.number));
     }
 }
 
