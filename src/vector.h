@@ -2,7 +2,9 @@
 // operations. Every component is the one that 80-bit extended arithmetic,
 // rounded to float once when stored, gives.
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Trivex {
@@ -29,10 +31,39 @@ using Extended = long double;
 // first one made. So a sum, a difference, a product of two floats and a
 // quotient are done in float, which spares the x87 its stores and reloads
 // on the way back to float; only sums of products need the extended steps.
+//
+// Those go in doubles first, the x87 taking over only where a double might
+// round otherwise. A product of two floats is exact in a double; a sum of
+// such products, rounded to 53 bits once or twice, lies within a few units
+// of its last place of the exact sum, and so does the extended value. Both
+// then round to the same float unless the exact value is within that
+// distance of a point where the rounding to float changes: a half-way
+// point between floats. Those have their 29 low bits 0x10000000 in the
+// double, which is what is looked for, with a margin far wider than the
+// error; subnormal floats, which round at other bits, take the x87 too.
+inline int RoundsToFloatAlike(double r) {
+    constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
+    const std::uint64_t field = (bits >> 52) & 0x7ff;
+    return (bits & Low) - (HalfWay - Margin) > 2 * Margin && field >= 1023 - 126;
+}
+
+// The extended ways, out of line so that no x87 code stands in the loops
+// that nearly always take the double way.
+float ExtendedMagnitude(float x, float y, float z);
+float ExtendedDifference(float a, float b, float c, float d);
+
+// The root of a sum of three squares of floats, rounded to float through
+// the extended sum.
+inline float Magnitude(point p) {
+    const double root = std::sqrt(static_cast<double>(p.x) * p.x + static_cast<double>(p.y) * p.y +
+                                  static_cast<double>(p.z) * p.z);
+    if (RoundsToFloatAlike(root) || root == 0.0) return static_cast<float>(root);
+    return ExtendedMagnitude(p.x, p.y, p.z);
+}
+
 inline point Unit(point p) {
-    Extended sum = static_cast<Extended>(p.x) * p.x + static_cast<Extended>(p.y) * p.y +
-                   static_cast<Extended>(p.z) * p.z;
-    float mag = static_cast<float>(std::sqrt(static_cast<double>(sum)));
+    const float mag = Magnitude(p);
     if (mag == 0.0f) return ZeroVector;
     return {p.x / mag, p.y / mag, p.z / mag};
 }
@@ -45,11 +76,17 @@ inline point operator+(point p1, point p2) { return {p1.x + p2.x, p1.y + p2.y, p
 
 inline point operator-(point p1, point p2) { return {p1.x - p2.x, p1.y - p2.y, p1.z - p2.z}; }
 
+// a * b - c * d of floats, rounded to float through extended precision.
+inline float DifferenceOfProducts(float a, float b, float c, float d) {
+    const double r = static_cast<double>(a) * b - static_cast<double>(c) * d;
+    if (RoundsToFloatAlike(r) || r == 0.0) return static_cast<float>(r);
+    return ExtendedDifference(a, b, c, d);
+}
+
 // Cross product, right-handed.
 inline point operator*(point p1, point p2) {
-    return {static_cast<float>(static_cast<Extended>(p1.y) * p2.z - static_cast<Extended>(p2.y) * p1.z),
-            static_cast<float>(static_cast<Extended>(p1.z) * p2.x - static_cast<Extended>(p2.z) * p1.x),
-            static_cast<float>(static_cast<Extended>(p1.x) * p2.y - static_cast<Extended>(p2.x) * p1.y)};
+    return {DifferenceOfProducts(p1.y, p2.z, p2.y, p1.z), DifferenceOfProducts(p1.z, p2.x, p2.z, p1.x),
+            DifferenceOfProducts(p1.x, p2.y, p2.x, p1.y)};
 }
 
 inline point operator*(float a, point p1) { return {a * p1.x, a * p1.y, a * p1.z}; }

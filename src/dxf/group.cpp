@@ -152,6 +152,25 @@ static inline LineEnds FindLineEnds(const unsigned char* p) {
 #endif
 }
 
+// The first `length` (below 32) of the 32 bytes at p into value, the rest
+// of the 32 zero: no byte store of the NUL after the block, as a word load
+// of Assign that took in both stores could not be served from the store
+// queue and waited for them to reach the cache.
+static inline void StoreValue(char* value, const unsigned char* p, int length) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i n = _mm_set1_epi8(static_cast<char>(length));
+    const __m128i first = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i second = _mm_add_epi8(first, _mm_set1_epi8(16));
+    _mm_store_si128(reinterpret_cast<__m128i*>(value), _mm_and_si128(a, _mm_cmpgt_epi8(n, first)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(value + 16), _mm_and_si128(b, _mm_cmpgt_epi8(n, second)));
+#else
+    std::memcpy(value, p, 32);
+    value[length] = '\0';
+#endif
+}
+
 // Bytes that must stand at hand for the quick way: a usual code line (15
 // at most) and the 32 bytes looked at for the value's line end.
 constexpr std::size_t QuickWindow = 48;
@@ -171,8 +190,7 @@ static inline int ReadUsualGroup(Input_Type& in, Group_Type& g) {
         const int n = std::countr_zero(e.lf);
         const std::uint32_t cr = e.cr & ((std::uint32_t{1} << n) - 1);
         if (cr == 0 || cr == std::uint32_t{1} << (n - 1)) {
-            std::memcpy(g.value, p, 32);
-            g.value[n - (cr != 0)] = '\0';
+            StoreValue(g.value, p, n - (cr != 0));
             in.next = p + n + 1;
             return 1;
         }
