@@ -2,10 +2,10 @@
 // operations. Every component is the one that 80-bit extended arithmetic,
 // rounded to float once when stored, gives.
 #pragma once
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
+
+#include "float_rounding.h"
 
 namespace Trivex {
 
@@ -33,20 +33,10 @@ using Extended = long double;
 // on the way back to float; only sums of products need the extended steps.
 //
 // Those go in doubles first, the x87 taking over only where a double might
-// round otherwise. A product of two floats is exact in a double; a sum of
-// such products, rounded to 53 bits once or twice, lies within a few units
-// of its last place of the exact sum, and so does the extended value. Both
-// then round to the same float unless the exact value is within that
-// distance of a point where the rounding to float changes: a half-way
-// point between floats. Those have their 29 low bits 0x10000000 in the
-// double, which is what is looked for, with a margin far wider than the
-// error; subnormal floats, which round at other bits, take the x87 too.
-inline int RoundsToFloatAlike(double r) {
-    constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
-    const std::uint64_t field = (bits >> 52) & 0x7ff;
-    return (bits & Low) - (HalfWay - Margin) > 2 * Margin && field >= 1023 - 126;
-}
+// round otherwise (float_rounding.h): a product of two floats is exact in
+// a double, and a sum of such products, rounded to 53 bits once or twice,
+// lies within a few units of its last place of the exact sum, as the
+// extended value does.
 
 // The extended ways, out of line so that no x87 code stands in the loops
 // that nearly always take the double way.

@@ -196,6 +196,11 @@ const struct {
     // table, which the quick way must not take for digits.
     {"-0", -0.0f}, {"-0.0", -0.0f}, {"12\xff" "5", 12.0f}, {"9\xfa" "9", 9.0f}, {"3\x39" "1", 391.0f},
     {"7\x3a" "1", 7.0f}, {"0.5\x2f" "1", 0.5f}, {"\xb5" "1", 0.0f}, {"-.25", -0.25f}, {"1.", 1.0f},
+    // Half-way between two floats, to even: the quick way's product by a
+    // tenth lands next to the half, where only the quotient can tell.
+    {"8388608.5", 8388608.0f}, {"8388609.5", 8388610.0f}, {"-8388610.5", -8388610.0f},
+    {"8388609.5000000", 8388610.0f}, {"4194304.25", 4194304.0f}, {"4194304.75", 4194305.0f},
+    {"2029377.31250", 0x1.ef7414p+20f}, {"-961364.65625", -0x1.d56a94p+19f},
 };
 
 TEST(Assign, ConvertsDecimalFloats) {

@@ -35,7 +35,7 @@ const std::vector<std::vector<std::int64_t>> Cells = {
 std::string ByVertexNumbers(const std::vector<point>& mesh, const std::vector<point>& normals, int smooth) {
     std::string text;
     AttachOutput(&text);
-    StartMeshTexts();
+    StartMeshTexts(mesh.data(), smooth ? normals.data() : nullptr, static_cast<std::int32_t>(mesh.size()));
     for (const auto& cell : Cells)
         WriteMeshCorners(mesh.data(), normals.data(), cell.data(), static_cast<int>(cell.size()), smooth);
     CloseOutput();

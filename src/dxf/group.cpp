@@ -13,6 +13,7 @@
 
 #include "chars.h"
 #include "exit.h"
+#include "float_rounding.h"
 #include "group_binary.h"
 #include "progress.h"
 
@@ -265,6 +266,8 @@ static inline std::uint64_t Load8(const char* s) {
     return x;
 }
 
+static constexpr double TenthPowers[8] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+
 static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // The usual value, a sign, up to seven digits, a point and up to seven
@@ -292,7 +295,11 @@ static inline int AssignUsualFloat(float& Value, const char* v) {
         if (whole == 8 || whole == 0 || after == 'e' || after == 'E') return 0;
         m = DigitsValue(x, whole);
     }
-    double d = static_cast<double>(m) / ExactPowers[places];
+    // The product by the reciprocal is within two units of the quotient;
+    // the division, which takes several times as long, only where that
+    // could round to another float.
+    double d = static_cast<double>(m) * TenthPowers[places];
+    if (!RoundsToFloatAlike(d) && m != 0) d = static_cast<double>(m) / ExactPowers[places];
     Value = static_cast<float>(negative ? -d : d);
     return 1;
 }

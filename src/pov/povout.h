@@ -75,10 +75,11 @@ void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int
 // One cell or face of the mesh being written, by its vertex numbers: the
 // triangles of WriteTriangle (smooth 0) or WriteSmoothTriangle (smooth 1)
 // on Mesh[Vertex[k]] with the normals Normals[Vertex[k]], k < Vertices (four
-// at most are read). The texts of each vertex are kept for the rest of the
-// mesh, which StartMeshTexts begins; Mesh and Normals must not change
-// until the next StartMeshTexts.
-void StartMeshTexts();
+// at most are read). StartMeshTexts begins a mesh of Count vertices: the
+// texts of its first vertices, positions and (Normals not null) normals,
+// are kept for the rest of it; Mesh and Normals must not change until the
+// next StartMeshTexts.
+void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count);
 void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
                       int smooth);
 void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);

@@ -25,7 +25,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
 
     // Faces and cells naming vertices the polyline did not give are left
     // out, by the same walk as the normal pass (the reader warns).
-    StartMeshTexts();
+    StartMeshTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
     std::int64_t V[4] = {};
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];

@@ -87,23 +87,37 @@ struct alignas(64) MeshText {
 static MeshText MeshTexts[2][MeshTextSlots];
 static std::uint32_t MeshNumber = 0;  // 0 stands for no mesh
 
-void StartMeshTexts() {
-    if (++MeshNumber == 0) {  // after 2^32 meshes: forget them all
-        std::memset(MeshTexts, 0, sizeof MeshTexts);
-        MeshNumber = 1;
-    }
-}
-
 void ResetRecentVectors() {
     std::memset(Recent, 0, sizeof Recent);
     std::memset(MeshTexts, 0, sizeof MeshTexts);
     MeshNumber = 0;
 }
 
-static inline void Keep(MeshText& kept, const char* text, int length) {
+// The text of p into its slot, when it fits one.
+static void Keep(MeshText& kept, point p) {
+    char text[VectorTextSize];
+    const int length = FormatVector(p, text);
+    if (length > SlotTextSize) return;
     std::memcpy(kept.text, text, SlotTextSize);
     kept.length = length;
     kept.mesh = MeshNumber;
+}
+
+// All the texts a mesh keeps are formatted before its first triangle, in
+// one pass: a text copied out right after it was formatted waits for its
+// bytes to leave the store queue, one formatted a while ago is in the cache.
+// Each depends on nothing but the vector's bits, so the triangles come out
+// as they would with texts formatted on first use.
+void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
+    if (++MeshNumber == 0) {  // after 2^32 meshes: forget them all
+        std::memset(MeshTexts, 0, sizeof MeshTexts);
+        MeshNumber = 1;
+    }
+    const std::int32_t kept = Count < MeshTextSlots ? Count : MeshTextSlots;
+    for (std::int32_t v = 0; v < kept; ++v) {
+        Keep(MeshTexts[0][v], Mesh[v]);
+        if (Normals) Keep(MeshTexts[1][v], Normals[v]);
+    }
 }
 
 // The texts of one corner set: positions in slots 0 to 3, normals in 4 to
@@ -121,7 +135,7 @@ struct CornerTexts {
 // that both triangles share are formatted once, and so is a coordinate that
 // an earlier corner of the set has as well (a face on an axis plane, or a
 // grid, repeats them).
-static void FormatCorners(const point* p, const std::int64_t* vertex, int used, CornerTexts& t, int first) {
+static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
     const char* start[4][3];
     int length[4][3];
     int spelled = 0;  // corners whose coordinates start and length hold
@@ -129,28 +143,14 @@ static void FormatCorners(const point* p, const std::int64_t* vertex, int used, 
         const int slot = first + k;
         t.held[slot] = nullptr;
         if ((used & (1 << k)) == 0) continue;
-        MeshText* kept = nullptr;
-        if (vertex && vertex[k] < MeshTextSlots) {
-            kept = &MeshTexts[first != 0][vertex[k]];
-            if (kept->mesh == MeshNumber) {
-                t.text[slot] = kept->text;
-                t.length[slot] = kept->length;
-                continue;
-            }
-        }
-        // A vertex of a mesh that is kept by number is new to this mesh: the
-        // recent texts would only miss, and fill a slot for nothing.
         const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
                                       std::bit_cast<std::uint32_t>(p[k].z)};
-        RecentVector* recent = nullptr;
-        if (!kept) {
-            recent = &RecentSlot(key);
-            if (recent->length != 0 && std::memcmp(recent->key, key, sizeof key) == 0) {
-                t.text[slot] = recent->text;
-                t.length[slot] = recent->length;
-                t.held[slot] = recent;
-                continue;
-            }
+        RecentVector* recent = &RecentSlot(key);
+        if (recent->length != 0 && std::memcmp(recent->key, key, sizeof key) == 0) {
+            t.text[slot] = recent->text;
+            t.length[slot] = recent->length;
+            t.held[slot] = recent;
+            continue;
         }
         const float value[3] = {p[k].x, p[k].y, p[k].z};
         char* s = t.local[slot];
@@ -177,10 +177,6 @@ static void FormatCorners(const point* p, const std::int64_t* vertex, int used, 
         t.text[slot] = t.local[slot];
         t.length[slot] = static_cast<int>(s - t.local[slot]);
         if (t.length[slot] > SlotTextSize) continue;
-        if (kept) {
-            Keep(*kept, t.local[slot], t.length[slot]);
-            continue;
-        }
         // Kept for the sets to come, unless a text of this set stands there.
         int busy = 0;
         for (int j = 0; j < slot; ++j) busy |= t.held[j] == recent;
@@ -277,8 +273,8 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
             }
         }
     }
-    if (used) FormatCorners(p, vertex, used, t, 0);
-    if (normals) FormatCorners(n, vertex, normals, t, 4);
+    if (used) FormatCorners(p, used, t, 0);
+    if (normals) FormatCorners(n, normals, t, 4);
     if (which & FirstTriangle) PutTriangle(t, n != nullptr, 0, 1, 2);
     if (which & SecondTriangle) PutTriangle(t, n != nullptr, 0, 2, 3);
 }
