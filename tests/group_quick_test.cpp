@@ -106,6 +106,53 @@ TEST_F(GroupReader, QuickFloatStopsAtTheValuesEnd) {
     EXPECT_EQ(f, 0.0f);
 }
 
+// Assign reads the numbers of quick groups where they stand in the input
+// buffer, up to 18 bytes on: with the line end and the next group's digits
+// behind them, CR LF, blanks, every length up to the quick way's 31, and
+// the buffer's end at every offset, each gives what its copy in value does,
+// and so does each group between them that the general way reads.
+TEST_F(GroupReader, NumbersReadInPlaceAsFromTheirCopy) {
+    const char* numbers[] = {"1.5",   "-12.25", "1234567.1234567", "   42", "-", "",  "7", "12345678", "-0.000001",
+                             "    ", "  -3", "1e5",   "8388609.5", ".5", "0x10", "                -9",
+                             "1234567890123456789012345678901"};
+    std::string text = "999\n\n";
+    std::vector<std::string> values;
+    for (int i = 0; text.size() < InputBufferSize + 4096; ++i) {
+        const std::string v = numbers[i % (sizeof numbers / sizeof numbers[0])];
+        // A CR before the CR LF sends the group the general way.
+        text += (i % 2 ? " 20\n" : "70\n") + v + (i % 7 == 0 ? "\r\r\n" : i % 3 ? "\n" : "\r\n");
+        values.push_back(v);
+    }
+    text += "  0\nEOF\n";
+    const std::string path = ::testing::TempDir() + "/in_place.dxf";
+    for (int pad = 0; pad < 40; ++pad) {
+        std::string padded = text;
+        padded.insert(4, static_cast<std::size_t>(pad), 'p');
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(padded.data(), 1, padded.size(), f);
+        std::fclose(f);
+        ASSERT_TRUE(OpenInput(path.c_str()));
+        Group = {};
+        In >> Group;
+        for (const std::string& v : values) {
+            In >> Group;
+            Group_Type copy;
+            std::strcpy(copy.value, v.c_str());
+            float f1 = -99, f2 = -99;
+            std::int16_t n1 = -99, n2 = -99;
+            Assign(f1, Group);
+            Assign(f2, copy);
+            Assign(n1, Group);
+            Assign(n2, copy);
+            ASSERT_EQ(std::memcmp(&f1, &f2, sizeof f1), 0) << "'" << v << "', pad " << pad;
+            ASSERT_EQ(n1, n2) << "'" << v << "', pad " << pad;
+        }
+        CloseInput();
+    }
+    std::remove(path.c_str());
+}
+
 // Every split of up to nine digits before and after the point, signs and
 // what may follow, against strtod.
 TEST(Assign, QuickFloatAgreesWithStrtodOnEveryDigitCount) {

@@ -192,6 +192,7 @@ static inline int ReadUsualGroup(Input_Type& in, Group_Type& g) {
         const std::uint32_t cr = e.cr & ((std::uint32_t{1} << n) - 1);
         if (cr == 0 || cr == std::uint32_t{1} << (n - 1)) {
             StoreValue(g.value, p, n - (cr != 0));
+            g.text = reinterpret_cast<const char*>(p);
             in.next = p + n + 1;
             return 1;
         }
@@ -220,6 +221,7 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
     }
     g.line += 2;
     g.hasnumber = 0;
+    g.text = g.value;
     if (in.form != TextForm) {
         ReadBinaryGroup(in, g);
         return in;
@@ -232,6 +234,19 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
 }
 
 void Assign(char* Value, const Group_Type& g) {
+#if defined(__SSE2__)
+    // Nearly every text is shorter than 32 characters: its NUL stands in
+    // the 32 bytes the quick way stored, which are copied as they stand,
+    // the two loads matching those two stores.
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(g.value));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(g.value + 16));
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)) | _mm_movemask_epi8(_mm_cmpeq_epi8(b, zero))) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Value), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Value + 16), b);
+        return;
+    }
+#endif
     std::memcpy(Value, g.value, std::strlen(g.value) + 1);
 }
 
@@ -275,8 +290,8 @@ static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000
 // digits then make at most 14, exact in a double, and so does the power
 // of ten, so one division rounds the value exactly as strtod would, the
 // very result the general way below gives. Returns 0 for any other value.
-// Only the first 18 of the 256 bytes are read; bytes past the value's NUL
-// never count, as the NUL stops the digits first.
+// Only the first 18 bytes from v are read; past the value's end its NUL or
+// its line end stops the digits first.
 static inline int AssignUsualFloat(float& Value, const char* v) {
     const int negative = v[0] == '-';
     const char* s = v + negative;
@@ -313,7 +328,7 @@ void Assign(float& Value, const Group_Type& g) {
         Value = std::isfinite(g.number) ? static_cast<float>(g.number) : 0.0f;
         return;
     }
-    if (!AssignUsualFloat(Value, g.value)) AssignGeneralFloat(Value, g);
+    if (!AssignUsualFloat(Value, g.text ? g.text : g.value)) AssignGeneralFloat(Value, g);
 }
 
 __attribute__((noinline)) static void AssignGeneralFloat(float& Value, const Group_Type& g) {
@@ -392,12 +407,13 @@ static std::int32_t LongValue(const char* s) {
 void Assign(std::int32_t& Value, const Group_Type& g) { Value = LongValue(g.value); }
 
 void Assign(std::int16_t& Value, const Group_Type& g) {
-    // The usual integer, blanks (DXF right-justifies them), a minus and up
-    // to seven digits, read eight bytes at a time: far inside the 32 bits,
-    // so its low 16 are those of the general way.
-    const char* s = g.value;
-    while (*s == ' ') ++s;
-    if (s - g.value <= 200) {
+    // The usual integer, up to 16 blanks (DXF right-justifies them), a
+    // minus and up to seven digits, read eight bytes at a time: far inside
+    // the 32 bits, so its low 16 are those of the general way.
+    const char* text = g.text ? g.text : g.value;
+    const char* s = text;
+    while (*s == ' ' && s - text < 16) ++s;
+    if (*s != ' ') {
         const int negative = *s == '-';
         const std::uint64_t x = Load8(s + negative);
         const int digits = LeadingDigits(x);

@@ -22,6 +22,13 @@ struct Group_Type {
     // then takes instead of reading the text back
     std::int16_t hasnumber = 0;
     double number = 0;
+    // Where Assign's quick conversions read the value: in the input
+    // buffer, for a group the reader's quick way took, else value (null
+    // stands for value too). In the buffer its line end follows it, which
+    // stops the digits as the NUL does, and 32 bytes stand from its start;
+    // good until the next group is read. The bytes of value were stored a
+    // moment ago, and loads that span those stores wait for them.
+    const char* text = nullptr;
 };
 
 extern Group_Type Group;
@@ -40,7 +47,8 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g);
 // "Line [n] Error in input file : " and what, on standard output; status 1.
 [[noreturn]] void InputError(const Group_Type& g, const char* what);
 
-// Copies the value into a 256-character text field.
+// Copies the value into a 256-character text field (the bytes behind its
+// NUL may be overwritten too).
 void Assign(char* Value, const Group_Type& g);
 // Decimal number (sign, digits, fraction, exponent) to double, then to float;
 // 0 when the value does not begin with one. Locale-independent.
