@@ -21,10 +21,10 @@ done
 gzip -t "$work/root/usr/share/man/man1/trivex.1.gz"
 cmp <(gzip -dc "$work/root/usr/share/man/man1/trivex.1.gz") "$source/man/trivex.1"
 
+# The C++ runtime is linked into the program: the C library is all it needs.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6; do
-  grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib: $depends"; exit 1; }
-done
+grep -q libc6 <<<"$depends" || { echo "Depends lacks libc6: $depends"; exit 1; }
+! grep -q libstdc++ <<<"$depends" || { echo "the C++ runtime is a dependency: $depends"; exit 1; }
 # The preview's window library, when the build has one: loaded only for the
 # preview, so recommended and not a dependency.
 if grep -q '^SDL2_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
