@@ -288,8 +288,9 @@ static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000
 // The usual value, a sign, up to seven digits, a point and up to seven
 // more, and no exponent: both parts read eight bytes at a time. The
 // digits then make at most 14, exact in a double, and so does the power
-// of ten, so one division rounds the value exactly as strtod would, the
-// very result the general way below gives. Returns 0 for any other value.
+// of ten, so their quotient rounded once is the double strtod gives, and
+// its float the very result the general way below gives. Returns 0 for
+// any other value.
 // Only the first 18 bytes from v are read; past the value's end its NUL or
 // its line end stops the digits first.
 static inline int AssignUsualFloat(float& Value, const char* v) {

@@ -81,7 +81,9 @@ static void AddFaceNormals(const std::int16_t Face[4], std::int32_t n) {
 
 // Cells are turned the other way round from face records. A cell collapsed
 // to a triangle takes its fourth corner in place of the one that coincides.
-static void AddCellNormals(const std::int32_t Corner[4]) {
+// Out of line, as AddFaceNormals is, so that a profile shows the normals
+// apart from the reading.
+__attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4]) {
     point p = Mesh[Corner[1]], p1 = Mesh[Corner[0]], p2 = Mesh[Corner[2]];
     if (p == p1)
         p1 = Mesh[Corner[3]];
