@@ -75,7 +75,7 @@ TEST_F(Converter, StoresBinaryValuesAsTheirText) {
             for (int i = 0; i < (r12 ? 0 : HeaderGroups); ++i) In >> Group;
             In >> Group;
             EXPECT_EQ(Group.code, c.code);
-            EXPECT_EQ(std::string(Group.value), c.value);
+            EXPECT_EQ(std::string(ValueText(Group)), c.value);
             In >> Group;
             EXPECT_EQ(Group.code, 0);
             EXPECT_STREQ(Group.value, "NEXT");
@@ -111,7 +111,6 @@ TEST_F(Converter, GivesDoublesTheirNearestFloat) {
         b.Double(40, c.number);
         Input(b.bytes);
         In >> Group;
-        EXPECT_STREQ(Group.value, c.text);
         float f = -99.0f;
         Assign(f, Group);
         EXPECT_EQ(f, static_cast<float>(c.number));
@@ -120,6 +119,21 @@ TEST_F(Converter, GivesDoublesTheirNearestFloat) {
         float g = -99.0f;
         Assign(g, text);
         EXPECT_EQ(f, g);
+        // Its text is made when a text or an integer field asks for it.
+        char field[256];
+        Assign(field, Group);
+        EXPECT_STREQ(field, c.text);
+        std::int16_t n = 99, m = 99;
+        std::int32_t l = 99, k = 99;
+        std::strcpy(text.value, c.text);
+        Assign(n, Group);
+        Assign(m, text);
+        Assign(l, Group);
+        Assign(k, text);
+        EXPECT_EQ(n, m);
+        EXPECT_EQ(l, k);
+        EXPECT_STREQ(ValueText(Group), c.text);
+        EXPECT_STREQ(Group.value, c.text);
     }
     // An int field takes a binary int under the 16-bit rule of text.
     BinaryDxf b = Binary(true);
@@ -129,6 +143,45 @@ TEST_F(Converter, GivesDoublesTheirNearestFloat) {
     std::int16_t n = 0;
     Assign(n, Group);
     EXPECT_EQ(n, 70001 - 65536);
+}
+
+// A binary integer, kept as a number, goes into every kind of field as its
+// text in a text file does: low 16 bits, the 32-bit range's ends, the
+// float nearest, the decimal itself.
+TEST_F(Converter, GivesIntegersWhatTheirTextGives) {
+    const std::int64_t values[] = {0, 1, -1, 192, 32767, -32768, 70001, -70001, 2147483647, -2147483648LL,
+                                   4294967297LL, 16777217, 9007199254740993LL, INT64_MAX, INT64_MIN};
+    for (std::int64_t v : values) {
+        SCOPED_TRACE(v);
+        BinaryDxf b = Binary(false);
+        b.Int64(160, v);
+        if (v == static_cast<std::int32_t>(v)) b.Int32(90, static_cast<std::int32_t>(v));
+        if (v == static_cast<std::int16_t>(v)) b.Int16(70, static_cast<std::int16_t>(v));
+        Input(b.bytes);
+        for (int i = 0; i < HeaderGroups; ++i) In >> Group;
+        Group_Type text;
+        std::snprintf(text.value, sizeof text.value, "%lld", static_cast<long long>(v));
+        const int widths = 1 + (v == static_cast<std::int32_t>(v)) + (v == static_cast<std::int16_t>(v));
+        for (int w = 0; w < widths; ++w) {
+            In >> Group;
+            std::int16_t n1 = 9, n2 = 9;
+            std::int32_t l1 = 9, l2 = 9;
+            float f1 = 9, f2 = 9;
+            Assign(n1, Group);
+            Assign(n2, text);
+            Assign(l1, Group);
+            Assign(l2, text);
+            Assign(f1, Group);
+            Assign(f2, text);
+            EXPECT_EQ(n1, n2);
+            EXPECT_EQ(l1, l2);
+            EXPECT_EQ(f1, f2);
+            char field[256];
+            Assign(field, Group);
+            EXPECT_STREQ(field, text.value);
+            EXPECT_STREQ(ValueText(Group), text.value);
+        }
+    }
 }
 
 // The form is told once, by the sentinel; R12 and earlier, or a file with
@@ -202,7 +255,7 @@ TEST_F(Converter, ReadsBinaryAcrossBufferEnds) {
     for (const auto& e : expected) {
         In >> Group;
         ASSERT_EQ(Group.code, e.first);
-        ASSERT_EQ(std::string(Group.value), e.second);
+        ASSERT_EQ(std::string(ValueText(Group)), e.second);
     }
     CloseInput();
 }

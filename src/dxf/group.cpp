@@ -1,6 +1,7 @@
 // The DXF group reader and the Assign conversions: the hot path of every run.
 #include "group.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -220,7 +221,7 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
         return in;
     }
     g.line += 2;
-    g.hasnumber = 0;
+    g.hasnumber = g.textpending = 0;
     g.text = g.value;
     if (in.form != TextForm) {
         ReadBinaryGroup(in, g);
@@ -234,6 +235,10 @@ Input_Type& operator>>(Input_Type& in, Group_Type& g) {
 }
 
 void Assign(char* Value, const Group_Type& g) {
+    if (g.textpending) {
+        *WriteNumberText(Value, g) = '\0';
+        return;
+    }
 #if defined(__SSE2__)
     // Nearly every text is shorter than 32 characters: its NUL stands in
     // the 32 bytes the quick way stored, which are copied as they stand,
@@ -324,9 +329,14 @@ static inline int AssignUsualFloat(float& Value, const char* v) {
 static void AssignGeneralFloat(float& Value, const Group_Type& g);
 
 void Assign(float& Value, const Group_Type& g) {
-    // What its shortest text would give: "inf" and "nan" read as 0.
-    if (g.hasnumber) {
+    // What their texts would give: "inf" and "nan" read as 0, and the
+    // decimal of an integer rounds once to the double nearest it.
+    if (g.hasnumber == 1) {
         Value = std::isfinite(g.number) ? static_cast<float>(g.number) : 0.0f;
+        return;
+    }
+    if (g.hasnumber == 2) {
+        Value = static_cast<float>(static_cast<double>(g.integer));
         return;
     }
     if (!AssignUsualFloat(Value, g.text ? g.text : g.value)) AssignGeneralFloat(Value, g);
@@ -405,9 +415,24 @@ static std::int32_t LongValue(const char* s) {
     return static_cast<std::int32_t>(n);
 }
 
-void Assign(std::int32_t& Value, const Group_Type& g) { Value = LongValue(g.value); }
+// A binary number as LongValue reads its text: an integer held at the ends
+// of the 32-bit range, a double by its shortest text, as from a text file.
+static std::int32_t LongValueOfNumber(const Group_Type& g) {
+    if (g.hasnumber == 2) return static_cast<std::int32_t>(std::clamp<std::int64_t>(g.integer, INT32_MIN, INT32_MAX));
+    char text[32];
+    *WriteNumberText(text, g) = '\0';
+    return LongValue(text);
+}
+
+void Assign(std::int32_t& Value, const Group_Type& g) {
+    Value = g.textpending ? LongValueOfNumber(g) : LongValue(g.value);
+}
 
 void Assign(std::int16_t& Value, const Group_Type& g) {
+    if (g.textpending) {
+        Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(LongValueOfNumber(g))));
+        return;
+    }
     // The usual integer, up to 16 blanks (DXF right-justifies them), a
     // minus and up to seven digits, read eight bytes at a time: far inside
     // the 32 bits, so its low 16 are those of the general way.

@@ -18,10 +18,16 @@ struct Group_Type {
     // the value line, NUL-terminated; aligned so that the reader's block
     // copy into it and the word loads of Assign meet whole in the store queue
     alignas(32) char value[MaxValueLength + 1] = {};
-    // 1 for a double of binary DXF, held in number too, which Assign(float&)
-    // then takes instead of reading the text back
+    // The numbers of binary DXF as they stand, which Assign takes without
+    // reading text: 1 for a double, held in number, 2 for an integer of
+    // any width (or a bool), held in integer
     std::int16_t hasnumber = 0;
     double number = 0;
+    std::int64_t integer = 0;
+    // 1 while value does not yet hold the text of that number: nearly every
+    // number goes to a field of its own kind, so the text is made only when
+    // asked for (ValueText, and Assign of a text or of the other kind)
+    std::int16_t textpending = 0;
     // Where Assign's quick conversions read the value: in the input
     // buffer, for a group the reader's quick way took, else value (null
     // stands for value too). In the buffer its line end follows it, which
@@ -33,9 +39,18 @@ struct Group_Type {
 
 extern Group_Type Group;
 
+// Writes the text of a binary number into g.value (group_binary.cpp).
+void MakeValueText(Group_Type& g);
+
+// The value of g as text, NUL-terminated.
+inline const char* ValueText(Group_Type& g) {
+    if (g.textpending) MakeValueText(g);
+    return g.value;
+}
+
 // 1 when the value of the current group is word, whatever its code: the
 // readers match section and entity words on the value alone.
-inline int ValueIs(const char* word) { return std::strcmp(Group.value, word) == 0; }
+inline int ValueIs(const char* word) { return std::strcmp(ValueText(Group), word) == 0; }
 
 // Reads the next group (or re-delivers a pushed-back one) into g, in the
 // form of the input (group_binary.h for binary DXF). A value

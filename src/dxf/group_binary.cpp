@@ -1,9 +1,10 @@
 // Binary DXF groups: the code in two bytes (one in R12 and earlier, where 255
 // announces two more), then the value in the form its code's type gives.
-// Each value is stored in Group as the text the same group has in a text
-// file, so the callers and Assign read both forms alike; a double is kept
-// as it is too, for Assign, and its shortest text found the quick way when
-// it is an everyday coordinate.
+// Each value is given as the text the same group has in a text file, so
+// the callers and Assign read both forms alike: strings and chunks are
+// stored as text at once, numbers are kept as they are, for Assign, and
+// their text made only when asked for (the shortest text of a double found
+// the quick way when it is an everyday coordinate).
 #include "group_binary.h"
 
 #include <array>
@@ -258,11 +259,20 @@ char* WriteShortest(char* out, double d) {
     return out + 2 + j;
 }
 
-template <typename Number>
-static inline void StoreNumber(Group_Type& g, Number n) {
-    // Ample room: the longest text of a double or a 64-bit int is 24 bytes.
-    char* end = std::to_chars(g.value, g.value + MaxValueLength, n).ptr;
-    *end = '\0';
+char* WriteNumberText(char* out, const Group_Type& g) {
+    // The longest text of a double or a 64-bit int is 24 bytes.
+    return g.hasnumber == 1 ? WriteShortest(out, g.number) : std::to_chars(out, out + 32, g.integer).ptr;
+}
+
+void MakeValueText(Group_Type& g) {
+    *WriteNumberText(g.value, g) = '\0';
+    g.textpending = 0;
+}
+
+static inline void StoreInteger(Group_Type& g, std::int64_t n) {
+    g.integer = n;
+    g.hasnumber = 2;
+    g.textpending = 1;
 }
 
 void ReadBinaryGroup(Input_Type& in, Group_Type& g) {
@@ -286,25 +296,26 @@ void ReadBinaryGroup(Input_Type& in, Group_Type& g) {
     // other in runs (a point's doubles, an entity's strings) that branches
     // predict better.
     if (type == BinaryDouble) {
-        // The shortest text that reads back as this double: what a text
-        // file would hold, and Assign rounds it to the same float.
+        // Its text, when asked for, is the shortest that reads back as
+        // this double: what a text file would hold, and Assign rounds it to
+        // the same float.
         p = Take(in, g, spare, 8);
         g.number = std::bit_cast<double>(LittleEndian(p, 8));
         g.hasnumber = 1;
-        *WriteShortest(g.value, g.number) = '\0';
+        g.textpending = 1;
     } else if (type == BinaryString) {
         ReadString(in, g);
     } else if (type == BinaryInt16) {
         p = Take(in, g, spare, 2);
-        StoreNumber(g, static_cast<std::int16_t>(LittleEndian(p, 2)));
+        StoreInteger(g, static_cast<std::int16_t>(LittleEndian(p, 2)));
     } else if (type == BinaryInt32) {
         p = Take(in, g, spare, 4);
-        StoreNumber(g, static_cast<std::int32_t>(LittleEndian(p, 4)));
+        StoreInteger(g, static_cast<std::int32_t>(LittleEndian(p, 4)));
     } else if (type == BinaryInt64) {
         p = Take(in, g, spare, 8);
-        StoreNumber(g, static_cast<std::int64_t>(LittleEndian(p, 8)));
+        StoreInteger(g, static_cast<std::int64_t>(LittleEndian(p, 8)));
     } else if (type == BinaryBool) {
-        StoreNumber(g, static_cast<unsigned>(*Take(in, g, spare, 1)));
+        StoreInteger(g, *Take(in, g, spare, 1));
     } else {
         ReadChunk(in, g);
     }

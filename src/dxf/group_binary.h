@@ -24,6 +24,10 @@ BinaryType BinaryValueType(int code);
 // writes it, without a terminator; returns its end. Needs 32 bytes at out.
 char* WriteShortest(char* out, double d);
 
+// The text of g's binary number (g.hasnumber set), as a text file holds it,
+// without a terminator; returns its end. Needs 32 bytes at out.
+char* WriteNumberText(char* out, const Group_Type& g);
+
 // Reads the next group of In, which is binary, into g; g.line already counts
 // it. A value the text form could not hold in one line (a string of 256 or
 // more bytes, a chunk of 128 or more) ends the run as a too-long value line

@@ -129,7 +129,7 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
             else
                 WriteMesh(SubDMesh, Mesh, Normals, Faces, VCount, Mode);
         } else {
-            CountPassedOver(Group.value);
+            CountPassedOver(ValueText(Group));
         }
     }
 }
