@@ -15,8 +15,9 @@ struct Group_Type {
     std::int16_t lastread = 0;    // 1: deliver the group in the record again
     std::int64_t line = 0;        // 2 per group read; shown in the error messages
     std::int16_t code = 0;        // the group code
-    // the value line, NUL-terminated; aligned so that the reader's block
-    // copy into it and the word loads of Assign meet whole in the store queue
+    // the value line, NUL-terminated (a number of binary DXF once ValueText
+    // has made its text); aligned so that the reader's block stores into it
+    // and the loads of its readers meet whole in the store queue
     alignas(32) char value[MaxValueLength + 1] = {};
     // The numbers of binary DXF as they stand, which Assign takes without
     // reading text: 1 for a double, held in number, 2 for an integer of

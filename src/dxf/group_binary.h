@@ -1,6 +1,7 @@
 // The group reader's second form: one group of a binary DXF file into Group,
-// with its value as the text the same group has in a text file. The value
-// types by group code are shared with the tools that write binary copies.
+// with its value as the text the same group has in a text file (a number's
+// text made only when asked for: ValueText in group.h). The value types by
+// group code are shared with the tools that write binary copies.
 #pragma once
 #include "group.h"
 
