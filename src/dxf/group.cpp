@@ -13,6 +13,7 @@
 #endif
 
 #include "chars.h"
+#include "digits.h"
 #include "exit.h"
 #include "float_rounding.h"
 #include "group_binary.h"
@@ -30,7 +31,7 @@ void InputError(const Group_Type& g, const char* what) {
 
 static inline int DigitOf(int c, int base) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
+    if (IsDigit(c)) d = c - '0';
     else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
     else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else return -1;
@@ -48,7 +49,7 @@ static void ReadCode(Input_Type& in, Group_Type& g) {
         negative = c == '-';
         c = NextByte(in);
     }
-    if (c < '0' || c > '9') InputError(g, c < 0 ? "Unexpected end of file." : "Invalid group code.");
+    if (!IsDigit(c)) InputError(g, c < 0 ? "Unexpected end of file." : "Invalid group code.");
     int base = 10;
     std::uint32_t number = 0;
     if (c == '0') {
@@ -115,9 +116,9 @@ static inline const unsigned char* ReadUsualCode(const unsigned char* p, Group_T
     unsigned code;
     if (*p >= '1' && *p <= '9') {
         code = *p++ - '0';
-        for (int i = 0; i < 4 && *p >= '0' && *p <= '9'; ++i) code = code * 10 + (*p++ - '0');
-        if (*p >= '0' && *p <= '9') return nullptr;
-    } else if (*p == '0' && !(p[1] >= '0' && p[1] <= '9') && p[1] != 'x' && p[1] != 'X') {
+        for (int i = 0; i < 4 && IsDigit(*p); ++i) code = code * 10 + (*p++ - '0');
+        if (IsDigit(*p)) return nullptr;
+    } else if (*p == '0' && !IsDigit(p[1]) && p[1] != 'x' && p[1] != 'X') {
         code = 0;
         ++p;
     } else {
@@ -287,8 +288,6 @@ static inline std::uint64_t Load8(const char* s) {
 }
 
 static constexpr double TenthPowers[8] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
-
-static constexpr std::uint64_t TenTo[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // The usual value, a sign, up to seven digits, a point and up to seven
 // more, and no exponent: both parts read eight bytes at a time. The

@@ -16,6 +16,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "digits.h"
+
 namespace Trivex {
 
 static const char EndOfFile[] = "Unexpected end of file.";
@@ -150,20 +152,6 @@ static inline void ReadString(Input_Type& in, Group_Type& g) {
     g.value[length] = '\0';
 }
 
-// The eight decimal digits of n < 10^8, leading zeros kept, one a byte
-// (0 to 9, not yet text) with the first digit in the lowest byte: four-
-// digit halves, then pairs, then digits, all lanes at once. The
-// multiply-shifts divide exactly in their ranges: x * 10486 >> 20 is x / 100
-// for x < 10^4, and x * 103 >> 10 is x / 10 for x < 100.
-static inline std::uint64_t EightDigits(std::uint32_t n) {
-    const std::uint64_t x = (n / 10000) | static_cast<std::uint64_t>(n % 10000) << 32;
-    const std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007F0000007Full;
-    const std::uint64_t pairs = hundreds | (x - hundreds * 100) << 16;
-    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Full;
-    return tens | (pairs - tens * 10) << 8;
-}
-constexpr std::uint64_t Zeros = 0x3030303030303030ull;  // '0' in every byte
-
 // digits[0..count) as d.ddd, then e, the sign and a two-digit exponent.
 static inline char* WriteScientific(char* out, const char* digits, int count, char sign, int exponent) {
     *out++ = digits[0];
@@ -224,8 +212,8 @@ char* WriteShortest(char* out, double d) {
     }
     // N's sixteen digits, zeros in front: the whole part's seven (N < 2^23 *
     // 10^9), then the nine after the point.
-    const std::uint64_t high8 = EightDigits(static_cast<std::uint32_t>(n / 100000000u));
-    const std::uint64_t low8 = EightDigits(static_cast<std::uint32_t>(n % 100000000u));
+    const std::uint64_t high8 = DigitBytes(static_cast<std::uint32_t>(n / 100000000u));
+    const std::uint64_t low8 = DigitBytes(static_cast<std::uint32_t>(n % 100000000u));
     char digits[16];
     const std::uint64_t high_text = high8 + Zeros, low_text = low8 + Zeros;
     std::memcpy(digits, &high_text, 8);

@@ -22,6 +22,7 @@
 #include <limits>
 #include <utility>
 
+#include "digits.h"
 #include "output.h"
 #include "povout.h"
 
@@ -151,16 +152,6 @@ static std::uint64_t ExtendedDigits(long double m, int k) {
     }
     return digits;
 }
-
-static constexpr std::uint64_t PowerOfTen64(int n) {
-    std::uint64_t p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
-}
-
-static constexpr std::uint64_t TenTo[12] = {
-    PowerOfTen64(0), PowerOfTen64(1), PowerOfTen64(2), PowerOfTen64(3),  PowerOfTen64(4),  PowerOfTen64(5),
-    PowerOfTen64(6), PowerOfTen64(7), PowerOfTen64(8), PowerOfTen64(9), PowerOfTen64(10), PowerOfTen64(11)};
 
 // The same in integers, on m * 2^63 held in 128 bits (m in [1, 10)): m - d
 // is exact in extended precision, and the product by 10 (at most 67 bits)
@@ -384,22 +375,6 @@ __attribute__((noinline)) static char* FormatFloatSteps(float f, char* s) {
     }
     return PutDigits(s, FixedDigits(Fixed{m.significand} << m.exponent, DigitCount(scientific, e)), scientific, e);
 }
-
-static_assert(std::endian::native == std::endian::little, "digits are packed low byte first");
-
-// The digits of v < 10^8, eight of them with leading zeros, one per byte
-// (values 0 to 9), the first digit in the lowest byte. Each split is exact:
-// x * 10486 >> 20 is x / 100 for x < 10^4, and x * 103 >> 10 is x / 10 for
-// x < 100, and no lane's product reaches the next lane.
-static inline std::uint64_t DigitBytes(std::uint64_t v) {
-    std::uint64_t x = v / 10000 | (v % 10000) << 32;
-    std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007f0000007fu;
-    x = (x - 100 * hundreds) << 16 | hundreds;
-    std::uint64_t tens = (x * 103 >> 10) & 0x000f000f000f000fu;
-    return (x - 10 * tens) << 8 | tens;
-}
-
-constexpr std::uint64_t Zeros = 0x3030303030303030u;  // '0' in every byte
 
 // The fixed form from N, the value in millionths: the integer part, then
 // the point and the six places with their trailing zeros dropped. Writes

@@ -4,6 +4,7 @@
 // with its count and holds eight items a line. Reads and moves index;
 // writes to Out, the degenerate-triangle warning to std::cerr. With
 // ReadyScene the vertices written are added to the box in use (bounds.h).
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -47,16 +48,7 @@ static inline char* Append(char* s, const char* text) {
     return s + n;
 }
 
-static inline char* AppendIndex(char* s, std::uint32_t v) {
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) *s++ = digits[--n];
-    return s;
-}
+static inline char* AppendIndex(char* s, std::uint32_t v) { return std::to_chars(s, s + 10, v).ptr; }
 
 // "keyword { count," on a line of its own at level.
 static void OpenList(int level, const char* keyword, std::int32_t count) {

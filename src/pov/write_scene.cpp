@@ -102,14 +102,9 @@ static Vec Unit(Vec a) {
     return n > 0 ? Times(1 / n, a) : a;
 }
 
+// Written as the include's vectors are, each component rounded to float.
 static void PutVec(Vec v) {
-    PutChar('<');
-    WriteNumber(static_cast<float>(v.x));
-    PutChar(',');
-    WriteNumber(static_cast<float>(v.y));
-    PutChar(',');
-    WriteNumber(static_cast<float>(v.z));
-    PutChar('>');
+    WriteVector({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
 }
 
 static bool Finite(const Box_Type& b) {
