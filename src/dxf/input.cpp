@@ -75,20 +75,26 @@ static void TellForm(Input_Type& in) {
     SkipByteOrderMark(in);
 }
 
+// One read of up to room bytes into p, again when interrupted, counted for
+// the progress line. Returns the bytes read; 0 at the end of the file or
+// on an error, after which the input has ended.
+static std::size_t ReadSome(Input_Type& in, unsigned char* p, std::size_t room) {
+    ssize_t n;
+    do n = read(in.fd, p, room);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        in.ended = 1;
+        return 0;
+    }
+    if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
+    return static_cast<std::size_t>(n);
+}
+
 // Reads until the buffer holds VersionWindow bytes or the file has no more.
 static void ReadStart(Input_Type& in) {
     unsigned char* start = in.buffer + InputCarry;
     std::size_t size = 0;
-    while (size < VersionWindow) {
-        ssize_t n = read(in.fd, start + size, InputBufferSize - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            in.ended = 1;
-            break;
-        }
-        size += static_cast<std::size_t>(n);
-    }
-    if (ProgressOn) NoteProgress(size);
+    while (size < VersionWindow && !in.ended) size += ReadSome(in, start + size, InputBufferSize - size);
     in.next = start;
     in.end = start + size;
 }
@@ -129,19 +135,15 @@ void CloseInput() {
 int RefillInput(Input_Type& in) {
     if (in.next < in.end) return 1;
     if (in.ended || in.fd < 0) return 0;
-    ssize_t n;
-    do {
-        n = read(in.fd, in.buffer + InputCarry, InputBufferSize);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        in.ended = 1;
+    // Once per buffer, never per group: ReadSome's progress count is the
+    // whole cost of the progress line when it is off.
+    const std::size_t n = ReadSome(in, in.buffer + InputCarry, InputBufferSize);
+    if (n == 0) {
         in.next = in.end = in.buffer;
         return 0;
     }
     in.next = in.buffer + InputCarry;
     in.end = in.next + n;
-    // Once per buffer, never per group: this is the whole cost when it is off.
-    if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
     CutAtCtrlZ(in, in.next);
     return in.next < in.end;
 }
@@ -157,13 +159,8 @@ std::size_t FillInput(Input_Type& in, std::size_t want) {
     while (have < want && !in.ended) {
         // A short read (a pipe) leaves the next one where this one ended.
         const std::size_t filled = static_cast<std::size_t>(in.end - start);
-        ssize_t n = read(in.fd, start + filled, InputBufferSize - filled);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            in.ended = 1;
-            break;
-        }
-        if (ProgressOn) NoteProgress(static_cast<std::size_t>(n));
+        const std::size_t n = ReadSome(in, start + filled, InputBufferSize - filled);
+        if (n == 0) break;
         const unsigned char* fresh = in.end;
         in.end += n;
         CutAtCtrlZ(in, fresh);
