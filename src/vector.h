@@ -2,7 +2,9 @@
 // operations. Every component is the one that 80-bit extended arithmetic,
 // rounded to float once when stored, gives.
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "float_rounding.h"
@@ -56,6 +58,14 @@ inline point Unit(point p) {
     const float mag = Magnitude(p);
     if (mag == 0.0f) return ZeroVector;
     return {p.x / mag, p.y / mag, p.z / mag};
+}
+
+// A hash of the bits of p, for tables of points met before.
+inline std::uint32_t BitsHash(point p) {
+    const std::uint32_t h = std::bit_cast<std::uint32_t>(p.x) * 0x9E3779B1u ^
+                            std::bit_cast<std::uint32_t>(p.y) * 0x85EBCA77u ^
+                            std::bit_cast<std::uint32_t>(p.z) * 0xC2B2AE3Du;
+    return h ^ (h >> 15);
 }
 
 inline int operator==(point p1, point p2) {

@@ -3,7 +3,6 @@
 // their bits), and the triangles as indices into them. Owns FaceRun and its
 // storage, which grows to the largest run chunk and is reused; writes
 // through WriteMesh2.
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,11 +29,7 @@ FaceRun_Type FaceRun;
 
 // The same hash for corners that operator== finds equal: -0 is taken as 0.
 static inline std::uint32_t CornerHash(point p) {
-    const float v[3] = {p.x == 0 ? 0.0f : p.x, p.y == 0 ? 0.0f : p.y, p.z == 0 ? 0.0f : p.z};
-    std::uint32_t h = std::bit_cast<std::uint32_t>(v[0]) * 0x9E3779B1u ^
-                      std::bit_cast<std::uint32_t>(v[1]) * 0x85EBCA77u ^
-                      std::bit_cast<std::uint32_t>(v[2]) * 0xC2B2AE3Du;
-    return h ^ (h >> 15);
+    return BitsHash({p.x == 0 ? 0.0f : p.x, p.y == 0 ? 0.0f : p.y, p.z == 0 ? 0.0f : p.z});
 }
 
 static void Place(std::int32_t k) {
@@ -98,7 +93,7 @@ static void AddTriangle(const point* p, int i, int j, int k) {
     t[2] = CornerIndex(p[k]);
 }
 
-void AddFaceToRun(Face3D_Type Face3D, WriteMode Mode) {
+void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
     if (FaceRun.Faces != 0 && (std::strcmp(FaceRun.Layer, Face3D.Layer) != 0 || FaceRun.Mode != Mode)) EndFaceRun();
     const int which = TrianglesOf(Face3D, 4);
     if (which == 0) return;

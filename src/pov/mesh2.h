@@ -44,7 +44,7 @@ void ResetPolyLineMesh2();
 // the walker calls it at any other entity and at the end of a section or
 // block, and ExitProgram calls it so that an error keeps the faces read.
 constexpr std::int32_t RunFaceLimit = 65536;
-void AddFaceToRun(Face3D_Type Face3D, WriteMode Mode);
+void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode);
 void EndFaceRun();
 // Forgets the run unwritten and frees its storage (tests, fuzzing).
 void ResetFaceRun();

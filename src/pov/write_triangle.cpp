@@ -66,11 +66,7 @@ static_assert(sizeof(RecentVector) == 64);
 constexpr int RecentVectorBits = 10;
 static RecentVector Recent[1 << RecentVectorBits];
 
-
-static inline RecentVector& RecentSlot(const std::uint32_t key[3]) {
-    std::uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
-    return Recent[(h ^ (h >> 15)) & ((1u << RecentVectorBits) - 1)];
-}
+static inline RecentVector& RecentSlot(point p) { return Recent[BitsHash(p) & ((1u << RecentVectorBits) - 1)]; }
 
 // The texts of the mesh being written, by vertex number, positions and
 // normals apart: the cells and faces of a mesh name each vertex several
@@ -145,7 +141,7 @@ static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
         if ((used & (1 << k)) == 0) continue;
         const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
                                       std::bit_cast<std::uint32_t>(p[k].z)};
-        RecentVector* recent = &RecentSlot(key);
+        RecentVector* recent = &RecentSlot(p[k]);
         if (recent->length != 0 && std::memcmp(recent->key, key, sizeof key) == 0) {
             t.text[slot] = recent->text;
             t.length[slot] = recent->length;
