@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Trivex::ResetProgram();
     // A bit set turns its option from the default. The byte is taken after
     // an XOR with a blank, so that a drawing's usual first byte (a blank)
-    // keeps every default; bits 6 and 7 choose nothing. ReadyScene writes a
+    // keeps every default; bit 7 chooses nothing. ReadyScene writes a
     // scene beside the include: in memory there is no file name, and the
     // scene writer must write no file then.
     const std::uint8_t pick = size > 0 ? static_cast<std::uint8_t>(data[0] ^ ' ') : 0;
@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Trivex::ReadyScene = (pick & 8) != 0;
     Trivex::FullGeometry = (pick & 16) != 0;
     Trivex::Mesh2Output = (pick & 32) != 0;
+    Trivex::WiresOn = (pick & 64) != 0;
     Trivex::GraphicsOn = 0;
     std::string scene;
     Trivex::AttachOutput(&scene);

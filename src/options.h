@@ -12,5 +12,6 @@ extern std::int16_t GraphicsOn;         // g, default 0: the wireframe preview (
 extern std::int16_t ReadyScene;         // r, default 0: a ready scene beside the include (run, write_scene, the boxes)
 extern std::int16_t FullGeometry;       // f, default 0: INSERT rotation and arrays, more kinds (sections, read_polyline, write_block)
 extern std::int16_t Mesh2Output;        // m, default 0: meshes and runs of 3DFACEs as mesh2 (sections)
+extern std::int16_t WiresOn;            // w, default 0: line work without thickness as wires (sections, write_wire)
 
 }  // namespace Trivex

@@ -39,6 +39,7 @@ std::int16_t GraphicsOn;
 std::int16_t ReadyScene;
 std::int16_t FullGeometry;
 std::int16_t Mesh2Output;
+std::int16_t WiresOn;
 
 // Each option: the word of the usage text (its first letter selects it),
 // what it does, its flag and the flag's value at start.
@@ -55,6 +56,7 @@ static const struct {
     {"ready", "scene ready to render (.pov) on/off", &ReadyScene, 0},
     {"full", "full geometry (rotated inserts, more entities) on/off", &FullGeometry, 0},
     {"mesh2", "meshes as mesh2 on/off", &Mesh2Output, 0},
+    {"wires", "lines, arcs, curves and polylines as wires on/off", &WiresOn, 0},
 };
 
 static void ResetOptions() {

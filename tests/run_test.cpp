@@ -21,6 +21,7 @@ const char* const Usage =
     "\tready    [-] : scene ready to render (.pov) on/off\n"
     "\tfull     [-] : full geometry (rotated inserts, more entities) on/off\n"
     "\tmesh2    [-] : meshes as mesh2 on/off\n"
+    "\twires    [-] : lines, arcs, curves and polylines as wires on/off\n"
     "\nExample : TRIVEX spanner spanner -c +l\n\n";
 
 const char* const Empty = "  0\nEOF\n";
@@ -213,18 +214,20 @@ TEST(ReadySceneFile, AFailedWriteIsReportedAsForTheInclude) {
 TEST(Options, SetTheFlagsInOrder) {
     const struct {
         std::vector<std::string> options;
-        int camera, layers, smooth, graphics, ready, full, mesh2;
+        int camera, layers, smooth, graphics, ready, full, mesh2, wires;
     } cases[] = {
-        {{}, 1, 1, 1, 0, 0, 0, 0},
-        {{"-C"}, 0, 1, 1, 0, 0, 0, 0},
-        {{"-camera", "+c"}, 1, 1, 1, 0, 0, 0, 0},
-        {{"-s", "+s"}, 1, 1, 1, 0, 0, 0, 0},
-        {{"+g", "-g"}, 1, 1, 1, 0, 0, 0, 0},
-        {{"+GRID"}, 1, 1, 1, 1, 0, 0, 0},
-        {{"-layer", "-smooth"}, 1, 0, 0, 0, 0, 0, 0},
-        {{"-x", "-", "+"}, 1, 1, 1, 0, 0, 0, 0},
-        {{"+Ready", "+full", "+M"}, 1, 1, 1, 0, 1, 1, 1},
-        {{"+r", "-rr", "+f", "-fast", "+mesh2"}, 1, 1, 1, 0, 0, 0, 1},
+        {{}, 1, 1, 1, 0, 0, 0, 0, 0},
+        {{"-C"}, 0, 1, 1, 0, 0, 0, 0, 0},
+        {{"-camera", "+c"}, 1, 1, 1, 0, 0, 0, 0, 0},
+        {{"-s", "+s"}, 1, 1, 1, 0, 0, 0, 0, 0},
+        {{"+g", "-g"}, 1, 1, 1, 0, 0, 0, 0, 0},
+        {{"+GRID"}, 1, 1, 1, 1, 0, 0, 0, 0},
+        {{"-layer", "-smooth"}, 1, 0, 0, 0, 0, 0, 0, 0},
+        {{"-x", "-", "+"}, 1, 1, 1, 0, 0, 0, 0, 0},
+        {{"+Ready", "+full", "+M"}, 1, 1, 1, 0, 1, 1, 1, 0},
+        {{"+r", "-rr", "+f", "-fast", "+mesh2"}, 1, 1, 1, 0, 0, 0, 1, 0},
+        {{"+Wires"}, 1, 1, 1, 0, 0, 0, 0, 1},
+        {{"+w", "-wide"}, 1, 1, 1, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         ResetProgram();
@@ -240,6 +243,7 @@ TEST(Options, SetTheFlagsInOrder) {
         EXPECT_EQ(Trivex::ReadyScene, c.ready);
         EXPECT_EQ(Trivex::FullGeometry, c.full);
         EXPECT_EQ(Trivex::Mesh2Output, c.mesh2);
+        EXPECT_EQ(Trivex::WiresOn, c.wires);
     }
     ResetProgram();
 }
