@@ -239,6 +239,11 @@ class Reference:
             self.corners.extend(t)
 
 
+def is_layout(name):
+    """Anonymous blocks are declared with +f, but not the layouts."""
+    return name.upper().startswith(("*MODEL_SPACE", "*PAPER_SPACE"))
+
+
 def ocs_points(ocs, points):
     return [v3(ocs.to_wcs(p)) for p in points]
 
@@ -247,12 +252,19 @@ def add_entity(e, ref, depth=0):
     kind = e.dxftype()
     if kind == "INSERT":
         name = e.dxf.name
-        if name.startswith("*") or name in EXCLUDED or depth > 20:
+        if is_layout(name) or name in EXCLUDED or depth > 20:
             return
         inserts = list(e.multi_insert()) if e.mcount > 1 else [e]
         for ins in inserts:
             for sub in ins.virtual_entities():
                 add_entity(sub, ref, depth + 1)
+    elif kind == "DIMENSION":
+        # ezdxf moves the block's copies by group 12 taken through the frame.
+        name = e.dxf.get("geometry", "")
+        if not name or is_layout(name) or name in EXCLUDED or depth > 20 or name not in e.doc.blocks:
+            return
+        for sub in e.virtual_entities():
+            add_entity(sub, ref, depth + 1)
     elif kind == "3DFACE":
         ref.faces([e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3])
     elif kind in ("SOLID", "TRACE"):

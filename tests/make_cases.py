@@ -251,3 +251,21 @@ ents = insert("A-WALL-FULL","$TCHSYS$DOOR2D",[(10,"5"),(20,"0"),(30,"0")]) \
      + circ("finger proximal",(0,0,0),1) \
      + insert("A-WALL-FULL","$TCHSYS$DOOR2D",[(10,"7"),(20,"0"),(30,"0")])
 W("NAMES", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+# anonymous blocks and DIMENSIONs (+f, +w): a dimension's *D block with its arrowheads, line
+# and text, placed at the origin and moved by group 12 in a frame upside down (its defpoint
+# 10 moves nothing); a *U block inserted; the layouts and the five reserved names stay out
+dim_block = solid("SOLID","DIMS",[(0,0,0),(0.5,0.125,0),(0.5,-0.125,0),(0.5,-0.125,0)]) \
+          + solid("SOLID","DIMS",[(4,0,0),(3.5,0.125,0),(3.5,-0.125,0),(3.5,-0.125,0)]) \
+          + [(0,"LINE"),(8,"DIMS"),(10,"0"),(20,"0"),(30,"0"),(11,"4"),(21,"0"),(31,"0")] \
+          + [(0,"TEXT"),(8,"DIMS"),(10,"1.75"),(20,"0.25"),(30,"0"),(40,"0.5"),(1,"4")]
+def dimension(name, more=()):
+    return [(0,"DIMENSION"),(8,"DIMS"),(2,name),(10,"4"),(20,"0"),(30,"0"),(11,"2"),(21,"0.5"),(31,"0"),(70,"32"),(1,"")] + list(more)
+blocks = block("*U2","0", face("PANEL",(0,0,0),(1,0,0),(1,1,0),(0,1,0)), [(8,"0")]) \
+       + block("*D1","DIMS", dim_block, [(8,"DIMS")]) \
+       + block("*Model_Space","0", [], [(8,"0")]) \
+       + block("AME_SOL","0", face("PANEL",(7,7,7),(8,7,7),(8,8,7),(7,8,7)), [(8,"0")])
+ents = dimension("*D1") + dimension("*D1",[(12,"1"),(22,"2"),(32,"0"),(210,"0"),(220,"0"),(230,"-1")]) \
+     + dimension("AME_SOL") + dimension("") + insert("PANEL","*U2",[(10,"5"),(20,"0"),(30,"0")]) \
+     + insert("0","*Model_Space") + insert("0","AME_SOL")
+W("DIMENSION", R2000HEADER + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+arg("DIMENSION", "+f")

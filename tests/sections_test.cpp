@@ -61,19 +61,31 @@ struct Walker : Converter {
     }
 };
 
+// Anonymous blocks are kept out by default and declared with full geometry
+// or wires; the layouts and the five reserved names are out either way.
 TEST(InExcludeList, AnonymousAndTheFiveReservedNamesExactly) {
     const struct {
         const char* name;
-        int excluded;
+        int excluded;     // by default
+        int with_option;  // with +f, and with +w
     } Cases[] = {
-        {"AME_SOL", 1}, {"AME_NIL", 1}, {"AME_FRZ", 1}, {"AVE_RENDER", 1}, {"AME_JNK", 1},
-        {"*X12", 1},    {"*", 1},       {"*MODEL_SPACE", 1},
-        {"ame_sol", 0}, {"AME_SOL2", 0}, {"AME_SO", 0}, {" AME_SOL", 0}, {"X*", 0}, {"", 0}, {"TABLE", 0},
+        {"AME_SOL", 1, 1}, {"AME_NIL", 1, 1}, {"AME_FRZ", 1, 1}, {"AVE_RENDER", 1, 1}, {"AME_JNK", 1, 1},
+        {"*X12", 1, 0},    {"*", 1, 0},       {"*U94", 1, 0},    {"*D3", 1, 0},
+        {"*MODEL_SPACE", 1, 1}, {"*Model_Space", 1, 1}, {"*Paper_Space", 1, 1}, {"*Paper_Space0", 1, 1},
+        {"*Model_Spac", 1, 0},  {"*PAPER-SPACE", 1, 0}, {"*Paper_Spac\xc5", 1, 0},
+        {"ame_sol", 0, 0}, {"AME_SOL2", 0, 0}, {"AME_SO", 0, 0}, {" AME_SOL", 0, 0}, {"X*", 0, 0}, {"", 0, 0},
+        {"TABLE", 0, 0},   {"MODEL_SPACE", 0, 0},
     };
-    for (const auto& c : Cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(InExcludeList(c.name), c.excluded);
+    for (int option = 0; option < 3; ++option) {
+        ResetProgram();
+        FullGeometry = option == 1;
+        WiresOn = option == 2;
+        for (const auto& c : Cases) {
+            SCOPED_TRACE(std::string(c.name) + " option " + std::to_string(option));
+            EXPECT_EQ(InExcludeList(c.name), option ? c.with_option : c.excluded);
+        }
     }
+    ResetProgram();
 }
 
 TEST_F(Sections, HeaderEndsAtTheFirstValueEndsecWhateverItsCode) {

@@ -1,8 +1,12 @@
 // The flat entity readers: one CIRCLE into Circle, one 3DFACE into Face3D,
-// one INSERT (and the attributes that follow it) into Insert. Each reads In
+// one INSERT (and the attributes that follow it) into Insert, and one
+// DIMENSION into Insert as the placing of its block. Each reads In
 // into Group from the group after the entity's name up to the next group
 // with code 0, which it leaves pushed back for the walker. Only the fields
 // set below are reset; every other field carries over from the last entity.
+#include <cstring>
+
+#include "ocs.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -97,6 +101,41 @@ void ReadInsert() {
     // Past a SEQEND with a handle the current group is its layer: that one
     // belongs to no one and is not handed back.
     if (Group.code == 0) Group.lastread = 1;
+}
+
+void ReadDimension() {
+    // The block's members stand in the world already; group 12, in the
+    // dimension's frame, moves the copies made by baseline and continued
+    // dimensions and is mostly the origin.
+    point at = ZeroVector, normal = ZUnit;
+    Insert.Name[0] = '\0';
+    std::strcpy(Insert.Layer, "0");
+    Insert.Colour = -1;
+    Insert.Attributes = 0;
+    Insert.Scale = {1.0f, 1.0f, 1.0f};
+    Insert.Normal = ZeroVector;
+    Insert.Rotation = 0.0f;
+    Insert.ColumnCount = Insert.RowCount = 1;
+    Insert.ColumnSpacing = Insert.RowSpacing = 0.0f;
+    In >> Group;
+    while (Group.code != 0) {
+        switch (Group.code) {
+            case 2: Assign(Insert.Name, Group); break;
+            case 5: Assign(Insert.Handle, Group); break;
+            case 8: Assign(Insert.Layer, Group); break;
+            case 12: Assign(at.x, Group); break;
+            case 22: Assign(at.y, Group); break;
+            case 32: Assign(at.z, Group); break;
+            case 62: Assign(Insert.Colour, Group); break;
+            case 210: Assign(normal.x, Group); break;
+            case 220: Assign(normal.y, Group); break;
+            case 230: Assign(normal.z, Group); break;
+            default: break;
+        }
+        In >> Group;
+    }
+    Insert.Insertion = OcsToWorld(OcsOf(normal), at);
+    Group.lastread = 1;
 }
 
 }  // namespace Trivex

@@ -30,7 +30,9 @@ void ReadBlocks();
 // The entities up to the group whose value is Terminate ("ENDSEC" or
 // "ENDBLK"), each read and written in Mode; returns with it consumed.
 void ReadEntities(const char* Terminate, WriteMode Mode);
-// 1 for an anonymous block (name starting with '*') and the excluded ones.
+// 1 for the five excluded names, and for an anonymous block (name starting
+// with '*') unless full geometry or wires are on; the layouts *Model_Space
+// and *Paper_Space... always.
 int InExcludeList(const char* Name);
 
 // --- entity readers (read_entities.cpp, read_polyline.cpp) ---
@@ -41,6 +43,9 @@ void Read3DFace();
 // After a SEQEND of attributes with a handle the current group (its layer)
 // is no code 0 and is not pushed back: the walker reads on from there.
 void ReadInsert();
+// A DIMENSION into Insert: its block (group 2) placed at the origin of the
+// dimension's frame, moved by group 12 where that is given.
+void ReadDimension();
 // Reads the VERTEX records up to SEQEND and returns with SEQEND consumed;
 // with no vertices following, the next code-0 group is pushed back instead.
 void ReadPolyLine();

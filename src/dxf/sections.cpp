@@ -27,8 +27,26 @@ void BlocksSection() { ReadBlocks(); }
 
 void EntitiesSection() { ReadEntities("ENDSEC", Single); }
 
+// With full geometry or wires the anonymous blocks are declared and placed
+// like any other: they hold the hatches, dimensions and mirrored copies that
+// those options draw. The layouts (*Model_Space, *Paper_Space...) are never
+// inserted and stay out.
+static int AnonymousBlocksOn() { return FullGeometry || WiresOn; }
+
+static inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+static int IsLayoutBlock(const char* Name) {
+    static const char* const Layouts[2] = {"*MODEL_SPACE", "*PAPER_SPACE"};
+    for (const char* layout : Layouts) {
+        std::size_t k = 0;
+        while (layout[k] && Upper(Name[k]) == layout[k]) ++k;
+        if (!layout[k]) return 1;
+    }
+    return 0;
+}
+
 int InExcludeList(const char* Name) {
-    if (Name[0] == '*') return 1;
+    if (Name[0] == '*' && (!AnonymousBlocksOn() || IsLayoutBlock(Name))) return 1;
     for (const char* excluded : ExcludeList) {
         if (std::strcmp(Name, excluded) == 0) return 1;
     }
@@ -106,6 +124,10 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
         } else if (ValueIs("INSERT")) {
             ReadInsert();
             if (!InExcludeList(Insert.Name)) WriteInsertEntity(Insert);
+        } else if (Group.code == 0 && AnonymousBlocksOn() && ValueIs("DIMENSION")) {
+            // Its anonymous block holds what CAD draws for it.
+            ReadDimension();
+            if (Insert.Name[0] && !InExcludeList(Insert.Name)) WriteInsertEntity(Insert);
         } else if (!FullGeometry || Group.code != 0) {
             // Any other group, of any other entity, is passed over. The
             // kinds below are matched on code 0 as well: a layer may well
