@@ -1,5 +1,6 @@
 // The text table: texts in one growing block, their numbers in an open
-// addressing hash kept at most half full.
+// addressing hash kept at most half full, keyed (keyed_hash.h) so that no
+// set of names can crowd one run of slots.
 #include "text_table.h"
 
 #include <cstdlib>
@@ -7,14 +8,18 @@
 #include <iostream>
 
 #include "exit.h"
+#include "keyed_hash.h"
 #include "progress.h"
 
 namespace Trivex {
 
-static std::uint32_t HashOf(const char* text, std::size_t length) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (std::size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    return h ^ (h >> 16);
+std::uint32_t HomeOf(const TextTable_Type& table, const char* text, std::size_t length) {
+    return HomeSlot(HashBytes(text, length), table.mask);
+}
+
+std::size_t LengthOf(const TextTable_Type& table, std::uint32_t n) {
+    const std::size_t end = n + 1 < table.count ? table.start[n + 1] : table.used;
+    return end - table.start[n] - 1;
 }
 
 [[noreturn]] static void OutOfMemory() {
@@ -31,17 +36,18 @@ void* ResizeBlock(void* block, std::size_t bytes) {
 
 std::int64_t FindText(const TextTable_Type& table, const char* text, std::size_t length) {
     if (table.count == 0) return -1;
-    for (std::uint32_t i = HashOf(text, length) & table.mask;; i = (i + 1) & table.mask) {
+    for (std::uint32_t i = HomeOf(table, text, length);; i = (i + 1) & table.mask) {
         std::uint32_t n = table.slot[i];
         if (n == 0) return -1;
-        const char* held = table.text + table.start[n - 1];
-        if (std::memcmp(held, text, length) == 0 && held[length] == '\0') return n - 1;
+        // The lengths first: a shorter text may stand at the very end of the
+        // block, with nothing to compare behind its NUL.
+        if (LengthOf(table, n - 1) == length && std::memcmp(table.text + table.start[n - 1], text, length) == 0)
+            return n - 1;
     }
 }
 
 static void Place(TextTable_Type& table, std::uint32_t n) {
-    const char* text = TextOf(table, n);
-    std::uint32_t i = HashOf(text, std::strlen(text)) & table.mask;
+    std::uint32_t i = HomeOf(table, TextOf(table, n), LengthOf(table, n));
     while (table.slot[i] != 0) i = (i + 1) & table.mask;
     table.slot[i] = n + 1;
 }

@@ -26,6 +26,10 @@ std::int64_t FindText(const TextTable_Type& table, const char* text, std::size_t
 // out of memory ends the run (ExitProgram).
 std::uint32_t AddText(TextTable_Type& table, const char* text, std::size_t length);
 inline const char* TextOf(const TextTable_Type& table, std::uint32_t n) { return table.text + table.start[n]; }
+// The length of text n, from where the next one starts (or the end in use).
+std::size_t LengthOf(const TextTable_Type& table, std::uint32_t n);
+// The slot where the search for a text starts (a table with slots).
+std::uint32_t HomeOf(const TextTable_Type& table, const char* text, std::size_t length);
 // Empties the table and frees its storage.
 void ClearTextTable(TextTable_Type& table);
 // realloc for the arrays kept beside a table; running out of memory ends
