@@ -75,8 +75,9 @@ void NoteProgress(std::size_t bytes) {
     // Blanks over what is left of a longer line before.
     int length = n;
     while (length < Progress.shown && length < ProgressSize) line[1 + length++] = ' ';
-    std::cerr.write(line, 1 + length);
+    // Counted before it is written: a signal in the write erases it whole.
     Progress.shown = n;
+    std::cerr.write(line, 1 + length);
 }
 
 void EraseProgress() {
@@ -89,6 +90,20 @@ void EraseProgress() {
     Progress.shown = 0;
 }
 
+void EraseProgressOnSignal() {
+    const int shown = Progress.shown;
+    if (!shown) return;
+    char blanks[ProgressSize + 2];
+    blanks[0] = '\r';
+    std::memset(blanks + 1, ' ', static_cast<std::size_t>(shown));
+    blanks[1 + shown] = '\r';
+    ssize_t written = write(2, blanks, static_cast<std::size_t>(shown) + 2);
+    (void)written;
+    Progress.shown = 0;
+}
+
+std::ostream* ConsoleOut = &std::cout;
+
 void StopProgress() {
     EraseProgress();
     ProgressOn = 0;
@@ -97,6 +112,7 @@ void StopProgress() {
 void ResetProgress() {
     ProgressOn = 0;
     Progress = {};
+    ConsoleOut = &std::cout;
 }
 
 }  // namespace Trivex

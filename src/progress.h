@@ -1,9 +1,11 @@
 // The progress line of a long run on a terminal: the share of the input
 // read, the megabytes read and the rate, on standard error. Drawn from the
 // input's refills, so it costs one test of ProgressOn per buffer of input
-// when it is off. Owns the progress state. A low layer may include this.
+// when it is off. Owns the progress state, and ConsoleOut, where the
+// messages meant for standard output go. A low layer may include this.
 #pragma once
 #include <cstddef>
+#include <iosfwd>
 
 namespace Trivex {
 
@@ -28,8 +30,16 @@ void EraseProgress();
 // Erases the line for good: the run has ended.
 void StopProgress();
 
-// Off, with no line shown and nothing counted, as at program start
-// (ResetProgram); writes nothing.
+// The same from a signal handler: one write(), nothing buffered.
+void EraseProgressOnSignal();
+
+// The banner and the errors in the input: standard output, or standard
+// error when the include itself goes to standard output (ResetProgress
+// sets it back to standard output).
+extern std::ostream* ConsoleOut;
+
+// Off, with no line shown and nothing counted, and ConsoleOut standard
+// output, as at program start (ResetProgram); writes nothing.
 void ResetProgress();
 
 // The line's text for `read` of `size` bytes (size 0: unknown) in `seconds`,

@@ -2,6 +2,7 @@
 // files, the section loop, the ready scene and the end of the program. Owns
 // Inputfile, Outputfile, Scenefile and the option flags.
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,32 +75,80 @@ static char OutputPath[NameSize];
 // The ready scene's name, made from the output's by SceneName.
 static char ScenePath[NameSize];
 
+// What a name on the command line stands for.
+enum NameKind { FileName = 0, StandardStream = 1, DeviceName = 2 };
+static int InputKind = FileName;
+static int OutputKind = FileName;
+
+// The files a signal removes, as they are incomplete until the run ends:
+// bit 0 the include, bit 1 the scene.
+static volatile std::sig_atomic_t RemoveOnSignal = 0;
+
 void WriteBanner() {
-    std::cout << "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n";
+    *ConsoleOut << "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n";
+}
+
+void WriteUsage(std::ostream& to) {
+    to << "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n"
+       << "         TRIVEX -h | --help | --version\n\n"
+       << "where [options] can be (defaults in []) : \n";
+    for (const auto& o : Options) {
+        char word[9];
+        std::snprintf(word, sizeof word, "%-8s", o.Word);
+        to << "\t" << word << " [" << (o.Default ? '+' : '-') << "] : " << o.Help << "\n";
+    }
+    to << "\n\"-\" names standard input or output; with the include on standard output\n"
+       << "every message goes to standard error.\n"
+       << "\nExample : TRIVEX spanner spanner -c +l\n\n";
 }
 
 int CheckArguments(int argc) {
     if (argc >= 3) return 1;
-    std::cerr << "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n\n"
-              << "where [options] can be (defaults in []) : \n";
-    for (const auto& o : Options) {
-        char word[9];
-        std::snprintf(word, sizeof word, "%-8s", o.Word);
-        std::cerr << "\t" << word << " [" << (o.Default ? '+' : '-') << "] : " << o.Help << "\n";
-    }
-    std::cerr << "\nExample : TRIVEX spanner spanner -c +l\n\n";
+    WriteUsage(std::cerr);
     return 0;
 }
 
-// Copies the name, adds the extension when it holds no dot at all. 0 when
-// the result would not fit (it is then cut, for the message only).
+int HelpAsked(int argc, char** argv) {
+    for (int i = 1; i < argc && i <= 2; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) return 2;
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) return 1;
+    }
+    return 0;
+}
+
+// A device, a pipe or a socket, and an open descriptor named through
+// /dev/fd or /proc (a shell's process substitution gives /dev/fd/63): an
+// extension would make it another file.
+static int IsDevice(const char* name) {
+    static const char* const Descriptors[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    static const char* const DescriptorFolders[] = {"/dev/fd/", "/proc/self/fd/"};
+    for (const char* d : Descriptors)
+        if (std::strcmp(name, d) == 0) return 1;
+    for (const char* d : DescriptorFolders)
+        if (std::strncmp(name, d, std::strlen(d)) == 0) return 1;
+    struct stat st;
+    return stat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+int KindOfName(const char* name) {
+    if (std::strcmp(name, "-") == 0) return StandardStream;
+    return IsDevice(name) ? DeviceName : FileName;
+}
+
+// Copies the name, adds the extension when the file's own name, its last
+// path component, holds no dot (a dot in a folder's name, "./" and "../"
+// do not count). A device, a pipe or "-" is taken as typed. 0 when the
+// result would not fit (it is then cut, for the message only).
 static int CompleteName(const char* name, const char* extension, char* path) {
+    const char* slash = std::strrchr(name, '/');
+    const char* own = slash ? slash + 1 : name;
+    const int add = !std::strchr(own, '.') && KindOfName(name) == FileName;
     std::size_t n = std::strlen(name);
-    std::size_t total = n + (std::strchr(name, '.') ? 0 : std::strlen(extension));
+    std::size_t total = n + (add ? std::strlen(extension) : 0);
     std::size_t copied = n < NameSize - 1 ? n : NameSize - 1;
     std::memcpy(path, name, copied);
     path[copied] = '\0';
-    if (!std::strchr(name, '.') && copied == n) {
+    if (add && copied == n) {
         std::strncat(path, extension, NameSize - 1 - copied);
     }
     return total < NameSize;
@@ -127,6 +176,8 @@ static int SceneName(const char* output, char* path) {
 }
 
 int CompleteNames(const char* input, const char* output) {
+    InputKind = KindOfName(input);
+    OutputKind = KindOfName(output);
     int fits = CompleteName(input, ".DXF", InputPath);
     fits |= CompleteName(output, ".INC", OutputPath) << 1;
     if (fits & 2) fits |= SceneName(OutputPath, ScenePath) << 2;
@@ -190,15 +241,30 @@ static int SameFile(const struct stat& a, const char* path) {
     return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+int IncludeOnStandardOutput() {
+    if (OutputKind == StandardStream) return 1;
+    // /dev/stdout, or the file standard output already writes.
+    struct stat out;
+    return OutputKind == DeviceName && fstat(1, &out) == 0 && SameFile(out, OutputPath);
+}
+
 void OpenFiles() {
-    if (!OpenInput(InputPath)) {
-        std::string other = FindIgnoringCase(InputPath);
+    if (InputKind == StandardStream) {
+        if (!OpenStandardInput()) OpenFailure(Inputfile, " for input");
+    } else if (!OpenInput(InputPath)) {
+        std::string other = InputKind == FileName ? FindIgnoringCase(InputPath) : std::string();
         if (other.empty() || !OpenInput(other.c_str())) OpenFailure(Inputfile, " for input");
     }
     // Opening the input itself for output would empty the drawing unread.
     struct stat in_st, out_st;
-    int have_input = fstat(In.fd, &in_st) == 0;
-    if (have_input && SameFile(in_st, OutputPath)) OpenFailure(Outputfile, " for output : it is the input file");
+    int have_input = fstat(In.fd, &in_st) == 0 && S_ISREG(in_st.st_mode);
+    if (have_input && OutputKind == StandardStream && fstat(1, &out_st) == 0 && in_st.st_dev == out_st.st_dev &&
+        in_st.st_ino == out_st.st_ino) {
+        OpenFailure(Outputfile, " for output : it is the input file");
+    }
+    if (have_input && OutputKind != StandardStream && SameFile(in_st, OutputPath)) {
+        OpenFailure(Outputfile, " for output : it is the input file");
+    }
     // The scene, written at the end, must not replace either file.
     if (ReadyScene) {
         if (have_input && SameFile(in_st, ScenePath)) OpenFailure(Scenefile, " for output : it is the input file");
@@ -207,7 +273,11 @@ void OpenFiles() {
             OpenFailure(Scenefile, " for output : it is the include file");
         }
     }
-    if (!OpenOutput(OutputPath)) OpenFailure(Outputfile, " for output");
+    if (OutputKind == StandardStream ? !OpenStandardOutput() : !OpenOutput(OutputPath)) {
+        OpenFailure(Outputfile, " for output");
+    }
+    // Only a file this run made or emptied is removed when it is cut short.
+    if (OutputKind == FileName && fstat(Out.fd, &out_st) == 0 && S_ISREG(out_st.st_mode)) RemoveOnSignal = 1;
 }
 
 // The preview has its own key waits, and a pipe or a file wants no
@@ -309,12 +379,16 @@ void ResetProgram() {
     ResetProgress();
     ResetOptions();
     Inputfile[0] = Outputfile[0] = Scenefile[0] = InputPath[0] = OutputPath[0] = ScenePath[0] = '\0';
+    InputKind = OutputKind = FileName;
+    RemoveOnSignal = 0;
     ExitJump = nullptr;
     Closing = 0;
 }
 
 int WriteSceneFile() {
+    RemoveOnSignal = RemoveOnSignal | 2;
     if (!OpenOutput(ScenePath)) {
+        RemoveOnSignal = RemoveOnSignal & 1;
         EraseProgress();
         std::cerr << "\nCannot open " << Scenefile << " for output\n";
         return 1;
@@ -330,14 +404,54 @@ int WriteSceneFile() {
     return 0;
 }
 
+// SIGINT and SIGTERM: the include and the scene written so far are cut
+// short, so they go, with the progress line; then the program ends by the
+// signal itself, as its caller expects. Only what a signal handler may call.
+static void EndBySignal(int signal) {
+    EraseProgressOnSignal();
+    if (RemoveOnSignal & 1) unlink(OutputPath);
+    if (RemoveOnSignal & 2) unlink(ScenePath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+static void CatchSignals() {
+    for (int s : {SIGINT, SIGTERM}) {
+        struct sigaction old;
+        // A signal ignored when the program started (nohup, a background
+        // job) stays ignored.
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction on = {};
+        on.sa_handler = EndBySignal;
+        sigemptyset(&on.sa_mask);
+        sigaction(s, &on, nullptr);
+    }
+}
+
 int RunTrivex(int argc, char** argv) {
+    if (int asked = HelpAsked(argc, argv)) {
+        WriteBanner();
+        if (asked == 1) WriteUsage(std::cout);
+        std::cout.flush();
+        return std::cout.good() ? 0 : 1;
+    }
+    int fits = argc >= 3 ? CompleteNames(argv[1], argv[2]) : 0;
+    // The include alone on standard output: the banner and messages go to standard error.
+    if (argc >= 3 && IncludeOnStandardOutput()) ConsoleOut = &std::cerr;
     WriteBanner();
     if (!CheckArguments(argc)) return 1;
-    int fits = CompleteNames(argv[1], argv[2]);
     ApplyOptions(argc, argv);
     if (!(fits & 1)) OpenFailure(Inputfile, " for input");
     if (!(fits & 2)) OpenFailure(Outputfile, " for output");
+    if (ReadyScene && OutputKind != FileName) {
+        EraseProgress();
+        std::cerr << "\nNo ready scene (+r) beside "
+                  << (OutputKind == StandardStream ? "standard output" : Outputfile)
+                  << " : the scene needs an include file to stand beside\n";
+        ExitProgram(1);
+    }
     if (ReadyScene && !(fits & 4)) OpenFailure(Scenefile, " for output");
+    CatchSignals();
     OpenFiles();
     if (GraphicsOn) OpenScreen(Inputfile);
     StartProgressOnTerminal();
@@ -346,6 +460,7 @@ int RunTrivex(int argc, char** argv) {
     // The scene needs the whole drawing's names and box: it comes last,
     // and only after a complete conversion.
     if (status == 0 && ReadyScene) status = WriteSceneFile();
+    RemoveOnSignal = 0;
     return status;
 }
 

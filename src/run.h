@@ -4,6 +4,7 @@
 #pragma once
 #include <csetjmp>
 #include <cstddef>
+#include <iosfwd>
 
 #include "exit.h"
 
@@ -19,13 +20,26 @@ extern char Scenefile[NameSize];  // the ready scene (option r), as the messages
 // the section loop, and the close. Returns the exit status.
 int RunTrivex(int argc, char** argv);
 
+// The banner, on ConsoleOut.
 void WriteBanner();
+void WriteUsage(std::ostream& to);
 // Usage text on standard error when fewer than two names are given; 0 then.
 int CheckArguments(int argc);
-// Fills Inputfile, Outputfile and Scenefile: default extensions, the
-// scene's ".pov", upper case. Returns bit 0 set when the input name fits its
-// 255 characters, bit 1 for the output, bit 2 for the scene.
+// 1 for -h or --help, 2 for --version, as the first or second argument; 0
+// otherwise.
+int HelpAsked(int argc, char** argv);
+// What a name stands for: 0 a file, 1 standard input or output ("-"), 2 a
+// device, pipe or socket, or an open descriptor's name (/dev/stdout,
+// /dev/fd/N), which is opened as typed.
+int KindOfName(const char* name);
+// Fills Inputfile, Outputfile and Scenefile: default extensions (when the
+// file's own name has no dot), the scene's ".pov", upper case. Returns bit
+// 0 set when the input name fits its 255 characters, bit 1 for the output,
+// bit 2 for the scene.
 int CompleteNames(const char* input, const char* output);
+// 1 when the include goes to standard output: "-", or a device name that
+// is the file standard output writes. After CompleteNames.
+int IncludeOnStandardOutput();
 void ApplyOptions(int argc, char** argv);
 // Opens In and Out under the names as typed with their extensions (the
 // messages show the completed, upper-cased names). Ends the run with status

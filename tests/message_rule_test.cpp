@@ -17,7 +17,7 @@ namespace {
 
 const std::regex Message(R"(std::(cerr|cout|clog)\s*(<<|\.write|\.put)|\b(f?printf|f?puts|perror)\s*\()");
 const std::regex FunctionHead(R"(^[A-Za-z].*\)\s*(const\s*)?\{$)");
-const char* const Exempt[] = {"void WriteBanner(", "int CheckArguments(", "void ApplyOptions("};
+const char* const Exempt[] = {"void WriteBanner(", "void WriteUsage(", "int CheckArguments(", "void ApplyOptions("};
 
 // Each message line that no EraseProgress() precedes, as "file:line: text".
 std::vector<std::string> BareMessages(const std::string& name, const std::string& text) {

@@ -40,13 +40,14 @@ inline std::filesystem::path ScratchDir(const std::string& name) {
     return dir;
 }
 
-// Runs program with args in dir; standard input is /dev/null.
+// Runs program with args in dir; standard input is /dev/null, or the file
+// `in` names.
 inline RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const std::string& in = "/dev/null") {
     std::string out = (dir / ".stdout").string(), err = (dir / ".stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string cwd = std::filesystem::current_path().string();
@@ -71,8 +72,9 @@ inline RunResult RunIn(const std::filesystem::path& dir, const std::string& prog
     return r;
 }
 
-inline RunResult RunTrivexIn(const std::filesystem::path& dir, const std::vector<std::string>& args) {
-    return RunIn(dir, TRIVEX_BINARY, args);
+inline RunResult RunTrivexIn(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                             const std::string& in = "/dev/null") {
+    return RunIn(dir, TRIVEX_BINARY, args, in);
 }
 
 // The sample drawing and every end-to-end fixture, in name order.

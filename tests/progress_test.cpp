@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <regex>
 #include <thread>
@@ -216,6 +217,88 @@ TEST(Progress, NotWithThePreview) {
     EXPECT_EQ(r.err.find("Reading"), std::string::npos) << testing::PrintToString(r.err);
     EXPECT_EQ(r.err.find('\r'), std::string::npos) << testing::PrintToString(r.err);
     EXPECT_NE(r.err.find(MeshWarning), std::string::npos) << testing::PrintToString(r.err);
+}
+
+// Interrupted (SIGINT, SIGTERM) while the line is shown: the line is
+// erased, the include and the scene, cut short, are removed, and the
+// program ends by the signal. The drawing comes through a FIFO, written
+// 16 KiB every 10 ms, so that the run is still reading when it is signalled.
+TEST(Progress, ASignalErasesTheLineAndRemovesThePartialFiles) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        OwnFolder own("progress_signal");
+        const fs::path& dir = own.dir;
+        const std::string drawing = LongDrawing();
+        fs::path fifo = dir / "in.dxf";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios raw;
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, slave, 2);
+        std::vector<std::string> args = {TRIVEX_BINARY, fifo.string(), (dir / "out").string(), "+r"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, TRIVEX_BINARY, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(slave);
+
+        int feed = open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(feed, 0);
+        std::string err;
+        char buffer[4096];
+        auto take = [&] {
+            for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+        };
+        // Fed until the line has been drawn twice, with most of the drawing still to come.
+        std::size_t fed = 0;
+        auto drawn = [&] {
+            std::size_t first = err.find("\rReading");
+            return first != std::string::npos && err.find("\rReading", first + 1) != std::string::npos;
+        };
+        while (!drawn() && fed < drawing.size() / 2) {
+            ssize_t n = write(feed, drawing.data() + fed, std::min<std::size_t>(16384, drawing.size() - fed));
+            ASSERT_GT(n, 0);
+            fed += static_cast<std::size_t>(n);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            take();
+        }
+        ASSERT_TRUE(drawn()) << testing::PrintToString(err);
+        EXPECT_TRUE(fs::exists(dir / "out.INC"));
+        kill(pid, signal);
+        int st = 0;
+        ASSERT_EQ(waitpid(pid, &st, 0), pid);
+        close(feed);
+        take();
+        close(master);
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == signal) << st;
+        EXPECT_FALSE(fs::exists(dir / "out.INC"));
+        EXPECT_FALSE(fs::exists(dir / "out.pov"));
+        // The last drawing, then blanks over its text between carriage returns.
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(err, m, std::regex(R"(\r(Reading : [^\r]*[^ \r]) *\r( +)\r$)")))
+            << testing::PrintToString(err);
+        EXPECT_EQ(m[2].length(), m[1].length()) << testing::PrintToString(err);
+    }
+}
+
+// An error ends the run as before: its partial include stays.
+TEST(Progress, AnErrorKeepsThePartialInclude) {
+    OwnFolder own("progress_error");
+    std::string drawing = LongDrawing();
+    WriteFile(own.dir / "cut.dxf", drawing.substr(0, drawing.size() / 2));
+    RunResult r = RunTrivexIn(own.dir, {"cut", "cut"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_GT(fs::file_size(own.dir / "cut.INC"), 100000u);
 }
 
 }  // namespace

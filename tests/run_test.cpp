@@ -12,7 +12,8 @@ using namespace TrivexTest;
 namespace {
 
 const char* const Usage =
-    "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n\n"
+    "\nSyntax : TRIVEX <input file> <output file> [+/-options]\n"
+    "         TRIVEX -h | --help | --version\n\n"
     "where [options] can be (defaults in []) : \n"
     "\tcamera   [+] : camera on/off\n"
     "\tlayer    [+] : layer name conversion on/off\n"
@@ -22,6 +23,8 @@ const char* const Usage =
     "\tfull     [-] : full geometry (rotated inserts, more entities) on/off\n"
     "\tmesh2    [-] : meshes as mesh2 on/off\n"
     "\twires    [-] : lines, arcs, curves and polylines as wires on/off\n"
+    "\n\"-\" names standard input or output; with the include on standard output\n"
+    "every message goes to standard error.\n"
     "\nExample : TRIVEX spanner spanner -c +l\n\n";
 
 const char* const Empty = "  0\nEOF\n";
@@ -51,10 +54,13 @@ TEST(CommandLine, CompletesNamesAndFindsThemWithoutRegardToCase) {
         {"spanner.dxf", "spanner", "spanner", "spanner.INC"},  // found as DOS would
         {"Spanner.Dxf", "SPANNER.DXF", "out.pov", "out.pov"},
         {"drawing.txt", "drawing.txt", "x", "x.INC"},  // a dot: no extension added
+        {"v1.0/Plan.Dxf", "v1.0/plan", "x", "x.INC"},  // in another folder, matched by its own name
+        {"v1.0/Plan.Dxf", "./v1.0/PLAN.DXF", "x", "x.INC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         fs::path dir = ScratchDir("names");
+        fs::create_directories(dir / "v1.0");
         WriteFile(dir / c.file, Empty);
         RunResult r = RunTrivexIn(dir, {c.input, c.output});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -73,7 +79,7 @@ TEST(CommandLine, ReportsOpenFailuresWithTheCompletedNames) {
         const char* message;
     } cases[] = {
         {{"missing", "out"}, "\nCannot open MISSING.DXF for input\n"},
-        {{"./sub.d/name", "out"}, "\nCannot open ./SUB.D/NAME for input\n"},  // the dot of the folder counts
+        {{"./sub.d/name", "out"}, "\nCannot open ./SUB.D/NAME.DXF for input\n"},  // only the file's own name counts
         {{"sub.d", "out"}, "\nCannot open SUB.D for input\n"},               // a folder is no drawing
         {{"Ab", "out"}, "\nCannot open AB.DXF for input\n"},                 // neither a.dxf nor A.DXF is ab
         {{"a.dxf", "nofolder/out"}, "\nCannot open NOFOLDER/OUT.INC for output\n"},
@@ -143,7 +149,7 @@ TEST(ReadySceneFile, WrittenBesideTheInclude) {
     } cases[] = {
         {"out", "out.INC", "out.pov"},
         {"sub/x.inc", "sub/x.inc", "sub/x.pov"},
-        {"a.b/c", "a.b/c", "a.b/c.pov"},  // a dot in the folder: no extension added or replaced
+        {"a.b/c", "a.b/c.INC", "a.b/c.pov"},  // a dot in the folder does not count
         {"two.dots.inc", "two.dots.inc", "two.dots.pov"},
     };
     for (const auto& c : cases) {
@@ -278,6 +284,161 @@ TEST(Run, NamesTheLineOfABadCode) {
     RunResult r = RunTrivexIn(dir, {"t", "t"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, Banner() + "Line [6] Error in input file : Invalid group code.\n");
+}
+
+TEST(CommandLine, HelpAndVersionOnStandardOutput) {
+    const struct {
+        std::vector<std::string> args;
+        bool usage;  // the usage text after the banner
+    } cases[] = {
+        {{"-h"}, true},
+        {{"--help"}, true},
+        {{"--version"}, false},
+        {{"d", "--help"}, true},     // in place of a name
+        {{"--version", "d"}, false},
+        {{"-h", "d", "+r"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        fs::path dir = ScratchDir("help");
+        WriteFile(dir / "d.dxf", Empty);
+        RunResult r = RunTrivexIn(dir, c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, Banner() + (c.usage ? Usage : ""));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // d.dxf alone
+    }
+    // Help that cannot be written is a failure.
+    fs::path dir = ScratchDir("help_full");
+    EXPECT_EQ(RunIn(dir, "sh", {"-c", std::string("'") + TRIVEX_BINARY + "' --help >/dev/full"}).status, 1);
+}
+
+// The default extension is judged on the file's own name, its last path
+// component: dots in folders, "./" and "../" do not count. For the input,
+// the include and the scene alike.
+TEST(CommandLine, ExtensionByTheFilesOwnName) {
+    const struct {
+        const char* typed;
+        const char* input;    // the drawing opened when the name is the input
+        const char* include;  // written when it is the output
+        const char* scene;    // beside it with +r
+    } cases[] = {
+        {"./x", "x.DXF", "x.INC", "x.pov"},
+        {"../work/x", "x.DXF", "x.INC", "x.pov"},
+        {"v1.0/x", "v1.0/x.DXF", "v1.0/x.INC", "v1.0/x.pov"},
+        {"x.dxf", "x.dxf", "x.dxf", "x.pov"},
+        {"dir.d/x.DXF", "dir.d/x.DXF", "dir.d/x.DXF", "dir.d/x.pov"},
+        {"dir.d/x", "dir.d/x.DXF", "dir.d/x.INC", "dir.d/x.pov"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::path top = ScratchDir("extension"), dir = top / "work";
+        for (const char* sub : {"v1.0", "dir.d"}) fs::create_directories(dir / sub);
+        WriteFile(dir / c.input, Empty);
+        RunResult in = RunTrivexIn(dir, {c.typed, "o"});
+        EXPECT_EQ(in.status, 0) << in.err;
+        EXPECT_TRUE(fs::exists(dir / "o.INC"));
+
+        fs::remove(dir / c.input);
+        WriteFile(dir / "d.dxf", Empty);
+        RunResult out = RunTrivexIn(dir, {"d.dxf", c.typed, "+r"});
+        EXPECT_EQ(out.status, 0) << out.err;
+        EXPECT_TRUE(fs::exists(dir / c.include));
+        EXPECT_TRUE(fs::exists(dir / c.scene));
+        // Nothing else was made: the folder holds d.dxf, o.INC, the two
+        // files and the folders.
+        std::size_t made = 0;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) made += e.is_regular_file();
+        EXPECT_EQ(made, 4u);
+    }
+}
+
+// "-" and the names of descriptors and devices: used as typed, never
+// completed with an extension.
+TEST(CommandLine, StandardStreamsAndDevices) {
+    fs::path dir = ScratchDir("streams");
+    std::string text = ReadFile(fs::path(TRIVEX_SOURCE_DIR) / "samples" / "SAMPLE.DXF");
+    WriteFile(dir / "d.dxf", text);
+    ASSERT_EQ(RunTrivexIn(dir, {"d", "file"}).status, 0);
+    const std::string include = ReadFile(dir / "file.INC");
+    ASSERT_FALSE(include.empty());
+    const std::string drawing = (dir / "d.dxf").string();
+
+    const struct {
+        std::vector<std::string> args;
+        const char* written;  // the file that holds the include, or nullptr for standard output
+    } cases[] = {
+        {{"-", "-"}, nullptr},
+        {{"/dev/stdin", "/dev/stdout"}, nullptr},
+        {{"/dev/fd/0", "/dev/fd/1"}, nullptr},
+        {{"d.dxf", "-"}, nullptr},
+        {{"-", "out"}, "out.INC"},
+        {{"/dev/stdin", "out"}, "out.INC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        fs::remove(dir / "out.INC");
+        RunResult r = RunTrivexIn(dir, c.args, drawing);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (c.written) {
+            EXPECT_EQ(r.out, Banner());
+            EXPECT_EQ(ReadFile(dir / c.written), include);
+            EXPECT_EQ(r.err, "");
+        } else {
+            // The stream holds the include alone; the banner went to standard error.
+            EXPECT_EQ(r.out, include);
+            EXPECT_EQ(r.err, Banner());
+        }
+        for (const char* stray : {"-.DXF", "-.INC", "out"}) EXPECT_FALSE(fs::exists(dir / stray)) << stray;
+    }
+    for (const char* device : {"/dev/stdout.INC", "/dev/fd/1.INC", "/dev/null.INC"}) EXPECT_FALSE(fs::exists(device));
+
+    // A device gets no extension; /dev/full reports its failed write.
+    RunResult null = RunTrivexIn(dir, {"d", "/dev/null"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    EXPECT_FALSE(fs::exists("/dev/null.INC"));
+    RunResult full = RunTrivexIn(dir, {"d", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "\nError writing /DEV/FULL\n");
+    EXPECT_FALSE(fs::exists("/dev/full.INC"));
+    // A pipe without a dot in its name, as a shell's process substitution gives.
+    RunResult piped = RunIn(dir, "bash", {"-c", std::string("'") + TRIVEX_BINARY + "' <(cat d.dxf) - 2>/dev/null"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, include);
+
+    // An error in the input goes to standard error with the banner.
+    WriteFile(dir / "cut.dxf", "  0\nSECTION\n  2\nENTITIES\n");
+    RunResult cut = RunTrivexIn(dir, {"cut", "-"});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_EQ(cut.err.rfind(Banner() + "Line [", 0), 0u) << cut.err;
+    EXPECT_NE(cut.err.find("] Error in input file : Unexpected end of file.\n"), std::string::npos) << cut.err;
+}
+
+// +r needs an include of its own name for the scene to stand beside;
+// standard input read into a file is the input all the same.
+TEST(CommandLine, RefusesWhatStandardStreamsCannotDo) {
+    fs::path dir = ScratchDir("streams_refused");
+    WriteFile(dir / "d.dxf", Empty);
+    const std::string drawing = (dir / "d.dxf").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"d", "-", "+r"}, "\nNo ready scene (+r) beside standard output : the scene needs an include file to stand beside\n"},
+        {{"d", "/dev/stdout", "+r"}, "\nNo ready scene (+r) beside /DEV/STDOUT : the scene needs an include file to stand beside\n"},
+        {{"-", "d.dxf"}, "\nCannot open D.DXF for output : it is the input file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult r = RunTrivexIn(dir, c.args, drawing);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, (c.args[1] == "d.dxf" ? "" : Banner()) + c.message);
+        EXPECT_EQ(r.out, c.args[1] == "d.dxf" ? Banner() : "");
+    }
+    EXPECT_EQ(ReadFile(dir / "d.dxf"), Empty);
+    EXPECT_FALSE(fs::exists(dir / "-.pov"));
+    EXPECT_FALSE(fs::exists(dir / "d.pov"));
 }
 
 }  // namespace

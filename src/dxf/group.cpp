@@ -25,7 +25,7 @@ Group_Type Group;
 
 void InputError(const Group_Type& g, const char* what) {
     EraseProgress();
-    std::cout << "Line [" << g.line << "] Error in input file : " << what << "\n";
+    *ConsoleOut << "Line [" << g.line << "] Error in input file : " << what << "\n";
     ExitProgram(1);
 }
 

@@ -103,6 +103,18 @@ int OpenInput(const char* name) {
     CloseInput();
     int fd = open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
+    return ReadInputFrom(fd);
+}
+
+int OpenStandardInput() {
+    CloseInput();
+    // A copy, so that closing the input leaves standard input as it was.
+    int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    return ReadInputFrom(fd);
+}
+
+int ReadInputFrom(int fd) {
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         close(fd);

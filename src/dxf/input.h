@@ -42,6 +42,12 @@ extern Input_Type In;
 // on success, 0 when it cannot be opened or is a directory. In is left
 // closed on failure.
 int OpenInput(const char* name);
+// The same for standard input ("-" on the command line), through a copy of
+// its descriptor.
+int OpenStandardInput();
+// The same for a descriptor already open, which the input now owns: closed
+// on failure too.
+int ReadInputFrom(int fd);
 
 // Reads the given bytes instead of a file, in the form their start tells.
 // They are not copied: they must outlive the reading.

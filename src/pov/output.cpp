@@ -18,6 +18,16 @@ int OpenOutput(const char* name) {
     return 1;
 }
 
+int OpenStandardOutput() {
+    CloseOutput();
+    // A copy: its close still reports what the file system reports late.
+    int fd = fcntl(1, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    Out.fd = fd;
+    Out.failed = 0;
+    return 1;
+}
+
 void AttachOutput(std::string* text) {
     CloseOutput();
     Out.memory = text;

@@ -25,6 +25,8 @@ extern Output_Type Out;
 
 // Creates or empties the file; 1 on success, 0 when it cannot be created.
 int OpenOutput(const char* name);
+// Writes to standard output ("-" on the command line); 0 when it is closed.
+int OpenStandardOutput();
 // Sends the text to a string from now on (tests). The string is appended to.
 void AttachOutput(std::string* text);
 void FlushOutput();
