@@ -16,7 +16,7 @@ namespace Trivex {
 struct Solid_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     point p[4];
     float Thickness;
     point Normal;
@@ -26,7 +26,7 @@ struct Solid_Type {
 struct Line_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     point Start;
     point End;
     float Thickness;
@@ -38,7 +38,7 @@ struct Line_Type {
 struct Arc_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     point Center;
     float Radius;
     float StartAngle;
@@ -52,7 +52,7 @@ struct Arc_Type {
 struct Outline_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     std::int16_t Closed;          // 1: a last segment joins the last vertex to the first
     float Elevation;
     float Thickness;

@@ -11,10 +11,27 @@ namespace Trivex {
 
 constexpr int TextSize = 256;
 
+// How an entity looks and whether it shows: the groups every entity may
+// carry, read by ReadLookGroup (readers.h) and handed with the layer name to
+// WriteTexture and the walker's visibility test (pov/look.h). Only the ready
+// scene (+r) reads them; without it they change no output.
+namespace ColourNumber {
+constexpr std::int16_t ByBlock = 0, ByLayer = 256;
+}
+struct Look_Type {
+    std::int16_t Colour;          // 62: 1 to 255 the colour index, ByBlock, ByLayer
+    std::int16_t Invisible;       // 60: 1 hides the entity
+    std::int16_t PaperSpace;      // 67: 1 on the sheet layout, not in the model
+    std::int32_t TrueColour;      // 420: 0x00RRGGBB, or -1 when not given
+    std::int32_t Transparency;    // 440: 0x02000000 | alpha (0 clear, 255 opaque), 0 when not given
+};
+// An entity's look before its groups are read: by layer, shown.
+constexpr Look_Type DefaultLook = {ColourNumber::ByLayer, 0, 0, -1, 0};
+
 struct Vertex_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     std::int16_t Type;            // VertexFlag bits
     point Location;
     std::int16_t Face[4];         // vertex numbers of a face record
@@ -25,14 +42,14 @@ struct Vertex_Type {
 struct Face3D_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     point p[4];
 };
 
 struct Circle_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     point Center;
     float Radius;
     point Normal;
@@ -42,7 +59,7 @@ struct Circle_Type {
 struct Insert_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     std::int16_t Attributes;
     char Name[TextSize];
     point Insertion;
@@ -58,7 +75,7 @@ struct Insert_Type {
 struct Block_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     char Name[TextSize];
     std::int16_t Type;
     point Base;                   // the base point, subtracted from the members by +f
@@ -77,7 +94,7 @@ constexpr std::int16_t FrameControlPoint = 16, MeshVertex = 64, FaceRecord = 128
 struct PolyLine_Type {
     char Layer[TextSize];
     char Handle[TextSize];
-    std::int16_t Colour;
+    Look_Type Look;
     std::int16_t Type;            // PolyLineFlag bits
     std::int16_t M_Count;
     std::int16_t N_Count;

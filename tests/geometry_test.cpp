@@ -259,7 +259,7 @@ TEST_F(FullGeometryTest, ArrayCutAtItsLimit) {
     i.RowCount = 300;
     i.ColumnSpacing = i.RowSpacing = 1;
     FullGeometry = 1;
-    WriteInsertEntity(i);
+    WriteInsertEntity(i, Single);
     const std::string text = Written();
     std::size_t objects = 0;
     for (std::size_t at = 0; (at = text.find("object {", at)) != std::string::npos; ++at) ++objects;

@@ -46,7 +46,7 @@ TEST_F(Mesh2Writer, BreaksListsAfterEightItems) {
         p[1].y = 1;  // one triangle that is not degenerate
         const std::int32_t triangles[1][3] = {{0, 1, 2}};
         char layer[] = "WALL_PAINT";
-        WriteMesh2({p.data(), nullptr, nullptr, c.Vertices, triangles, 1}, layer, Single);
+        WriteMesh2({p.data(), nullptr, nullptr, c.Vertices, triangles, 1}, layer, DefaultLook, Single);
         std::string lines = c.Lines;
         if (c.Vertices >= 2) lines.replace(lines.find("<1,0,0>"), 7, "<1,1,0>");
         EXPECT_EQ(WrittenLF(), "object {\n  mesh2 {\n    vertex_vectors { " + std::to_string(c.Vertices) + ",\n" +
@@ -65,7 +65,7 @@ TEST_F(Mesh2Writer, SmoothInABlockThroughTheVertexOrder) {
     const std::int32_t order[3] = {4, 2, 7};
     const std::int32_t triangles[1][3] = {{0, 1, 2}};
     Trivex::index = 1;
-    WriteMesh2({p.data(), n.data(), order, 3, triangles, 1}, "IGNORED", Multiple);
+    WriteMesh2({p.data(), n.data(), order, 3, triangles, 1}, "IGNORED", DefaultLook, Multiple);
     EXPECT_EQ(WrittenLF(),
               "  mesh2 {\n"
               "    vertex_vectors { 3,\n      <0,0,0>, <1,0,0>, <0,1,0>\n    }\n"
@@ -81,7 +81,7 @@ TEST_F(Mesh2Writer, NothingForAMeshWithoutTriangles) {
     // POV-Ray refuses a mesh2 without faces; WriteMesh would write the
     // wrapper and the texture.
     point p[1] = {{0, 0, 0}};
-    WriteMesh2({p, nullptr, nullptr, 1, nullptr, 0}, "STONE", Single);
+    WriteMesh2({p, nullptr, nullptr, 1, nullptr, 0}, "STONE", DefaultLook, Single);
     EXPECT_EQ(Written(), "");
 }
 
@@ -107,7 +107,7 @@ TEST_F(Mesh2Writer, WarnsOfWhatPovRayCallsDegenerate) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);
         Errors.str("");
-        WriteMesh2({c.p, c.Smooth ? c.n : nullptr, nullptr, 3, triangles, 1}, "0", Single);
+        WriteMesh2({c.p, c.Smooth ? c.n : nullptr, nullptr, 3, triangles, 1}, "0", DefaultLook, Single);
         EXPECT_EQ(Errors.str(), c.Degenerate ? "Warning : 1 degenerate triangle in mesh2, left as it is.\n" : "");
     }
 }

@@ -40,7 +40,7 @@ TEST_F(ReadPolyLineTest, PolyfaceTriangle) {
     EXPECT_EQ(PolyLine.M_Count, 3);
     EXPECT_EQ(PolyLine.N_Count, 1);
     EXPECT_STREQ(PolyLine.Layer, "MESH");
-    EXPECT_EQ(PolyLine.Colour, -1);
+    EXPECT_EQ(PolyLine.Look.Colour, ColourNumber::ByLayer);
     ExpectPoint(Mesh[0], 0, 0, 0);
     ExpectPoint(Mesh[2], 1, 0, 0);
     ExpectPoint(Mesh[3], 0, 1, 0);
@@ -277,7 +277,7 @@ TEST_F(ReadPolyLineTest, VertexRecord) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);
         // What the record before left behind: only Layer and Handle stay.
-        Vertex.Colour = 5;
+        Vertex.Look.Colour = 5;
         Vertex.Type = 192;
         Vertex.Location = Junk;
         for (auto& f : Vertex.Face) f = 7;
@@ -287,7 +287,7 @@ TEST_F(ReadPolyLineTest, VertexRecord) {
         ReadVertex();
         EXPECT_EQ(Vertex.VCount, c.VCount);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(Vertex.Face[k], c.Face[k]);
-        EXPECT_EQ(Vertex.Colour, -1);
+        EXPECT_EQ(Vertex.Look.Colour, ColourNumber::ByLayer);
         EXPECT_EQ(Vertex.Type, 0);
         ExpectPoint(Vertex.Location, 0, 0, 0);
         EXPECT_STREQ(Vertex.Layer, "KEPT");
@@ -300,7 +300,7 @@ TEST_F(ReadPolyLineTest, VertexRecord) {
     EXPECT_STREQ(Vertex.Layer, "L");
     EXPECT_STREQ(Vertex.Handle, "2F");
     ExpectPoint(Vertex.Location, 1.5f, -2, 3);
-    EXPECT_EQ(Vertex.Colour, 4);
+    EXPECT_EQ(Vertex.Look.Colour, 4);
     EXPECT_EQ(Vertex.Type, 64);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "geometry.h"
 #include "harness.h"
 
 using namespace Trivex;
@@ -29,7 +30,7 @@ TEST_F(EntityReader, ReadCircleFillsEveryField) {
     ExpectPoint(Circle.Center, 1.5f, 2.5f, 3.5f);
     EXPECT_EQ(Circle.Thickness, 4.5f);
     EXPECT_EQ(Circle.Radius, 5.5f);
-    EXPECT_EQ(Circle.Colour, 6);
+    EXPECT_EQ(Circle.Look.Colour, 6);
     ExpectPoint(Circle.Normal, 0.25f, 0.5f, 0.75f);
 }
 
@@ -40,7 +41,7 @@ TEST_F(EntityReader, Read3DFaceFillsEveryCorner) {
     Read3DFace();
     EXPECT_STREQ(Face3D.Handle, "A1");
     EXPECT_STREQ(Face3D.Layer, "WALL");
-    EXPECT_EQ(Face3D.Colour, 3);
+    EXPECT_EQ(Face3D.Look.Colour, 3);
     ExpectPoint(Face3D.p[0], 1, 2, 3);
     ExpectPoint(Face3D.p[1], 4, 5, 6);
     ExpectPoint(Face3D.p[2], 7, 8, 9);
@@ -61,7 +62,7 @@ TEST_F(EntityReader, ReadInsertFillsEveryField) {
     EXPECT_EQ(Insert.ColumnSpacing, 7);
     EXPECT_EQ(Insert.RowSpacing, 8);
     EXPECT_EQ(Insert.Rotation, 90);  // degrees, as read
-    EXPECT_EQ(Insert.Colour, 9);
+    EXPECT_EQ(Insert.Look.Colour, 9);
     EXPECT_EQ(Insert.Attributes, 0);
     EXPECT_EQ(Insert.ColumnCount, 3);
     EXPECT_EQ(Insert.RowCount, 4);
@@ -75,7 +76,7 @@ TEST_F(EntityReader, ReadCircleResetsItsDefaultsAndKeepsTheRest) {
     ReadCircle();
     In >> Group;  // the second CIRCLE's name
     ReadCircle();
-    EXPECT_EQ(Circle.Colour, -1);
+    EXPECT_EQ(Circle.Look.Colour, ColourNumber::ByLayer);
     EXPECT_EQ(Circle.Thickness, 0.0f);
     ExpectPoint(Circle.Normal, 0, 0, 1);
     EXPECT_EQ(Circle.Radius, 7.0f);
@@ -92,13 +93,13 @@ TEST_F(EntityReader, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
           Grp(10, "5") + Grp(20, "5") + Grp(30, "5") + Grp(0, "EOF"));
     Read3DFace();
     ExpectPoint(Face3D.p[3], 0, 0, 0);
-    EXPECT_EQ(Face3D.Colour, 4);
+    EXPECT_EQ(Face3D.Look.Colour, 4);
     In >> Group;
     Read3DFace();
     ExpectPoint(Face3D.p[3], 9, 8, 7);
     In >> Group;
     Read3DFace();
-    EXPECT_EQ(Face3D.Colour, -1);
+    EXPECT_EQ(Face3D.Look.Colour, ColourNumber::ByLayer);
     EXPECT_STREQ(Face3D.Layer, "A");
     ExpectPoint(Face3D.p[0], 5, 5, 5);
     ExpectPoint(Face3D.p[1], 2, 2, 2);
@@ -106,7 +107,7 @@ TEST_F(EntityReader, Read3DFaceKeepsTheFourthCornerOfTheFaceBefore) {
     ExpectPoint(Face3D.p[3], 9, 8, 7);
 }
 
-TEST_F(EntityReader, ReadInsertResetsItsDefaultsButNotTheColour) {
+TEST_F(EntityReader, ReadInsertResetsItsDefaultsAndItsLook) {
     Input(Grp(2, "A") + Grp(8, "L") + Grp(5, "7") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") + Grp(41, "2") +
           Grp(42, "3") + Grp(43, "4") + Grp(44, "5") + Grp(45, "6") + Grp(50, "45") + Grp(62, "3") + Grp(66, "2") +
           Grp(70, "2") + Grp(71, "5") + Grp(210, "0") + Grp(220, "0") + Grp(230, "1") + Grp(0, "INSERT") +
@@ -123,7 +124,8 @@ TEST_F(EntityReader, ReadInsertResetsItsDefaultsButNotTheColour) {
     EXPECT_EQ(Insert.RowSpacing, 0.0f);
     ExpectPoint(Insert.Scale, 1, 1, 1);
     ExpectPoint(Insert.Normal, 0, 0, 0);
-    EXPECT_EQ(Insert.Colour, 3);
+    // An INSERT without group 62 is by layer, not the colour of the one before.
+    EXPECT_EQ(Insert.Look.Colour, ColourNumber::ByLayer);
     EXPECT_STREQ(Insert.Layer, "L");
     EXPECT_STREQ(Insert.Handle, "7");
     ExpectPoint(Insert.Insertion, 1, 2, 3);
@@ -192,6 +194,49 @@ TEST_F(EntityReader, ReadInsertSkipsItsAttributes) {
         EXPECT_STREQ(Insert.Name, "DOOR");
         ExpectPoint(Insert.Insertion, 1, 2, 3);
         ExpectNext(c.code, c.value);
+    }
+}
+
+// Every reader takes the look groups, whatever else it reads, and starts
+// each entity from the default look: the record before leaves none behind.
+TEST_F(EntityReader, EveryReaderTakesTheLookGroupsAndResetsThem) {
+    struct Reader {
+        const char* name;
+        void (*read)();
+        const Look_Type* look;
+        std::string own;  // groups of its own kind, so that its switch is used
+    };
+    const Reader Readers[] = {
+        {"CIRCLE", ReadCircle, &Circle.Look, Grp(40, "1")},
+        {"3DFACE", Read3DFace, &Face3D.Look, Grp(10, "1") + Grp(13, "2")},
+        {"INSERT", ReadInsert, &Insert.Look, Grp(2, "B")},
+        {"VERTEX", ReadVertex, &Vertex.Look, Grp(70, "64") + Grp(71, "1")},
+        {"SOLID", ReadSolid, &Solid.Look, Grp(12, "1") + Grp(39, "2")},
+        {"LINE", ReadLine, &Line.Look, Grp(11, "1")},
+        {"ARC", ReadArc, &Arc.Look, Grp(50, "1")},
+        {"LWPOLYLINE", ReadLwPolyline, &Outline.Look, Grp(10, "1") + Grp(20, "2")},
+        {"MESH", ReadSubDMesh, &SubDMesh.Look, Grp(92, "0")},
+    };
+    const std::string Look = Grp(60, "1") + Grp(62, "0") + Grp(67, "1") + Grp(420, "16744448") +
+                             Grp(440, "33554559");
+    for (const auto& r : Readers) {
+        SCOPED_TRACE(r.name);
+        TrivexTest::ResetProgram();
+        // The look groups first, among and after the kind's own.
+        Input(Grp(8, "L") + Look + r.own + Grp(62, "7") + Grp(0, r.name) + r.own + Grp(0, "EOF"));
+        r.read();
+        EXPECT_EQ(r.look->Invisible, 1);
+        EXPECT_EQ(r.look->Colour, 7);
+        EXPECT_EQ(r.look->PaperSpace, 1);
+        EXPECT_EQ(r.look->TrueColour, 0xFF8000);
+        EXPECT_EQ(r.look->Transparency, 0x0200007F);
+        In >> Group;
+        r.read();
+        EXPECT_EQ(r.look->Invisible, 0);
+        EXPECT_EQ(r.look->Colour, ColourNumber::ByLayer);
+        EXPECT_EQ(r.look->PaperSpace, 0);
+        EXPECT_EQ(r.look->TrueColour, -1);
+        EXPECT_EQ(r.look->Transparency, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "harness.h"
+#include "pov/look.h"
 
 using namespace Trivex;
 using TrivexTest::Converter;
@@ -302,3 +303,48 @@ TEST_F(Walker, ADrawingCutShortEndsTheRun) {
 }
 
 }  // namespace
+
+// With the ready scene an entity marked invisible (60 = 1) or in paper space
+// (67 = 1) is read and left out, whatever its kind and wherever it stands,
+// and counted; a mark of 0 or 2 hides nothing. Without it all is written.
+TEST_F(Walker, ReadySceneLeavesOutInvisibleAndPaperSpaceEntities) {
+    const struct {
+        const char* why;
+        std::string mark;
+        std::int64_t invisible, paper;
+    } Cases[] = {
+        {"invisible", Grp(60, "1"), 1, 0},
+        {"paper space", Grp(67, "1"), 0, 1},
+        {"both: counted once, as invisible", Grp(67, "1") + Grp(60, "1"), 1, 0},
+        {"shown", Grp(60, "0") + Grp(67, "0"), 0, 0},
+        {"no such value", Grp(60, "2") + Grp(67, "2"), 0, 0},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.why);
+        const std::string block = BlockDef("LEG", "0", CircleAt("0", "1") + c.mark + SquareOn("0") + c.mark);
+        const std::string entities = FaceOn("TOP") + c.mark + CircleAt("PIPES", "0.5") + c.mark +
+                                     InsertOf("LEG", "0") + c.mark + CircleAt("KEPT", "2");
+        const std::string drawing = Section("BLOCKS", block) + Section("ENTITIES", entities) + Grp(0, "EOF");
+        ASSERT_EQ(Convert(drawing), 0);
+        const std::string all = WrittenLF();
+        TrivexTest::ResetProgram();
+        Trivex::ReadyScene = 1;
+        Scene.clear();
+        AttachOutput(&Scene);
+        Drawing = drawing;
+        ASSERT_EQ(ConvertInMemory(Drawing.data(), Drawing.size()), 0);
+        const std::string shown = WrittenLF();
+        const int hidden = static_cast<int>(c.invisible + c.paper);
+        EXPECT_EQ(HiddenCount[Invisible], 5 * c.invisible);
+        EXPECT_EQ(HiddenCount[InPaperSpace], 5 * c.paper);
+        // Every kind was left out where hidden: the members disc and square,
+        // the face, the circle and the insert; the last circle always stays.
+        EXPECT_EQ(shown.find("disc { <1,2,0>, <0,0,1>, 1 }") == std::string::npos, hidden != 0);
+        EXPECT_EQ(shown.find("triangle { <0,0,0>, <1,0,0>, <1,1,0>}") == std::string::npos, hidden != 0);
+        EXPECT_EQ(shown.find(", 0.5 }") == std::string::npos, hidden != 0);
+        EXPECT_EQ(shown.find("  LEG\n") == std::string::npos, hidden != 0);
+        EXPECT_NE(shown.find("disc { <1,2,0>, <0,0,1>, 2 }"), std::string::npos);
+        EXPECT_NE(all.find(", 0.5 }"), std::string::npos);
+        EXPECT_NE(all.find("  LEG\n"), std::string::npos);
+    }
+}

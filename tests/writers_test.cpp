@@ -114,7 +114,7 @@ TEST_F(TextureWriter, NamesCannotBecomeSceneCode) {
     std::strcpy(insert.Name, "B#1{}");
     std::strcpy(insert.Layer, "0");
     insert.Scale = {1, 1, 1};
-    WriteInsertEntity(insert);
+    WriteInsertEntity(insert, Single);
     WriteBlockEnd(block);
     EXPECT_EQ(WrittenLF(),
               "texture { X____fopen_F__povray_ini__write__write_F__x____fclose_F_texture___Y }\n"
@@ -431,7 +431,7 @@ TEST_F(BlockWriter, BlockWithAMemberAndANestedInsert) {
     WriteBlockStart(b);
     EXPECT_EQ(Trivex::index, 1);
     WriteTriangleEntity(Corners(A, B, C, C, "IGNORED"), Multiple);
-    WriteInsertEntity(MakeInsert("LEG", {2, 2, 2}, {1, 0, 0}, "WOOD"));
+    WriteInsertEntity(MakeInsert("LEG", {2, 2, 2}, {1, 0, 0}, "WOOD"), Single);
     WriteBlockEnd(b);
     EXPECT_EQ(Trivex::index, 0);
     WriteBlockStart(b);
@@ -472,7 +472,7 @@ TEST_F(BlockWriter, InsertScaleAndTranslation) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);
         Scene.clear();
-        WriteInsertEntity(MakeInsert("TABLE", c.Scale, c.At, "0"));
+        WriteInsertEntity(MakeInsert("TABLE", c.Scale, c.At, "0"), Single);
         EXPECT_EQ(WrittenLF(), std::string("object {\n  TABLE\n") + c.Lines + "  " + Grey + "}\n\n");
         EXPECT_EQ(Trivex::index, 0);
     }
@@ -486,9 +486,9 @@ TEST_F(BlockWriter, InsertIgnoresRotationAndArrays) {
     turned.RowCount = 2;
     turned.ColumnSpacing = 5;
     turned.Normal = {0, 0, -1};
-    WriteInsertEntity(plain);
+    WriteInsertEntity(plain, Single);
     std::string first = Written();
-    WriteInsertEntity(turned);
+    WriteInsertEntity(turned, Single);
     EXPECT_EQ(Written(), first + first);
     EXPECT_EQ(first, "object {\r\n  TABLE\r\n  scale <2,1,1>\r\n  translate <0,0,1>\r\n  texture { Room }\r\n}\r\n\r\n");
 }

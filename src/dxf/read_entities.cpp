@@ -3,7 +3,8 @@
 // DIMENSION into Insert as the placing of its block. Each reads In
 // into Group from the group after the entity's name up to the next group
 // with code 0, which it leaves pushed back for the walker. Only the fields
-// set below are reset; every other field carries over from the last entity.
+// set below are reset (the look always); every other field carries over
+// from the last entity.
 #include <cstring>
 
 #include "ocs.h"
@@ -12,7 +13,7 @@
 namespace Trivex {
 
 void ReadCircle() {
-    Circle.Colour = -1;
+    Circle.Look = DefaultLook;
     Circle.Thickness = 0.0f;
     Circle.Normal = ZUnit;
     In >> Group;
@@ -25,11 +26,10 @@ void ReadCircle() {
             case 30: Assign(Circle.Center.z, Group); break;
             case 39: Assign(Circle.Thickness, Group); break;
             case 40: Assign(Circle.Radius, Group); break;
-            case 62: Assign(Circle.Colour, Group); break;
             case 210: Assign(Circle.Normal.x, Group); break;
             case 220: Assign(Circle.Normal.y, Group); break;
             case 230: Assign(Circle.Normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Circle.Look); break;
         }
         In >> Group;
     }
@@ -37,7 +37,7 @@ void ReadCircle() {
 }
 
 void Read3DFace() {
-    Face3D.Colour = -1;
+    Face3D.Look = DefaultLook;
     In >> Group;
     while (Group.code != 0) {
         if (float* coordinate = PointCoordinate(Face3D.p, 4, Group.code)) {
@@ -46,8 +46,7 @@ void Read3DFace() {
             switch (Group.code) {
                 case 5: Assign(Face3D.Handle, Group); break;
                 case 8: Assign(Face3D.Layer, Group); break;
-                case 62: Assign(Face3D.Colour, Group); break;
-                default: break;
+                default: ReadLookGroup(Face3D.Look); break;
             }
         }
         In >> Group;
@@ -56,7 +55,7 @@ void Read3DFace() {
 }
 
 void ReadInsert() {
-    // Colour has no default here: an INSERT without group 62 keeps the last one's.
+    Insert.Look = DefaultLook;
     Insert.Attributes = 0;
     Insert.Rotation = 0.0f;
     Insert.ColumnCount = 1;
@@ -80,14 +79,13 @@ void ReadInsert() {
             case 44: Assign(Insert.ColumnSpacing, Group); break;
             case 45: Assign(Insert.RowSpacing, Group); break;
             case 50: Assign(Insert.Rotation, Group); break;
-            case 62: Assign(Insert.Colour, Group); break;
             case 66: Assign(Insert.Attributes, Group); break;
             case 70: Assign(Insert.ColumnCount, Group); break;
             case 71: Assign(Insert.RowCount, Group); break;
             case 210: Assign(Insert.Normal.x, Group); break;
             case 220: Assign(Insert.Normal.y, Group); break;
             case 230: Assign(Insert.Normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Insert.Look); break;
         }
         In >> Group;
     }
@@ -110,7 +108,7 @@ void ReadDimension() {
     point at = ZeroVector, normal = ZUnit;
     Insert.Name[0] = '\0';
     std::strcpy(Insert.Layer, "0");
-    Insert.Colour = -1;
+    Insert.Look = DefaultLook;
     Insert.Attributes = 0;
     Insert.Scale = {1.0f, 1.0f, 1.0f};
     Insert.Normal = ZeroVector;
@@ -126,11 +124,10 @@ void ReadDimension() {
             case 12: Assign(at.x, Group); break;
             case 22: Assign(at.y, Group); break;
             case 32: Assign(at.z, Group); break;
-            case 62: Assign(Insert.Colour, Group); break;
             case 210: Assign(normal.x, Group); break;
             case 220: Assign(normal.y, Group); break;
             case 230: Assign(normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Insert.Look); break;
         }
         In >> Group;
     }

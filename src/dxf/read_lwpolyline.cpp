@@ -8,7 +8,7 @@
 namespace Trivex {
 
 void ReadLwPolyline() {
-    Outline.Colour = -1;
+    Outline.Look = DefaultLook;
     Outline.Closed = 0;
     Outline.Elevation = Outline.Thickness = 0.0f;
     Outline.Normal = ZUnit;
@@ -34,12 +34,11 @@ void ReadLwPolyline() {
                 break;
             case 38: Assign(Outline.Elevation, Group); break;
             case 39: Assign(Outline.Thickness, Group); break;
-            case 62: Assign(Outline.Colour, Group); break;
             case 70: Assign(flags, Group); break;
             case 210: Assign(Outline.Normal.x, Group); break;
             case 220: Assign(Outline.Normal.y, Group); break;
             case 230: Assign(Outline.Normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Outline.Look); break;
         }
         // A count past the 32-bit range cannot be stored; the rest is passed over.
         if (Outline.Count == INT32_MAX) break;

@@ -17,7 +17,7 @@
 namespace Trivex {
 
 void ReadVertex() {
-    Vertex.Colour = -1;
+    Vertex.Look = DefaultLook;
     Vertex.Type = 0;
     Vertex.VCount = 0;
     Vertex.Location = ZeroVector;
@@ -34,7 +34,6 @@ void ReadVertex() {
             case 5: Assign(Vertex.Handle, Group); break;
             case 8: Assign(Vertex.Layer, Group); break;
             case 42: Assign(Vertex.Bulge, Group); break;
-            case 62: Assign(Vertex.Colour, Group); break;
             case 70: Assign(Vertex.Type, Group); break;
             case 71:
             case 72:
@@ -45,7 +44,7 @@ void ReadVertex() {
                 // can wrap it back to a count the writers would accept.
                 if (Vertex.VCount < INT32_MAX) ++Vertex.VCount;
                 break;
-            default: break;
+            default: ReadLookGroup(Vertex.Look); break;
         }
         In >> Group;
     }
@@ -107,7 +106,7 @@ void WarnFacesSkipped() {
 }
 
 void ReadPolyLine() {
-    PolyLine.Colour = -1;
+    PolyLine.Look = DefaultLook;
     PolyLine.Type = 0;
     PolyLine.M_Count = 0;
     PolyLine.N_Count = 0;
@@ -129,7 +128,6 @@ void ReadPolyLine() {
             case 8: Assign(PolyLine.Layer, Group); break;
             case 30: Assign(PolyLine.Elevation, Group); break;
             case 39: Assign(PolyLine.Thickness, Group); break;
-            case 62: Assign(PolyLine.Colour, Group); break;
             case 66:
                 Assign(VerticesFollow, Group);
                 FollowGiven = 1;
@@ -140,7 +138,7 @@ void ReadPolyLine() {
             case 210: Assign(PolyLine.Normal.x, Group); break;
             case 220: Assign(PolyLine.Normal.y, Group); break;
             case 230: Assign(PolyLine.Normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(PolyLine.Look); break;
         }
         In >> Group;
     }
@@ -213,7 +211,7 @@ void ReadPolyLine() {
     if (Wall) {
         std::memcpy(Outline.Layer, PolyLine.Layer, sizeof Outline.Layer);
         std::memcpy(Outline.Handle, PolyLine.Handle, sizeof Outline.Handle);
-        Outline.Colour = PolyLine.Colour;
+        Outline.Look = PolyLine.Look;
         Outline.Closed = (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0;
         Outline.Elevation = PolyLine.Elevation;
         Outline.Thickness = PolyLine.Thickness;

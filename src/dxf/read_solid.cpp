@@ -10,7 +10,7 @@
 namespace Trivex {
 
 void ReadSolid() {
-    Solid.Colour = -1;
+    Solid.Look = DefaultLook;
     for (auto& p : Solid.p) p = ZeroVector;
     Solid.Thickness = 0.0f;
     Solid.Normal = ZUnit;
@@ -29,11 +29,10 @@ void ReadSolid() {
                 case 8: Assign(Solid.Layer, Group); break;
                 case 38: Assign(elevation, Group); break;
                 case 39: Assign(Solid.Thickness, Group); break;
-                case 62: Assign(Solid.Colour, Group); break;
                 case 210: Assign(Solid.Normal.x, Group); break;
                 case 220: Assign(Solid.Normal.y, Group); break;
                 case 230: Assign(Solid.Normal.z, Group); break;
-                default: break;
+                default: ReadLookGroup(Solid.Look); break;
             }
         }
         In >> Group;

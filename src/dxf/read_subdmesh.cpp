@@ -71,7 +71,7 @@ void EndFace(FaceBuilder& f, std::int32_t& Face_Count) {
 }  // namespace
 
 void ReadSubDMesh() {
-    SubDMesh.Colour = -1;
+    SubDMesh.Look = DefaultLook;
     SubDMesh.Type = PolyLineFlag::PolyfaceMesh;
     SubDMesh.M_Count = SubDMesh.N_Count = 0;
     // The bounds serve the preview, which a MESH does not reach.
@@ -91,7 +91,6 @@ void ReadSubDMesh() {
         switch (Group.code) {
             case 5: Assign(SubDMesh.Handle, Group); break;
             case 8: Assign(SubDMesh.Layer, Group); break;
-            case 62: Assign(SubDMesh.Colour, Group); break;
             case 92:
                 Assign(value, Group);
                 part = VertexList;
@@ -139,7 +138,7 @@ void ReadSubDMesh() {
                     if (face.Seen == face.Corners) EndFace(face, Face_Count);
                 }
                 break;
-            default: break;
+            default: ReadLookGroup(SubDMesh.Look); break;
         }
         In >> Group;
     }

@@ -8,7 +8,7 @@
 namespace Trivex {
 
 void ReadLine() {
-    Line.Colour = -1;
+    Line.Look = DefaultLook;
     Line.Start = Line.End = ZeroVector;
     Line.Thickness = 0.0f;
     Line.Normal = ZUnit;
@@ -24,11 +24,10 @@ void ReadLine() {
             case 21: Assign(Line.End.y, Group); break;
             case 31: Assign(Line.End.z, Group); break;
             case 39: Assign(Line.Thickness, Group); break;
-            case 62: Assign(Line.Colour, Group); break;
             case 210: Assign(Line.Normal.x, Group); break;
             case 220: Assign(Line.Normal.y, Group); break;
             case 230: Assign(Line.Normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Line.Look); break;
         }
         In >> Group;
     }
@@ -36,7 +35,7 @@ void ReadLine() {
 }
 
 void ReadArc() {
-    Arc.Colour = -1;
+    Arc.Look = DefaultLook;
     Arc.Center = ZeroVector;
     Arc.Radius = Arc.StartAngle = Arc.EndAngle = Arc.Thickness = 0.0f;
     Arc.Normal = ZUnit;
@@ -52,11 +51,10 @@ void ReadArc() {
             case 40: Assign(Arc.Radius, Group); break;
             case 50: Assign(Arc.StartAngle, Group); break;
             case 51: Assign(Arc.EndAngle, Group); break;
-            case 62: Assign(Arc.Colour, Group); break;
             case 210: Assign(Arc.Normal.x, Group); break;
             case 220: Assign(Arc.Normal.y, Group); break;
             case 230: Assign(Arc.Normal.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Arc.Look); break;
         }
         In >> Group;
     }

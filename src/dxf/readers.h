@@ -76,6 +76,20 @@ void CountPassedOver(const char* Kind);
 // when there were none.
 void ReportPassedOver();
 
+// The look groups (records.h) of any entity: each reader hands every group
+// its own switch does not take to this, having set the record's Look to
+// DefaultLook before its first group. Any other code is left alone.
+inline void ReadLookGroup(Look_Type& Look) {
+    switch (Group.code) {
+        case 60: Assign(Look.Invisible, Group); break;
+        case 62: Assign(Look.Colour, Group); break;
+        case 67: Assign(Look.PaperSpace, Group); break;
+        case 420: Assign(Look.TrueColour, Group); break;
+        case 440: Assign(Look.Transparency, Group); break;
+        default: break;
+    }
+}
+
 // The coordinate that a point group names among `corners` points: codes 10
 // to 13, 20 to 23 and 30 to 33 are x, y and z of points 0 to 3; nullptr for
 // any other code. Worked out, not switched on: the hot readers take nearly

@@ -7,6 +7,7 @@
 
 #include "geometry.h"
 #include "options.h"
+#include "pov/look.h"
 #include "pov/mesh2.h"
 #include "pov/povout.h"
 #include "readers.h"
@@ -56,20 +57,21 @@ int InExcludeList(const char* Name) {
 // The block header up to its first group with code 0. Block is not cleared:
 // a header without a layer keeps the previous block's.
 static void ReadBlockHeader() {
-    // The base point, which only full geometry uses, is the block's own.
+    // The base point, which only full geometry uses, is the block's own,
+    // and so is its look (a paper-space block says so in group 67).
     Block.Base = ZeroVector;
+    Block.Look = DefaultLook;
     In >> Group;
     while (Group.code != 0) {
         switch (Group.code) {
             case 8: Assign(Block.Layer, Group); break;
             case 5: Assign(Block.Handle, Group); break;
-            case 62: Assign(Block.Colour, Group); break;
             case 2: Assign(Block.Name, Group); break;
             case 70: Assign(Block.Type, Group); break;
             case 10: Assign(Block.Base.x, Group); break;
             case 20: Assign(Block.Base.y, Group); break;
             case 30: Assign(Block.Base.z, Group); break;
-            default: break;
+            default: ReadLookGroup(Block.Look); break;
         }
         In >> Group;
     }
@@ -98,6 +100,9 @@ void ReadBlocks() {
 }
 
 void ReadEntities(const char* Terminate, WriteMode Mode) {
+    // Each entity read is asked whether it shows and, in a block, whether it
+    // stands with a texture of its own (pov/look.h); both are plain answers
+    // without the ready scene.
     for (;;) {
         In >> Group;
         // A run of 3DFACEs ends at the first group that opens no 3DFACE:
@@ -106,50 +111,55 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
         if (ValueIs(Terminate)) return;
         if (ValueIs("CIRCLE")) {
             ReadCircle();
-            WriteCircleEntity(Circle, Mode);
+            if (Shown(Circle)) WriteCircleEntity(Circle, MemberMode(Circle, Mode));
         } else if (ValueIs("3DFACE")) {
             Read3DFace();
+            if (!Shown(Face3D)) continue;
             if (Mesh2Output)
-                AddFaceToRun(Face3D, Mode);
+                AddFaceToRun(Face3D, MemberMode(Face3D, Mode));
             else
-                WriteTriangleEntity(Face3D, Mode);
+                WriteTriangleEntity(Face3D, MemberMode(Face3D, Mode));
         } else if (ValueIs("POLYLINE")) {
             ReadPolyLine();
+            if (!Shown(PolyLine)) continue;
+            const WriteMode m = MemberMode(PolyLine, Mode);
             if (Mesh2Output)
-                WritePolyLineMesh2(PolyLine, Mesh, Normals, Faces, VCount, Mode);
+                WritePolyLineMesh2(PolyLine, Mesh, Normals, Faces, VCount, m);
             else
-                WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, Mode);
+                WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, m);
             // A 2-D polyline with a thickness left its outline (+f only).
-            if (FullGeometry) WriteOutlineEntity(Outline, Mode);
+            if (FullGeometry) WriteOutlineEntity(Outline, m);
         } else if (ValueIs("INSERT")) {
             ReadInsert();
-            if (!InExcludeList(Insert.Name)) WriteInsertEntity(Insert);
+            if (!InExcludeList(Insert.Name) && Shown(Insert)) WriteInsertEntity(Insert, MemberMode(Insert, Mode));
         } else if (Group.code == 0 && AnonymousBlocksOn() && ValueIs("DIMENSION")) {
             // Its anonymous block holds what CAD draws for it.
             ReadDimension();
-            if (Insert.Name[0] && !InExcludeList(Insert.Name)) WriteInsertEntity(Insert);
+            if (Insert.Name[0] && !InExcludeList(Insert.Name) && Shown(Insert))
+                WriteInsertEntity(Insert, MemberMode(Insert, Mode));
         } else if (!FullGeometry || Group.code != 0) {
             // Any other group, of any other entity, is passed over. The
             // kinds below are matched on code 0 as well: a layer may well
             // be called LINE or MESH.
         } else if (ValueIs("SOLID") || ValueIs("TRACE")) {
             ReadSolid();
-            WriteSolidEntity(Solid, Mode);
+            if (Shown(Solid)) WriteSolidEntity(Solid, MemberMode(Solid, Mode));
         } else if (ValueIs("LINE")) {
             ReadLine();
-            WriteLineEntity(Line, Mode);
+            if (Shown(Line)) WriteLineEntity(Line, MemberMode(Line, Mode));
         } else if (ValueIs("ARC")) {
             ReadArc();
-            WriteArcEntity(Arc, Mode);
+            if (Shown(Arc)) WriteArcEntity(Arc, MemberMode(Arc, Mode));
         } else if (ValueIs("LWPOLYLINE")) {
             ReadLwPolyline();
-            WriteOutlineEntity(Outline, Mode);
+            if (Shown(Outline)) WriteOutlineEntity(Outline, MemberMode(Outline, Mode));
         } else if (ValueIs("MESH")) {
             ReadSubDMesh();
+            if (!Shown(SubDMesh)) continue;
             if (Mesh2Output)
-                WritePolyLineMesh2(SubDMesh, Mesh, Normals, Faces, VCount, Mode);
+                WritePolyLineMesh2(SubDMesh, Mesh, Normals, Faces, VCount, MemberMode(SubDMesh, Mode));
             else
-                WriteMesh(SubDMesh, Mesh, Normals, Faces, VCount, Mode);
+                WriteMesh(SubDMesh, Mesh, Normals, Faces, VCount, MemberMode(SubDMesh, Mode));
         } else {
             CountPassedOver(ValueText(Group));
         }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "mesh2.h"
+#include "options.h"
 #include "povout.h"
 
 namespace Trivex {
@@ -14,6 +15,7 @@ namespace Trivex {
 namespace {
 struct FaceRun_Type {
     char Layer[TextSize];
+    Look_Type Look;
     WriteMode Mode;
     std::int32_t Faces;  // faces that gave a triangle
     point* Vertices;
@@ -93,13 +95,22 @@ static void AddTriangle(const point* p, int i, int j, int k) {
     t[2] = CornerIndex(p[k]);
 }
 
+// With the ready scene a face of another look (colour or transparency)
+// ends the run too: a mesh2 has one texture.
+static inline int SameLook(const Look_Type& a, const Look_Type& b) {
+    return !ReadyScene || (a.Colour == b.Colour && a.TrueColour == b.TrueColour && a.Transparency == b.Transparency);
+}
+
 void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
-    if (FaceRun.Faces != 0 && (std::strcmp(FaceRun.Layer, Face3D.Layer) != 0 || FaceRun.Mode != Mode)) EndFaceRun();
+    if (FaceRun.Faces != 0 && (std::strcmp(FaceRun.Layer, Face3D.Layer) != 0 || FaceRun.Mode != Mode ||
+                               !SameLook(FaceRun.Look, Face3D.Look)))
+        EndFaceRun();
     const int which = TrianglesOf(Face3D, 4);
     if (which == 0) return;
     Reserve();
     if (FaceRun.Faces == 0) {
         std::memcpy(FaceRun.Layer, Face3D.Layer, TextSize);
+        FaceRun.Look = Face3D.Look;
         FaceRun.Mode = Mode;
     }
     if (which & FirstTriangle) AddTriangle(Face3D.p, 0, 1, 2);
@@ -117,7 +128,7 @@ void EndFaceRun() {
     FaceRun.TriangleCount = 0;
     for (std::int32_t k = 0; k < vertices; ++k) FaceRun.Table[FaceRun.Slot[k]] = -1;
     WriteMesh2({FaceRun.Vertices, nullptr, nullptr, vertices, FaceRun.Triangles, triangles}, FaceRun.Layer,
-               FaceRun.Mode);
+               FaceRun.Look, FaceRun.Mode);
 }
 
 void ResetFaceRun() {

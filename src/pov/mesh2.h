@@ -23,11 +23,11 @@ struct Mesh2_Type {
 };
 
 // Writes the mesh2 at the current level: in Single mode inside an object
-// with the texture of Layer, in Multiple mode bare. Nothing is written for
+// with the texture of Layer and Look (look.h), in Multiple mode bare. Nothing is written for
 // a mesh without triangles, which POV-Ray refuses. Degenerate triangles
 // (see write_mesh2.cpp) are kept, as POV-Ray takes them in a mesh2 without
 // a word, and counted in one warning on std::cerr. Leaves index as found.
-void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode);
+void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode);
 
 // The polyline just read (the same arguments as WriteMesh) as one mesh2;
 // faces and cells are walked and split as WriteMesh does, with its warnings.
@@ -38,7 +38,8 @@ void ResetPolyLineMesh2();
 
 // The run of 3DFACEs being gathered: consecutive faces of one layer in one
 // section or block. Coincident corners (operator==) are merged.
-// AddFaceToRun ends the run first when the face's layer differs, and ends it
+// AddFaceToRun ends the run first when the face's layer differs (with the
+// ready scene, its look as well), and ends it
 // after RunFaceLimit faces that gave triangles, so that memory stays bounded.
 // EndFaceRun writes what is gathered (nothing when empty) and starts afresh;
 // the walker calls it at any other entity and at the end of a section or

@@ -92,7 +92,7 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
 
     WriteMesh2({Mesh, SmoothTriangles ? Normals : nullptr, PolyMesh2.Order, used, PolyMesh2.Triangles,
                 PolyMesh2.TriangleCount},
-               PolyLine.Layer, Mode);
+               PolyLine.Layer, PolyLine.Look, Mode);
 }
 
 void ResetPolyLineMesh2() {

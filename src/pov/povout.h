@@ -94,7 +94,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
 
 void WriteBlockStart(Block_Type Block);
 void WriteBlockEnd(Block_Type Block);
-void WriteInsertEntity(Insert_Type Insert);
+void WriteInsertEntity(Insert_Type Insert, WriteMode Mode);
 // "object {" at the current level, then the block's name a level deeper,
 // where index is left. Returns the name's number in Names.
 std::uint32_t WriteInsertHead(const char* Name);
@@ -106,7 +106,7 @@ void WriteCamera(ViewPort_Type View);
 // about z, translate, the INSERT's frame by a matrix; one object for each
 // column and row of an array (write_insert.cpp). WriteInsertEntity hands
 // over to it when FullGeometry is set.
-void WritePlacedInsert(Insert_Type Insert);
+void WritePlacedInsert(Insert_Type Insert, WriteMode Mode);
 
 // The triangles of one entity, gathered, then written flat with the
 // wrapper of a 3DFACE: none gives no text, one an object, more a union
@@ -114,7 +114,7 @@ void WritePlacedInsert(Insert_Type Insert);
 // a triangle repeats its third corner.
 void BeginShape();
 void AddShapeSet(point a, point b, point c, point d);
-void WriteShape(char* Layer, WriteMode Mode);
+void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode);
 
 // Each writes nothing for an entity with no surface (write_solid.cpp,
 // write_wall.cpp); MESH goes to WriteMesh.

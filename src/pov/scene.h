@@ -31,8 +31,9 @@ constexpr std::uint32_t NoColour = 0xB3B3B3;
 void WriteReadyScene(const char* Include, const char* Scene, const char* Folder);
 
 // Every global of the scene writers as at program start: the names and
-// their boxes (names.h), the scene box (bounds.h), the layer colours and the
-// first view. One run's worth; the next run starts from here.
+// their boxes (names.h), the scene box (bounds.h), the layer colours, the
+// hidden counts (look.h) and the first view. One run's worth; the next run
+// starts from here.
 void ResetScene();
 
 }  // namespace Trivex

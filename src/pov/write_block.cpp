@@ -14,6 +14,7 @@
 #include "names.h"
 #include "options.h"
 #include "output.h"
+#include "look.h"
 #include "povout.h"
 
 namespace Trivex {
@@ -61,9 +62,9 @@ std::uint32_t WriteInsertHead(const char* Name) {
     return n;
 }
 
-void WriteInsertEntity(Insert_Type Insert) {
+void WriteInsertEntity(Insert_Type Insert, WriteMode Mode) {
     if (FullGeometry) {
-        WritePlacedInsert(Insert);
+        WritePlacedInsert(Insert, Mode);
         return;
     }
     const int L = index;
@@ -75,7 +76,7 @@ void WriteInsertEntity(Insert_Type Insert) {
     const point& t = Insert.Insertion;
     if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) WriteVectorLine("translate ", t);
     if (ReadyScene) AddPlacedBox(*BoxInUse, SceneNames[name].box, scale, t);
-    WriteTexture(Insert.Layer);
+    WriteTexture(Insert.Layer, Insert.Look, Mode);
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));
     Put("}\n\n");

@@ -9,6 +9,7 @@
 #include "ocs.h"
 #include "options.h"
 #include "output.h"
+#include "look.h"
 #include "povout.h"
 
 namespace Trivex {
@@ -37,7 +38,7 @@ void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
         WriteCylinder(Circle, Closed);
     }
     if (Mode == Single) {
-        WriteTexture(Circle.Layer);
+        WriteTexture(Circle.Layer, Circle.Look, Mode);
         index = static_cast<std::int16_t>(L);
         Put(Indent(L));
         Put("}\n\n");

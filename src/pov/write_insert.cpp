@@ -15,6 +15,7 @@
 #include "ocs.h"
 #include "options.h"
 #include "output.h"
+#include "look.h"
 #include "povout.h"
 #include "progress.h"
 
@@ -48,7 +49,7 @@ void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step
     }
 }
 
-void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
+void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step, WriteMode Mode) {
     if (ReadyScene) AddPlacedCorners(Insert, ocs, step);
     const int L = index;
     WriteInsertHead(Insert.Name);
@@ -73,7 +74,7 @@ void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
         }
         Put("0,0,0>\n");
     }
-    WriteTexture(Insert.Layer);
+    WriteTexture(Insert.Layer, Insert.Look, Mode);
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));
     Put("}\n\n");
@@ -81,7 +82,7 @@ void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step) {
 
 }  // namespace
 
-void WritePlacedInsert(Insert_Type Insert) {
+void WritePlacedInsert(Insert_Type Insert, WriteMode Mode) {
     const Ocs_Type ocs = OcsOf(Insert.Normal);
     const long columns = Insert.ColumnCount > 1 ? Insert.ColumnCount : 1;
     const long rows = Insert.RowCount > 1 ? Insert.RowCount : 1;
@@ -96,7 +97,7 @@ void WritePlacedInsert(Insert_Type Insert) {
             const point step = {static_cast<float>(c * static_cast<long double>(Insert.ColumnSpacing)),
                                 static_cast<float>(r * static_cast<long double>(Insert.RowSpacing)), 0.0f};
             // By value: the texture may change the layer name in place.
-            WriteOneObject(Insert, ocs, step);
+            WriteOneObject(Insert, ocs, step, Mode);
             ++written;
         }
     }

@@ -5,6 +5,7 @@
 // SmoothTriangles; moves index and restores it; writes to Out.
 #include "options.h"
 #include "output.h"
+#include "look.h"
 #include "povout.h"
 
 namespace Trivex {
@@ -43,7 +44,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
     }
 
     if (Mode == Single) {
-        WriteTexture(PolyLine.Layer);
+        WriteTexture(PolyLine.Layer, PolyLine.Look, Mode);
         index = static_cast<std::int16_t>(L + 1);
         Put(Indent(L + 1));
         Put("}\n");

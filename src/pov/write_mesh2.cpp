@@ -14,6 +14,7 @@
 #include "mesh2.h"
 #include "options.h"
 #include "output.h"
+#include "look.h"
 #include "povout.h"
 #include "progress.h"
 
@@ -149,7 +150,7 @@ static int Degenerate(const point* p, const point* n) {
     return above != 3 && below != 3;
 }
 
-void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode) {
+void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
     if (Mesh2.TriangleCount == 0) return;
     if (ReadyScene) {
         for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k)
@@ -176,7 +177,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, WriteMode Mode) {
         std::strncpy(texture, Layer, TextSize - 1);
         texture[TextSize - 1] = '\0';
         index = static_cast<std::int16_t>(L + 1);
-        WriteTexture(texture);
+        WriteTexture(texture, Look, Mode);
         index = static_cast<std::int16_t>(L);
         Put(Indent(L));
         Put("}\n\n");

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bounds.h"
+#include "look.h"
 #include "names.h"
 #include "options.h"
 #include "output.h"
@@ -56,6 +57,7 @@ std::uint32_t LayerColour(const char* Texture) {
 
 void ResetScene() {
     ResetNames();
+    ResetLook();
     ResetBounds();
     ClearTextTable(LayerNames);
     std::free(LayerColours);

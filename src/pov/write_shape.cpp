@@ -3,6 +3,7 @@
 // be chosen as for a 3DFACE: an entity that keeps no triangle writes
 // nothing, one triangle stands in an object, more in a union. Fills
 // ShapeSets (geometry.h); writes to Out.
+#include "look.h"
 #include "output.h"
 #include "povout.h"
 
@@ -17,7 +18,7 @@ void AddShapeSet(point a, point b, point c, point d) {
     ShapeSets[SetCount++] = {{a, b, c, d}};
 }
 
-void WriteShape(char* Layer, WriteMode Mode) {
+void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode) {
     Face3D_Type Face{};
     std::int64_t triangles = 0;
     if (Mode == Single) {
@@ -35,7 +36,7 @@ void WriteShape(char* Layer, WriteMode Mode) {
         WriteTriangle(Face, 4);
     }
     if (Mode == Single) {
-        WriteTexture(Layer);
+        WriteTexture(Layer, Look, Mode);
         index = static_cast<std::int16_t>(L);
         Put(Indent(L));
         Put("}\n\n");

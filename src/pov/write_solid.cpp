@@ -37,7 +37,7 @@ void WriteSolidEntity(Solid_Type Solid, WriteMode Mode) {
             AddShapeSet(b[k], b[next], u[next], u[k]);
         }
     }
-    WriteShape(Solid.Layer, Mode);
+    WriteShape(Solid.Layer, Solid.Look, Mode);
 }
 
 }  // namespace Trivex

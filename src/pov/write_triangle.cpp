@@ -12,6 +12,7 @@
 #include "bounds.h"
 #include "options.h"
 #include "output.h"
+#include "look.h"
 #include "povout.h"
 #include "progress.h"
 
@@ -313,7 +314,7 @@ void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
         PutBytes("object {\r\n", 10);
     index = static_cast<std::int16_t>(L + 1);
     PutTriangles(Face3D.p, nullptr, which);
-    WriteTexture(Face3D.Layer);
+    WriteTexture(Face3D.Layer, Face3D.Look, Mode);
     index = static_cast<std::int16_t>(L);
     PutBytes(Indent(L), static_cast<std::size_t>(IndentLength(L)));
     PutBytes("}\r\n\r\n", 5);

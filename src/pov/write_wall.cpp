@@ -95,7 +95,7 @@ void WriteLineEntity(Line_Type Line, WriteMode Mode) {
     const long double b[3] = {Line.End.x, Line.End.y, Line.End.z};
     BeginShape();
     AddWall(f, a, b);
-    WriteShape(Line.Layer, Mode);
+    WriteShape(Line.Layer, Line.Look, Mode);
 }
 
 void WriteArcEntity(Arc_Type Arc, WriteMode Mode) {
@@ -112,7 +112,7 @@ void WriteArcEntity(Arc_Type Arc, WriteMode Mode) {
     BeginShape();
     AddArcWalls(f, Arc.Center.x, Arc.Center.y, Arc.Center.z, Arc.Radius, start * Pi / 180, sweep * Pi / 180, nullptr,
                 nullptr);
-    WriteShape(Arc.Layer, Mode);
+    WriteShape(Arc.Layer, Arc.Look, Mode);
 }
 
 void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode) {
@@ -141,7 +141,7 @@ void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode) {
         const long double r = std::sqrt((a[0] - cx) * (a[0] - cx) + (a[1] - cy) * (a[1] - cy));
         AddArcWalls(f, cx, cy, z, r, std::atan2(a[1] - cy, a[0] - cx), angle, a, b);
     }
-    WriteShape(Outline.Layer, Mode);
+    WriteShape(Outline.Layer, Outline.Look, Mode);
 }
 
 }  // namespace Trivex
