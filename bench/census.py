@@ -117,7 +117,7 @@ def main():
     drawn = collections.Counter()
     drawings_with = collections.Counter()
     out = {0: collections.Counter(), 1: collections.Counter()}
-    passed = collections.Counter()
+    passed = {0: collections.Counter(), 1: collections.Counter()}
     for path in files:
         c = drawing_census(path)
         drawn.update(c)
@@ -127,9 +127,10 @@ def main():
             o, notes = converted(trivex, path, full)
             out[full].update(o)
             for n in notes:
+                how = n.split(":", 1)[0].split(",", 1)[1].strip()
                 for part in n.split(":", 1)[1].split(","):
-                    count, kind = part.split()
-                    passed[kind] += int(count)
+                    count, kind = part.split(None, 1)
+                    passed[full][kind if how == "passed over" else "%s (%s)" % (kind, how)] += int(count)
     print("%d drawings" % len(files))
     print("\nIn the drawings (BLOCKS and ENTITIES):")
     for k in sorted(drawn):
@@ -137,9 +138,9 @@ def main():
     print("\nWritten:                       %10s %10s" % ("default", "+f"))
     for k in sorted(set(out[0]) | set(out[1])):
         print("  %-28s %10d %10d" % (k, out[0][k], out[1][k]))
-    print("\nNamed as passed over with +f:")
-    for k in sorted(passed):
-        print("  %-30s %6d" % (k, passed[k]))
+    print("\nNamed as not converted:        %10s %10s" % ("default", "+f"))
+    for k in sorted(set(passed[0]) | set(passed[1])):
+        print("  %-28s %10d %10d" % (k, passed[0][k], passed[1][k]))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 
 #include "run.h"
 
+#include "dxf/census.h"
 #include "dxf/group.h"
 #include "dxf/readers.h"
 #include "options.h"
@@ -296,7 +297,7 @@ static void StartProgressOnTerminal() {
 void ConvertDrawing() {
     Group.line = 0;
     Group.lastread = 0;
-    ResetPassedOver();
+    ResetCensus();
     In >> Group;
     while (!ValueIs("EOF")) {
         // Between sections, group by group: comments and sections of later
@@ -311,7 +312,7 @@ void ConvertDrawing() {
         }
         In >> Group;
     }
-    if (FullGeometry) ReportPassedOver();
+    ReportCensus();
 }
 
 // 1 while CloseFiles runs. ExitProgram closes through CloseFiles: should a
@@ -367,7 +368,7 @@ void ResetProgram() {
     ResetRecords();
     Group = {};
     CloseInput();
-    ResetPassedOver();
+    ResetCensus();
     Trivex::index = 0;
     ResetRecentVectors();
     ResetTextureLine();

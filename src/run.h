@@ -74,7 +74,7 @@ extern std::jmp_buf* ExitJump;
 // global goes into its layer's reset, and that reset into this list:
 // - the records and the mesh storage, grown storage given back (records.h);
 // - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
-//   passed over (ResetPassedOver, dxf/readers.h);
+//   passed over and hidden, the setup bytes (ResetCensus, dxf/census.h);
 // - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors)
 //   and the last texture line (ResetTextureLine);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the

@@ -70,7 +70,8 @@ TEST(Ocs, AxesOfTheArbitraryAxisAlgorithm) {
 }
 
 // What the default converts, and what it passes over: with +f the same
-// text, and no word on standard error.
+// text, and the same kinds named as passed over (without a thickness the
+// line work has no surface to write).
 TEST_F(FullGeometryTest, ChangesNothingADrawingDoesNotUse) {
     const std::string block = Grp(0, "BLOCK") + Grp(8, "0") + Grp(2, "SEAT") + Grp(70, 0) + Grp(10, "0") +
                               Grp(20, "0") + Grp(30, "0") + Grp(0, "CIRCLE") + Grp(8, "0") + Grp(10, "1") +
@@ -93,14 +94,15 @@ TEST_F(FullGeometryTest, ChangesNothingADrawingDoesNotUse) {
                              Grp(13, "1") + Grp(23, "1") + Grp(33, "0");
     const std::string drawing =
         Section("BLOCKS", block) + Section("ENTITIES", plain + thin + face) + Grp(0, "EOF");
+    const char* const note = "Not converted, passed over : 1 LINE, 1 ARC, 1 LWPOLYLINE, 1 POLYLINE (2-D), 1 TEXT\n";
     const std::string without = Convert(drawing, 0);
-    EXPECT_EQ(Errors.str(), "");
+    EXPECT_EQ(Errors.str(), note);
     EXPECT_NE(without, "");
     EXPECT_EQ(Convert(drawing, 1), without);
-    EXPECT_EQ(Errors.str(), "");
+    EXPECT_EQ(Errors.str(), note);
 }
 
-// The new kinds are the default's to pass over, in silence.
+// The new kinds are the default's to pass over, named as such.
 TEST_F(FullGeometryTest, NewKindsOnlyWithTheOption) {
     const std::string drawing =
         Section("ENTITIES", Grp(0, "SOLID") + Grp(8, "0") + Grp(10, "0") + Grp(20, "0") + Grp(30, "0") + Grp(11, "1") +
@@ -112,7 +114,9 @@ TEST_F(FullGeometryTest, NewKindsOnlyWithTheOption) {
                                 Grp(90, 2)) +
         Grp(0, "EOF");
     EXPECT_EQ(Convert(drawing, 0), "");
-    EXPECT_EQ(Errors.str(), "");
+    EXPECT_EQ(Errors.str(),
+              "Not converted, passed over : 1 SOLID, 1 LINE, 1 3DSOLID, 1 MESH\n"
+              "Nothing converted. Options that convert more kinds : +f (full), +w (wires)\n");
     // A SOLID of three corners (the fourth the third), a wall, a mesh.
     EXPECT_EQ(Convert(drawing, 1),
               "object {\n  triangle { <0,0,0>, <1,0,0>, <0,1,0>}\n  texture { pigment { color red 0.5 green 0.5 "

@@ -269,3 +269,14 @@ ents = dimension("*D1") + dimension("*D1",[(12,"1"),(22,"2"),(32,"0"),(210,"0"),
      + insert("0","*Model_Space") + insert("0","AME_SOL")
 W("DIMENSION", R2000HEADER + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
 arg("DIMENSION", "+f")
+# 11. the note of what was not converted, by default: line work and texts in runs and apart, a
+#     3-D polyline, a block member; then a drawing with nothing converted but a camera
+line = lambda x: [(0,"LINE"),(8,"0"),(10,x),(20,"0"),(30,"0"),(11,x),(21,"1"),(31,"0")]
+note_text = [(0,"TEXT"),(8,"0"),(10,"0"),(20,"0"),(30,"0"),(40,"1"),(1,"LINE")]
+poly3d = [(0,"POLYLINE"),(8,"0"),(66,"1"),(70,"8"),(0,"VERTEX"),(8,"0"),(10,"0"),(20,"0"),(30,"0"),(70,"32"),
+          (0,"VERTEX"),(8,"0"),(10,"1"),(20,"1"),(30,"1"),(70,"32"),(0,"SEQEND"),(8,"0")]
+W("NOTE", sec("BLOCKS", block("MARK","0", line("0") + note_text, [(8,"0")]))
+   + sec("ENTITIES", line("1") + line("2") + note_text + line("3") + poly3d
+   + face("0",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + [(0,"ARC"),(8,"0"),(10,"0"),(20,"0"),(30,"0"),(40,"1"),(50,"0"),(51,"90")]) + EOFG)
+W("NOTHING", sec("TABLES", [(0,"TABLE"),(2,"VIEW"),(70,"1")] + view("TOP",[(40,"10"),(10,"0"),(20,"0"),(41,"10"),(11,"0"),(21,"0"),(31,"1"),(12,"0"),(22,"0"),(32,"0")]) + [(0,"ENDTAB")])
+   + sec("ENTITIES", line("1") + note_text + line("2")) + EOFG)

@@ -64,7 +64,7 @@ TEST(CommandLine, CompletesNamesAndFindsThemWithoutRegardToCase) {
         WriteFile(dir / c.file, Empty);
         RunResult r = RunTrivexIn(dir, {c.input, c.output});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, "Nothing converted.\n");  // the drawing is empty
         EXPECT_TRUE(fs::exists(dir / c.created));
     }
 }
@@ -122,7 +122,7 @@ TEST(CommandLine, WarnsOfUnknownOptionsAndGoesOn) {
     WriteFile(dir / "d.dxf", Empty);
     RunResult r = RunTrivexIn(dir, {"d", "d", "x", "-x", "-", "+", "Camera", "-S"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "Unknown option : x\nUnknown option : camera\n");
+    EXPECT_EQ(r.err, "Unknown option : x\nUnknown option : camera\nNothing converted.\n");
 }
 
 TEST(CommandLine, ReportsAFailedWrite) {
@@ -160,7 +160,7 @@ TEST(ReadySceneFile, WrittenBesideTheInclude) {
         WriteFile(dir / "d.dxf", Empty);
         RunResult r = RunTrivexIn(dir, {"d", c.output, "+r"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, "Nothing converted.\n");
         EXPECT_TRUE(fs::exists(dir / c.include));
         std::string scene = ReadFile(dir / c.scene);
         EXPECT_NE(scene.find(std::string("\r\n#include \"") + c.include + "\"\r\n"), std::string::npos) << scene;
@@ -212,7 +212,7 @@ TEST(ReadySceneFile, AFailedWriteIsReportedAsForTheInclude) {
     fs::create_symlink("/dev/full", dir / "x.pov");
     RunResult r = RunTrivexIn(dir, {"d", "x", "+r"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "\nError writing X.POV\n");
+    EXPECT_EQ(r.err, "Nothing converted.\n\nError writing X.POV\n");
     EXPECT_EQ(ReadFile(dir / "x.INC"), "");  // the include of an empty drawing, complete
 }
 

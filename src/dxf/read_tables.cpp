@@ -3,8 +3,10 @@
 // the ready scene in passing; every other table is passed over. View is
 // never reset, so a field an entry does not give keeps the previous entry's.
 // Reads Group from In; words are matched on the value, whatever the code.
+#include "pov/output.h"
 #include "pov/povout.h"
 #include "pov/scene.h"
+#include "census.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -62,7 +64,9 @@ void TablesSection() {
     while (ValueIs("VIEW")) {
         ReadView();
         NoteView(View);
+        const std::size_t before = OutputBytes();
         WriteCamera(View);
+        CountSetupBytes(OutputBytes() - before);
     }
     NoteLayerGroup();
     do {

@@ -68,14 +68,6 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count);
 // vertices it does not have (read_polyline.cpp).
 void WarnFacesSkipped();
 
-// Entities of kinds that are not converted even with full geometry, counted
-// by kind as the walker passes over them (census.cpp).
-void ResetPassedOver();
-void CountPassedOver(const char* Kind);
-// One line on standard error naming each such kind and its count; nothing
-// when there were none.
-void ReportPassedOver();
-
 // The look groups (records.h) of any entity: each reader hands every group
 // its own switch does not take to this, having set the record's Look to
 // DefaultLook before its first group. Any other code is left alone.

@@ -10,6 +10,7 @@
 #include "pov/look.h"
 #include "pov/mesh2.h"
 #include "pov/povout.h"
+#include "census.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -129,6 +130,7 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
                 WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, m);
             // A 2-D polyline with a thickness left its outline (+f only).
             if (FullGeometry) WriteOutlineEntity(Outline, m);
+            if (const char* kind = PolyLineNotConverted(PolyLine.Type, PolyLine.Thickness)) CountPassedOver(kind);
         } else if (ValueIs("INSERT")) {
             ReadInsert();
             if (!InExcludeList(Insert.Name) && Shown(Insert)) WriteInsertEntity(Insert, MemberMode(Insert, Mode));
@@ -137,22 +139,31 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
             ReadDimension();
             if (Insert.Name[0] && !InExcludeList(Insert.Name) && Shown(Insert))
                 WriteInsertEntity(Insert, MemberMode(Insert, Mode));
-        } else if (!FullGeometry || Group.code != 0) {
+        } else if (Group.code != 0) {
             // Any other group, of any other entity, is passed over. The
             // kinds below are matched on code 0 as well: a layer may well
             // be called LINE or MESH.
+        } else if (!FullGeometry) {
+            CountPassedOver(ValueText(Group));
         } else if (ValueIs("SOLID") || ValueIs("TRACE")) {
             ReadSolid();
             if (Shown(Solid)) WriteSolidEntity(Solid, MemberMode(Solid, Mode));
         } else if (ValueIs("LINE")) {
             ReadLine();
-            if (Shown(Line)) WriteLineEntity(Line, MemberMode(Line, Mode));
+            if (!Shown(Line)) continue;
+            // Without a thickness a line has no surface to write.
+            if (Line.Thickness == 0.0f) CountPassedOver("LINE");
+            WriteLineEntity(Line, MemberMode(Line, Mode));
         } else if (ValueIs("ARC")) {
             ReadArc();
-            if (Shown(Arc)) WriteArcEntity(Arc, MemberMode(Arc, Mode));
+            if (!Shown(Arc)) continue;
+            if (Arc.Thickness == 0.0f) CountPassedOver("ARC");
+            WriteArcEntity(Arc, MemberMode(Arc, Mode));
         } else if (ValueIs("LWPOLYLINE")) {
             ReadLwPolyline();
-            if (Shown(Outline)) WriteOutlineEntity(Outline, MemberMode(Outline, Mode));
+            if (!Shown(Outline)) continue;
+            if (Outline.Thickness == 0.0f) CountPassedOver("LWPOLYLINE");
+            WriteOutlineEntity(Outline, MemberMode(Outline, Mode));
         } else if (ValueIs("MESH")) {
             ReadSubDMesh();
             if (!Shown(SubDMesh)) continue;

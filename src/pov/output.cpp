@@ -15,6 +15,7 @@ int OpenOutput(const char* name) {
     if (fd < 0) return 0;
     Out.fd = fd;
     Out.failed = 0;
+    Out.handed = 0;
     return 1;
 }
 
@@ -32,10 +33,12 @@ void AttachOutput(std::string* text) {
     CloseOutput();
     Out.memory = text;
     Out.failed = 0;
+    Out.handed = 0;
 }
 
 void FlushOutput() {
     if (Out.used == 0) return;
+    Out.handed += Out.used;
     if (Out.memory) {
         Out.memory->append(Out.buffer, Out.used);
     } else if (Out.fd >= 0 && !Out.failed) {

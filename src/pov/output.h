@@ -18,6 +18,7 @@ struct Output_Type {
     std::string* memory = nullptr;  // receives the text instead of a file
     int failed = 0;                 // a write went wrong
     std::size_t used = 0;           // bytes waiting in buffer
+    std::size_t handed = 0;         // bytes flushed since the output was opened
     char buffer[OutputBufferSize];
 };
 
@@ -32,6 +33,8 @@ void AttachOutput(std::string* text);
 void FlushOutput();
 // Flushes and closes; 1 when every write succeeded, 0 otherwise.
 int CloseOutput();
+// The bytes of text written since the output was opened or attached.
+inline std::size_t OutputBytes() { return Out.handed + Out.used; }
 
 inline void PutChar(char c) {
     if (Out.used + 2 > OutputBufferSize) FlushOutput();
