@@ -1,11 +1,13 @@
 // The walls of LINE, ARC, LWPOLYLINE and 2-D POLYLINE entities with a
 // thickness (+f): each straight segment becomes one four-cornered side
 // from its base up along the extrusion direction, and an arc (an ARC, or a
-// polyline's bulge) is cut into segments whose chords stray less than a
-// thousandth of its radius from it. Written through the shape writer; an
-// entity without thickness writes nothing. Reads OutlineVertices.
+// polyline's bulge) is cut into segments by the chord rule (geom/chord.h).
+// Written through the shape writer; an entity without thickness writes
+// nothing. Reads OutlineVertices.
 #include <cmath>
 
+#include "geom/bulge.h"
+#include "geom/chord.h"
 #include "ocs.h"
 #include "povout.h"
 
@@ -13,17 +15,7 @@ namespace Trivex {
 
 namespace {
 
-// A chord over the angle a strays r (1 - cos(a / 2)) from its arc: at most
-// this angle keeps that under r / 1000. Whatever the radius, a full circle
-// needs 71 segments; the cap only guards against angles that are no number.
-const long double MaxStep = 2 * std::acos(1.0L - 1.0L / 1000);
-constexpr int MaxArcSegments = 256;
 const long double Pi = 3.141592653589793238462643383279502884L;
-
-int SegmentsFor(long double angle) {
-    const long double n = std::floor(std::fabs(angle) / MaxStep) + 1;
-    return !(n < MaxArcSegments) ? MaxArcSegments : static_cast<int>(n);
-}
 
 // The frame of an entity's wall: its OCS, and the wall's height as a
 // vector in the world.
@@ -66,7 +58,7 @@ void AddFrameWall(const WallFrame& f, const long double a[3], const long double 
 // the walls of a polyline meet exactly.
 void AddArcWalls(const WallFrame& f, long double cx, long double cy, long double z, long double r,
                  long double start, long double sweep, const long double* first, const long double* last) {
-    const int n = SegmentsFor(sweep);
+    const int n = ArcSegments(sweep);
     long double previous[3];
     for (int k = 0; k <= n; ++k) {
         long double p[3];
@@ -125,21 +117,12 @@ void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode) {
         const OutlineVertex_Type& v = OutlineVertices[i];
         const OutlineVertex_Type& w = OutlineVertices[(i + 1) % Outline.Count];
         const long double a[3] = {v.x, v.y, z}, b[3] = {w.x, w.y, z};
-        const long double dx = b[0] - a[0], dy = b[1] - a[1];
-        const long double chord = std::sqrt(dx * dx + dy * dy);
-        const long double bulge = v.Bulge;
-        if (bulge == 0 || chord == 0 || !std::isfinite(bulge)) {
+        BulgeArc arc;
+        if (!ArcOfBulge(a[0], a[1], b[0], b[1], v.Bulge, arc)) {
             AddFrameWall(f, a, b);
             continue;
         }
-        // The bulge is the tangent of a quarter of the included angle; the
-        // centre lies on the chord's left for a positive one.
-        const long double angle = 4 * std::atan(bulge);
-        const long double h = chord / 2 / std::tan(angle / 2);
-        const long double cx = (a[0] + b[0]) / 2 - dy / chord * h;
-        const long double cy = (a[1] + b[1]) / 2 + dx / chord * h;
-        const long double r = std::sqrt((a[0] - cx) * (a[0] - cx) + (a[1] - cy) * (a[1] - cy));
-        AddArcWalls(f, cx, cy, z, r, std::atan2(a[1] - cy, a[0] - cx), angle, a, b);
+        AddArcWalls(f, arc.cx, arc.cy, z, arc.r, arc.start, arc.sweep, a, b);
     }
     WriteShape(Outline.Layer, Outline.Look, Mode);
 }
