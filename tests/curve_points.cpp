@@ -24,13 +24,12 @@ int main() {
         std::istringstream in(line);
         std::string kind;
         in >> kind;
-        std::vector<CurvePoint> points;
-        std::vector<long double> params;
+        CurvePoints points;
         int ok = 0;
         if (kind == "bulge") {
             long double ax, ay, bx, by, bulge, z;
             in >> ax >> ay >> bx >> by >> bulge >> z;
-            points.push_back({ax, ay, z});
+            AddCurvePoint(points, {ax, ay, z});
             AppendBulgePoints({ax, ay, z}, {bx, by, z}, bulge, points);
             ok = 1;
         } else if (kind == "ellipse") {
@@ -42,19 +41,27 @@ int main() {
             BSplineCurve s;
             int nc = 0, nk = 0, rational = 0;
             in >> s.degree >> nc >> nk >> rational;
-            s.knots.resize(nk);
-            for (auto& k : s.knots) in >> k;
+            std::vector<long double> knots(nk), weights;
+            std::vector<CurvePoint> control;
+            for (auto& k : knots) in >> k;
             for (int i = 0; i < nc; ++i) {
                 CurvePoint c;
                 in >> c.x >> c.y >> c.z;
-                s.control.push_back(c);
+                control.push_back(c);
                 if (rational) {
                     long double w;
                     in >> w;
-                    s.weights.push_back(w);
+                    weights.push_back(w);
                 }
             }
-            ok = AppendBSplinePoints(s, points, &params);
+            // The knot count is the reader's to check.
+            if (nk == nc + s.degree + 1) {
+                s.count = nc;
+                s.knots = knots.data();
+                s.control = control.data();
+                s.weights = rational ? weights.data() : nullptr;
+                ok = AppendBSplinePoints(s, points);
+            }
         } else if (kind == "fit") {
             int n = 0;
             CurvePoint t0, t1;
@@ -62,21 +69,24 @@ int main() {
             std::vector<CurvePoint> fit(n);
             for (auto& p : fit) in >> p.x >> p.y >> p.z;
             BSplineCurve s;
-            ok = FitPointSpline(fit, t0, t1, s) && AppendBSplinePoints(s, points, &params);
+            SplineStore store;
+            ok = FitPointSpline(fit.data(), n, t0, t1, store, s) && AppendBSplinePoints(s, points);
+            FreeSplineStore(store);
         }
         if (!ok) {
             std::puts("none");
+            FreeCurvePoints(points);
             continue;
         }
         std::string out;
         char buf[128];
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const CurvePoint& p = points[i];
-            std::snprintf(buf, sizeof buf, "%.17Lg %.17Lg %.17Lg %.17Lg ", p.x, p.y, p.z,
-                          i < params.size() ? params[i] : 0.0L);
+        for (std::int32_t i = 0; i < points.Count; ++i) {
+            const CurvePoint& p = points.p[i];
+            std::snprintf(buf, sizeof buf, "%.17Lg %.17Lg %.17Lg %.17Lg ", p.x, p.y, p.z, points.u[i]);
             out += buf;
         }
         std::puts(out.c_str());
+        FreeCurvePoints(points);
     }
     return 0;
 }

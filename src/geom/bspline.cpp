@@ -5,10 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "exit.h"
+#include "progress.h"
 
 namespace Trivex {
 
 namespace {
+
+constexpr int MaxDegree = 31;
 
 struct Homogeneous {
     long double x, y, z, w;
@@ -17,7 +24,7 @@ struct Homogeneous {
 // The knot span that holds u: knots[i] <= u < knots[i + 1], the last
 // non-empty span for the domain's end.
 int SpanOf(const BSplineCurve& s, long double u) {
-    const int n = static_cast<int>(s.control.size()) - 1;
+    const int n = s.count - 1;
     const int p = s.degree;
     if (u >= s.knots[n + 1]) {
         int i = n;
@@ -30,8 +37,7 @@ int SpanOf(const BSplineCurve& s, long double u) {
         return i;
     }
     // The greatest i in [p, n] with knots[i] <= u.
-    const auto first = s.knots.begin() + p, last = s.knots.begin() + n + 1;
-    return static_cast<int>(std::upper_bound(first, last, u) - s.knots.begin()) - 1;
+    return static_cast<int>(std::upper_bound(s.knots + p, s.knots + n + 1, u) - s.knots) - 1;
 }
 
 long double Length(long double x, long double y, long double z) { return std::sqrt(x * x + y * y + z * z); }
@@ -39,18 +45,15 @@ long double Length(long double x, long double y, long double z) { return std::sq
 }  // namespace
 
 int BSplineIsSound(const BSplineCurve& s) {
-    const std::size_t count = s.control.size();
-    if (s.degree < 1 || count < static_cast<std::size_t>(s.degree) + 1) return 0;
-    if (s.knots.size() != count + s.degree + 1) return 0;
-    if (!s.weights.empty() && s.weights.size() != count) return 0;
-    for (std::size_t i = 0; i < s.knots.size(); ++i) {
+    const std::int32_t count = s.count;
+    if (s.degree < 1 || s.degree > MaxDegree || count < s.degree + 1 || !s.knots || !s.control) return 0;
+    for (std::int32_t i = 0; i < count + s.degree + 1; ++i) {
         if (!std::isfinite(s.knots[i]) || (i > 0 && s.knots[i] < s.knots[i - 1])) return 0;
     }
     if (!(s.knots[count] > s.knots[s.degree])) return 0;
-    for (long double w : s.weights) {
-        if (!(w > 0) || !std::isfinite(w)) return 0;
-    }
-    for (const CurvePoint& c : s.control) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (s.weights && (!(s.weights[i] > 0) || !std::isfinite(s.weights[i]))) return 0;
+        const CurvePoint& c = s.control[i];
         if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return 0;
     }
     return 1;
@@ -59,11 +62,11 @@ int BSplineIsSound(const BSplineCurve& s) {
 CurvePoint BSplinePoint(const BSplineCurve& s, long double u) {
     const int p = s.degree;
     const int k = SpanOf(s, u);
-    Homogeneous d[32];
-    const int m = p < 31 ? p : 31;
+    Homogeneous d[MaxDegree + 1];
+    const int m = p < MaxDegree ? p : MaxDegree;
     for (int j = 0; j <= m; ++j) {
         const CurvePoint& c = s.control[k - p + j];
-        const long double w = s.weights.empty() ? 1 : s.weights[k - p + j];
+        const long double w = s.weights ? s.weights[k - p + j] : 1;
         d[j] = {c.x * w, c.y * w, c.z * w, w};
     }
     for (int r = 1; r <= m; ++r) {
@@ -82,8 +85,7 @@ namespace {
 struct Flattening {
     const BSplineCurve& s;
     long double tolerance;
-    std::vector<CurvePoint>& out;
-    std::vector<long double>* params;
+    CurvePoints& out;
 };
 
 // The points after a up to b of [ua, ub]: halved while the middle or a
@@ -101,32 +103,30 @@ void Flatten(const Flattening& f, long double ua, const CurvePoint& a, long doub
             return;
         }
     }
-    f.out.push_back(b);
-    if (f.params) f.params->push_back(ub);
+    AddCurvePoint(f.out, b, ub);
 }
 
 }  // namespace
 
-int AppendBSplinePoints(const BSplineCurve& s, std::vector<CurvePoint>& out, std::vector<long double>* params) {
-    if (!BSplineIsSound(s) || s.degree > 31) return 0;
+int AppendBSplinePoints(const BSplineCurve& s, CurvePoints& out) {
+    if (!BSplineIsSound(s)) return 0;
     long double lo[3] = {s.control[0].x, s.control[0].y, s.control[0].z};
     long double hi[3] = {lo[0], lo[1], lo[2]};
-    for (const CurvePoint& c : s.control) {
-        const long double v[3] = {c.x, c.y, c.z};
+    for (std::int32_t i = 0; i < s.count; ++i) {
+        const long double v[3] = {s.control[i].x, s.control[i].y, s.control[i].z};
         for (int i = 0; i < 3; ++i) {
             lo[i] = std::min(lo[i], v[i]);
             hi[i] = std::max(hi[i], v[i]);
         }
     }
-    const Flattening f{s, ChordTolerance(Length(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) / 2), out, params};
+    const Flattening f{s, ChordTolerance(Length(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) / 2), out};
     // 2^8 segments at most in a span.
     int depth = 0;
     while ((1 << (depth + 1)) <= MaxChordSegments) ++depth;
-    const int n = static_cast<int>(s.control.size()) - 1;
+    const int n = s.count - 1;
     long double ua = s.knots[s.degree];
     CurvePoint a = BSplinePoint(s, ua);
-    out.push_back(a);
-    if (params) params->push_back(ua);
+    AddCurvePoint(out, a, ua);
     for (int i = s.degree; i <= n; ++i) {
         const long double ub = s.knots[i + 1];
         if (!(ub > ua)) continue;
@@ -138,17 +138,65 @@ int AppendBSplinePoints(const BSplineCurve& s, std::vector<CurvePoint>& out, std
     return 1;
 }
 
-int FitPointSpline(const std::vector<CurvePoint>& fit, CurvePoint start_tangent, CurvePoint end_tangent,
-                   BSplineCurve& out) {
-    std::vector<CurvePoint> p;
-    for (const CurvePoint& q : fit) {
-        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return 0;
-        if (p.empty() || q.x != p.back().x || q.y != p.back().y || q.z != p.back().z) p.push_back(q);
+namespace {
+
+template <typename T>
+void GrowArray(T*& array, std::int32_t slots) {
+    void* grown = std::realloc(array, static_cast<std::size_t>(slots) * sizeof(T));
+    if (!grown) {
+        EraseProgress();
+        std::cerr << "\nOut of memory for a spline of " << slots << " points\n";
+        ExitProgram(1);
     }
-    if (p.size() < 2) return 0;
-    const int n = static_cast<int>(p.size()) - 1;
+    array = static_cast<T*>(grown);
+}
+
+void ReserveSpline(SplineStore& st, std::int32_t wanted) {
+    if (wanted <= st.Slots) return;
+    std::int32_t n = st.Slots < 64 ? 64 : st.Slots;
+    while (n < wanted) n = n > INT32_MAX / 2 ? INT32_MAX : 2 * n;
+    GrowArray(st.knots, n);
+    GrowArray(st.control, n);
+    GrowArray(st.fit, n);
+    GrowArray(st.rhs, n);
+    GrowArray(st.t, n);
+    GrowArray(st.a, n);
+    GrowArray(st.b, n);
+    GrowArray(st.c, n);
+    st.Slots = n;
+}
+
+}  // namespace
+
+void FreeSplineStore(SplineStore& st) {
+    std::free(st.knots);
+    std::free(st.control);
+    std::free(st.fit);
+    std::free(st.rhs);
+    std::free(st.t);
+    std::free(st.a);
+    std::free(st.b);
+    std::free(st.c);
+    st = {};
+}
+
+int FitPointSpline(const CurvePoint* fit, std::int32_t count, CurvePoint start_tangent, CurvePoint end_tangent,
+                   SplineStore& st, BSplineCurve& out) {
+    if (count < 2 || count > INT32_MAX - 16) return 0;
+    ReserveSpline(st, count + 8);
+    CurvePoint* p = st.fit;
+    std::int32_t distinct = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const CurvePoint& q = fit[i];
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return 0;
+        if (distinct == 0 || q.x != p[distinct - 1].x || q.y != p[distinct - 1].y || q.z != p[distinct - 1].z)
+            p[distinct++] = q;
+    }
+    if (distinct < 2) return 0;
+    const int n = distinct - 1;
     // Chord-length parameters over [0, 1].
-    std::vector<long double> t(n + 1, 0);
+    long double* t = st.t;
+    t[0] = 0;
     for (int k = 1; k <= n; ++k) t[k] = t[k - 1] + Length(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y, p[k].z - p[k - 1].z);
     const long double total = t[n];
     if (!(total > 0) || !std::isfinite(total)) return 0;
@@ -178,36 +226,36 @@ int FitPointSpline(const std::vector<CurvePoint>& fit, CurvePoint start_tangent,
         return CurvePoint{d.x / l * total, d.y / l * total, d.z / l * total};
     };
     const CurvePoint d0 = derivative(start_tangent, 0), dn = derivative(end_tangent, 1);
-    out = {};
-    out.degree = 3;
-    out.knots.assign(4, 0);
-    for (int k = 1; k < n; ++k) out.knots.push_back(t[k]);
-    out.knots.insert(out.knots.end(), 4, 1);
+    long double* knots = st.knots;
+    std::int32_t nk = 0;
+    for (int k = 0; k < 4; ++k) knots[nk++] = 0;
+    for (int k = 1; k < n; ++k) knots[nk++] = t[k];
+    for (int k = 0; k < 4; ++k) knots[nk++] = 1;
     // Control points Q0 .. Q(n+2): the ends are the end points, the second
     // and last but one follow from C'(0) = 3 (Q1 - Q0) / t1 and the same at
     // the end; fit point k (0 < k < n) sits at the knot t_k, where only
     // Q(k), Q(k+1), Q(k+2) count.
-    const int count = n + 3;
-    std::vector<CurvePoint> q(count);
+    const int cn = n + 3;
+    CurvePoint* q = st.control;
     q[0] = p[0];
-    q[count - 1] = p[n];
+    q[cn - 1] = p[n];
     const long double t1 = n > 1 ? t[1] : 1, tl = n > 1 ? 1 - t[n - 1] : 1;
     q[1] = {p[0].x + d0.x * t1 / 3, p[0].y + d0.y * t1 / 3, p[0].z + d0.z * t1 / 3};
-    q[count - 2] = {p[n].x - dn.x * tl / 3, p[n].y - dn.y * tl / 3, p[n].z - dn.z * tl / 3};
+    q[cn - 2] = {p[n].x - dn.x * tl / 3, p[n].y - dn.y * tl / 3, p[n].z - dn.z * tl / 3};
     if (n > 1) {
         // Rows k = 1 .. n-1 in the unknowns Q2 .. Qn: a[k] Q(k) + b[k] Q(k+1)
         // + c[k] Q(k+2) = P(k).
         const int rows = n - 1;
-        std::vector<long double> a(rows), b(rows), c(rows);
-        std::vector<CurvePoint> r(rows);
+        long double *a = st.a, *b = st.b, *c = st.c;
+        CurvePoint* r = st.rhs;
         for (int k = 1; k < n; ++k) {
             // The cubic basis functions at the knot t_k = knots[k + 3].
             const int span = k + 3;
             long double N[4] = {1, 0, 0, 0}, left[4], right[4];
-            const long double u = out.knots[span];
+            const long double u = knots[span];
             for (int j = 1; j <= 3; ++j) {
-                left[j] = u - out.knots[span + 1 - j];
-                right[j] = out.knots[span + j] - u;
+                left[j] = u - knots[span + 1 - j];
+                right[j] = knots[span + j] - u;
                 long double saved = 0;
                 for (int i = 0; i < j; ++i) {
                     const long double den = right[i + 1] + left[j - i];
@@ -225,8 +273,8 @@ int FitPointSpline(const std::vector<CurvePoint>& fit, CurvePoint start_tangent,
         }
         // The known ends move to the right side.
         r[0] = {r[0].x - a[0] * q[1].x, r[0].y - a[0] * q[1].y, r[0].z - a[0] * q[1].z};
-        r[rows - 1] = {r[rows - 1].x - c[rows - 1] * q[count - 2].x, r[rows - 1].y - c[rows - 1] * q[count - 2].y,
-                       r[rows - 1].z - c[rows - 1] * q[count - 2].z};
+        r[rows - 1] = {r[rows - 1].x - c[rows - 1] * q[cn - 2].x, r[rows - 1].y - c[rows - 1] * q[cn - 2].y,
+                       r[rows - 1].z - c[rows - 1] * q[cn - 2].z};
         // Forward elimination and back substitution; the collocation matrix
         // of a B-spline needs no pivoting.
         for (int i = 1; i < rows; ++i) {
@@ -242,6 +290,10 @@ int FitPointSpline(const std::vector<CurvePoint>& fit, CurvePoint start_tangent,
             q[i + 2] = {v.x / b[i], v.y / b[i], v.z / b[i]};
         }
     }
+    out = {};
+    out.degree = 3;
+    out.count = cn;
+    out.knots = knots;
     out.control = q;
     return 1;
 }

@@ -21,16 +21,16 @@ int ArcOfBulge(long double ax, long double ay, long double bx, long double by, l
     return 1;
 }
 
-void AppendBulgePoints(const CurvePoint& a, const CurvePoint& b, long double bulge, std::vector<CurvePoint>& out) {
+void AppendBulgePoints(const CurvePoint& a, const CurvePoint& b, long double bulge, CurvePoints& out) {
     BulgeArc arc;
     if (ArcOfBulge(a.x, a.y, b.x, b.y, bulge, arc)) {
         const int n = ArcSegments(arc.sweep);
         for (int k = 1; k < n; ++k) {
             const long double t = arc.start + arc.sweep * k / n;
-            out.push_back({arc.cx + arc.r * std::cos(t), arc.cy + arc.r * std::sin(t), a.z});
+            AddCurvePoint(out, {arc.cx + arc.r * std::cos(t), arc.cy + arc.r * std::sin(t), a.z});
         }
     }
-    out.push_back({b.x, b.y, a.z});
+    AddCurvePoint(out, {b.x, b.y, a.z});
 }
 
 }  // namespace Trivex

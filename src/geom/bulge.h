@@ -3,8 +3,6 @@
 // a half turn at 1 and more beyond. Its centre, radius and angles, and its
 // points cut by the chord rule.
 #pragma once
-#include <vector>
-
 #include "geom/chord.h"
 
 namespace Trivex {
@@ -23,6 +21,6 @@ int ArcOfBulge(long double ax, long double ay, long double bx, long double by, l
 // Appends the points of the segment from a to b after a: b alone when it
 // is straight, else the arc's inner points and then b as given, so that
 // consecutive segments meet exactly. The height of every point is a.z.
-void AppendBulgePoints(const CurvePoint& a, const CurvePoint& b, long double bulge, std::vector<CurvePoint>& out);
+void AppendBulgePoints(const CurvePoint& a, const CurvePoint& b, long double bulge, CurvePoints& out);
 
 }  // namespace Trivex

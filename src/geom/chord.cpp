@@ -1,8 +1,14 @@
 // The chord rule: how many segments an arc needs, and the distance of a
-// point from a chord, which the adaptive curves (splines) test against it.
+// point from a chord, which the adaptive curves (splines) test against it;
+// the growing point lists every curve appends to.
 #include "geom/chord.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "exit.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -26,6 +32,31 @@ int ArcSegments(long double radius, long double sweep, long double tolerance) {
     if (!(tolerance > 0) || !(radius > 0)) return SegmentsOfStep(sweep, RelativeStep);
     const long double step = tolerance < radius ? 2 * std::acos(1.0L - tolerance / radius) : 3.141592653589793238L;
     return SegmentsOfStep(sweep, step);
+}
+
+void AddCurvePoint(CurvePoints& list, const CurvePoint& p, long double u) {
+    if (list.Count >= list.Slots) {
+        const std::int64_t n = list.Slots < 64 ? 64 : 2 * static_cast<std::int64_t>(list.Slots);
+        void* points = n > INT32_MAX ? nullptr : std::realloc(list.p, static_cast<std::size_t>(n) * sizeof(CurvePoint));
+        if (points) list.p = static_cast<CurvePoint*>(points);
+        void* params = points ? std::realloc(list.u, static_cast<std::size_t>(n) * sizeof(long double)) : nullptr;
+        if (!params) {
+            EraseProgress();
+            std::cerr << "\nOut of memory for a curve of " << list.Count << " points\n";
+            ExitProgram(1);
+        }
+        list.u = static_cast<long double*>(params);
+        list.Slots = static_cast<std::int32_t>(n);
+    }
+    list.p[list.Count] = p;
+    list.u[list.Count] = u;
+    ++list.Count;
+}
+
+void FreeCurvePoints(CurvePoints& list) {
+    std::free(list.p);
+    std::free(list.u);
+    list = {};
 }
 
 long double DistanceToSegment(const CurvePoint& p, const CurvePoint& a, const CurvePoint& b) {

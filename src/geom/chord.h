@@ -4,7 +4,7 @@
 // radius, an ellipse's major radius, a spline's control box), and a curve
 // piece (one arc, one ellipse, one knot span) has at most MaxChordSegments.
 #pragma once
-#include <vector>
+#include <cstdint>
 
 namespace Trivex {
 
@@ -15,6 +15,21 @@ constexpr int MaxChordSegments = 256;
 struct CurvePoint {
     long double x, y, z;
 };
+
+// A growing list of points, with a parameter beside each (0 where the
+// curve has none to give). Plain storage, for the run's no-destructor
+// rule: the caller keeps it, empties it by setting Count to 0, and gives it
+// back with FreeCurvePoints.
+struct CurvePoints {
+    CurvePoint* p = nullptr;
+    long double* u = nullptr;
+    std::int32_t Count = 0;
+    std::int32_t Slots = 0;
+};
+
+// Appends one point; ends the run when memory is out.
+void AddCurvePoint(CurvePoints& list, const CurvePoint& p, long double u = 0);
+void FreeCurvePoints(CurvePoints& list);
 
 // Segments for an arc of the given sweep (radians, either sign) whose
 // chords stray less than ChordFraction of its radius: the count depends on

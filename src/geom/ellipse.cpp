@@ -48,7 +48,7 @@ CurvePoint EllipsePoint(const EllipseCurve& e, long double t) {
             e.centre.z + c * e.major.z + s * v.z};
 }
 
-int AppendEllipsePoints(const EllipseCurve& e, std::vector<CurvePoint>& out) {
+int AppendEllipsePoints(const EllipseCurve& e, CurvePoints& out) {
     const Minor v = MinorAxis(e);
     const long double sweep = EllipseSweep(e.start, e.end);
     if (!v.ok || !(e.ratio > 0) || !std::isfinite(e.ratio) || sweep == 0) return 0;
@@ -56,8 +56,9 @@ int AppendEllipsePoints(const EllipseCurve& e, std::vector<CurvePoint>& out) {
     for (int k = 0; k <= n; ++k) {
         const long double t = e.start + sweep * k / n;
         const long double c = std::cos(t), s = std::sin(t);
-        out.push_back({e.centre.x + c * e.major.x + s * v.x, e.centre.y + c * e.major.y + s * v.y,
-                       e.centre.z + c * e.major.z + s * v.z});
+        AddCurvePoint(out, {e.centre.x + c * e.major.x + s * v.x, e.centre.y + c * e.major.y + s * v.y,
+                            e.centre.z + c * e.major.z + s * v.z},
+                      t);
     }
     return 1;
 }

@@ -3,8 +3,6 @@
 // parameters. The minor axis is the extrusion direction crossed with the
 // major one, scaled by the ratio (not the arbitrary axis rule of ARC).
 #pragma once
-#include <vector>
-
 #include "geom/chord.h"
 
 namespace Trivex {
@@ -30,6 +28,6 @@ CurvePoint EllipsePoint(const EllipseCurve& e, long double t);
 // pressed along its minor axis, which only shortens the chords' errors).
 // 0 when it has no shape: a zero axis, normal or ratio, or a sweep that is
 // no number.
-int AppendEllipsePoints(const EllipseCurve& e, std::vector<CurvePoint>& out);
+int AppendEllipsePoints(const EllipseCurve& e, CurvePoints& out);
 
 }  // namespace Trivex
