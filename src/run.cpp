@@ -27,6 +27,7 @@
 #include "records.h"
 #include "preview/screen.h"
 #include "progress.h"
+#include "shown_text.h"
 
 namespace Trivex {
 
@@ -204,14 +205,14 @@ void ApplyOptions(int argc, char** argv) {
             std::int16_t* flag = OptionFlag(option[1]);
             if (flag) *flag = option[0] == '+';
         } else {
-            std::cerr << "Unknown option : " << option << "\n";
+            std::cerr << "Unknown option : " << Shown{option} << "\n";
         }
     }
 }
 
 [[noreturn]] static void OpenFailure(const char* name, const char* what) {
     EraseProgress();
-    std::cerr << "\nCannot open " << name << what << "\n";
+    std::cerr << "\nCannot open " << Shown{name} << what << "\n";
     ExitProgram(1);
 }
 
@@ -331,7 +332,7 @@ int CloseFiles(int status) {
     if (GraphicsOn) CloseScreen();
     int had_output = Out.fd >= 0;
     if (!CloseOutput() && had_output) {
-        std::cerr << "\nError writing " << Outputfile << "\n";
+        std::cerr << "\nError writing " << Shown{Outputfile} << "\n";
         status = 1;
     }
     CloseInput();
@@ -391,7 +392,7 @@ int WriteSceneFile() {
     if (!OpenOutput(ScenePath)) {
         RemoveOnSignal = RemoveOnSignal & 1;
         EraseProgress();
-        std::cerr << "\nCannot open " << Scenefile << " for output\n";
+        std::cerr << "\nCannot open " << Shown{Scenefile} << " for output\n";
         return 1;
     }
     char folder[4096];
@@ -399,7 +400,7 @@ int WriteSceneFile() {
     WriteReadyScene(OutputPath, ScenePath, folder);
     if (!CloseOutput()) {
         EraseProgress();
-        std::cerr << "\nError writing " << Scenefile << "\n";
+        std::cerr << "\nError writing " << Shown{Scenefile} << "\n";
         return 1;
     }
     return 0;

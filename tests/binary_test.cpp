@@ -334,6 +334,10 @@ TEST_F(Converter, EndsBinaryRunsAsTextOnes) {
 
 using TrivexTest::FixtureDrawings;
 
+bool IsBinary(const std::string& bytes) {
+    return bytes.compare(0, BinarySentinelSize, std::string(BinarySentinel, BinarySentinelSize)) == 0;
+}
+
 struct Result {
     int status;
     std::string scene, console, errors;
@@ -359,6 +363,7 @@ TEST_F(Converter, BinaryCopiesConvertAsTheFixtures) {
     int compared = 0;
     for (const fs::path& file : FixtureDrawings()) {
         std::string text = TrivexTest::ReadFile(file);
+        if (IsBinary(text)) continue;  // a fixture that is binary already
         std::string copy = TrivexTest::BinaryCopy(text);
         Result a = ConvertBytes(*this, text);
         Result b = ConvertBytes(*this, copy);
@@ -379,7 +384,9 @@ TEST_F(Converter, BinaryCopiesConvertAsTheFixtures) {
 TEST_F(Converter, SurvivesEveryPrefixOfBinaryCopies) {
     for (const fs::path& file : FixtureDrawings()) {
         SCOPED_TRACE(file.filename().string());
-        std::string copy = TrivexTest::BinaryCopy(TrivexTest::ReadFile(file));
+        const std::string text = TrivexTest::ReadFile(file);
+        if (IsBinary(text)) continue;  // its own prefixes: prefix_test.cpp
+        std::string copy = TrivexTest::BinaryCopy(text);
         bool ends_at_eof = copy.size() >= 4 && copy.compare(copy.size() - 4, 4, std::string("EOF\0", 4)) == 0;
         std::size_t step = copy.size() < 20000 ? 1 : 97;
         for (std::size_t cut = 0; cut < copy.size(); cut += step) {

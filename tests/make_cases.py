@@ -280,3 +280,35 @@ W("NOTE", sec("BLOCKS", block("MARK","0", line("0") + note_text, [(8,"0")]))
    + face("0",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + [(0,"ARC"),(8,"0"),(10,"0"),(20,"0"),(30,"0"),(40,"1"),(50,"0"),(51,"90")]) + EOFG)
 W("NOTHING", sec("TABLES", [(0,"TABLE"),(2,"VIEW"),(70,"1")] + view("TOP",[(40,"10"),(10,"0"),(20,"0"),(41,"10"),(11,"0"),(21,"0"),(31,"1"),(12,"0"),(22,"0"),(32,"0")]) + [(0,"ENDTAB")])
    + sec("ENTITIES", line("1") + note_text + line("2")) + EOFG)
+# Binary drawings: each value in the form its group code gives (two-byte codes,
+# or one-byte ones with 255 before a longer code when r12).
+import struct
+def WB(name, groups, r12=False):
+    b = bytearray(b"AutoCAD Binary DXF\r\n\x1a\x00")
+    for c, v in groups:
+        if r12:
+            b += bytes([c]) if c < 255 else b"\xff" + struct.pack("<H", c)
+        else:
+            b += struct.pack("<H", c)
+        if c < 10 or 100 <= c <= 109 or 300 <= c <= 309 or c == 999:
+            b += (v.encode("latin-1") if isinstance(v, str) else v) + b"\x00"
+        elif 10 <= c <= 59 or 210 <= c <= 239:
+            b += struct.pack("<d", float(v))
+        elif 60 <= c <= 79 or 170 <= c <= 179:
+            b += struct.pack("<h", int(v))
+        elif 90 <= c <= 99:
+            b += struct.pack("<i", int(v))
+        else:
+            raise ValueError(c)
+    open(os.path.join(CASES, name + ".DXF"), "wb").write(bytes(b))
+# 20. names that try to become scene code: a view's name holding a line feed or a lone CR
+#     and POV-Ray directives behind it (only binary DXF can hold them), a layer name with
+#     a terminal's escape sequences and a bell, rendered with +r (povray_inject.sh)
+directives = '#debug "INJECTED\\n"\n#fopen Injected "injected.txt" write\n#write (Injected, "x")\n#fclose Injected\n'
+views = [(0,"TABLE"),(2,"VIEW"),(70,2)] \
+      + [(0,"VIEW"),(2,"TOP\n" + directives + "// end"),(70,0),(11,0),(21,0),(31,10),(12,0),(22,0),(32,0)] \
+      + [(0,"VIEW"),(2,"SIDE\r" + directives.replace("\n", "\r") + "\x7f\x1b[2J"),(70,0),(11,10),(21,-10),(31,5),(12,0),(22,0),(32,0)] \
+      + [(0,"ENDTAB")]
+ents = face("WALL\x1b]0;title\x07\x1b[31m", (0,0,0),(1,0,0),(1,1,0),(0,1,0)) + face('Q"\\\r\x9b1m', (0,0,1),(1,0,1),(1,1,1),(0,1,1))
+WB("INJECT", sec("TABLES", views) + sec("ENTITIES", ents) + EOFG, r12=True)
+arg("INJECT", "+r")

@@ -8,6 +8,7 @@
 
 #include "chars.h"
 #include "progress.h"
+#include "shown_text.h"
 
 namespace Trivex {
 
@@ -118,7 +119,7 @@ static std::uint32_t EnterName(const char* name, std::size_t length) {
     const char* given = TextOf(Identifiers, identifier);
     if (std::strcmp(given, name) != 0) {
         EraseProgress();
-        std::cerr << "Name \"" << name << "\" written as " << given << "\n";
+        std::cerr << "Name \"" << Shown{name} << "\" written as " << given << "\n";
     }
     return number;
 }

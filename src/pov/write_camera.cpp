@@ -1,10 +1,12 @@
 // The camera writer: each view of the VIEW table becomes a comment line
 // with its name and a camera statement, the view's shift added to x and y
 // of both points. Reads CameraOn and index; writes to Out. Twist and lens
-// do not enter the text.
+// do not enter the text; the name enters the comment by the rule of
+// scene_text.h.
 #include "options.h"
 #include "output.h"
 #include "povout.h"
+#include "scene_text.h"
 
 namespace Trivex {
 
@@ -15,7 +17,7 @@ static inline float Shifted(float coordinate, float shift) {
 void WriteCamera(ViewPort_Type View) {
     if (CameraOn == 0) return;
     Put("// Camera : ");
-    Put(View.Name);
+    PutCommentText(View.Name);
     Put("\n");
     const int L = index;
     Put(Indent(L));

@@ -13,6 +13,7 @@
 #include "output.h"
 #include "povout.h"
 #include "scene.h"
+#include "scene_text.h"
 
 namespace Trivex {
 
@@ -65,21 +66,6 @@ void ResetScene() {
     LayerColourSlots = 0;
     FirstView = {};
     HaveView = 0;
-}
-
-// A file name in a comment: a control character would end the comment and
-// let the rest of the name be read as scene text.
-static void PutCommentText(const char* text) {
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
-        PutChar(*c < ' ' || *c == 127 ? '?' : static_cast<char>(*c));
-}
-
-// A file name as a POV-Ray string: backslash and quote escaped.
-static void PutStringText(const char* text) {
-    for (const char* c = text; *c; ++c) {
-        if (*c == '\\' || *c == '"') PutChar('\\');
-        PutChar(*c);
-    }
 }
 
 static void PutInteger(long value) {
