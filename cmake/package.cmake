@@ -7,14 +7,15 @@ set(CPACK_PACKAGE_VENDOR "TRIVEX")
 set(CPACK_PACKAGE_CONTACT "TRIVEX maintainers <trivex@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert DXF drawings into POV-Ray include files")
 set(CPACK_PACKAGE_DESCRIPTION
-"TRIVEX reads a drawing in the ASCII DXF exchange format and writes a
-POV-Ray 3.7 include file: 3DFACEs become triangles, polyface and polygon
-meshes become smooth triangles with computed vertex normals, circles become
-discs or cylinders, blocks become declared unions placed by their inserts,
-and the drawing's views become cameras. Every entity carries a texture
-named after its layer. Options write a scene ready to render, the full
-geometry of rotated inserts and more entity kinds, and compact mesh2
-meshes; a wireframe preview shows each mesh while it is read.")
+"TRIVEX reads a drawing in the DXF exchange format, text (ASCII) or binary,
+and writes a POV-Ray 3.7 include file: 3DFACEs become triangles, polyface
+and polygon meshes become smooth triangles with computed vertex normals,
+circles become discs or cylinders, blocks become declared unions placed by
+their inserts, and the drawing's views become cameras. Every entity
+carries a texture named after its layer. Options write a scene ready to
+render, the full geometry of rotated inserts and more entity kinds, and
+compact mesh2 meshes; a wireframe preview shows each mesh while it is
+read.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
@@ -30,5 +31,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_TRIVEX_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/changelog)
+set(CPACK_TRIVEX_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a folder of the user's: exactly the program, the
-# manual page and the documents are there, nothing of the tests, and the
-# installed program converts the installed sample as the built one does.
+# manual page and the documents (the licence among them) are there,
+# nothing of the tests, and the installed program converts the installed
+# sample as the built one does.
 # install_tree.sh BUILD_DIR WORK
 set -euo pipefail
 build=$1 work=$2
@@ -12,6 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/trivex
 share/doc/trivex/README.md
 share/doc/trivex/SAMPLE.DXF
+share/doc/trivex/copyright
 share/doc/trivex/sample.pov
 share/man/man1/trivex.1"
 tree=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
