@@ -99,6 +99,83 @@ TEST_F(GroupReader, KeepsAValueOf255Characters) {
     EXPECT_STREQ(Group.value, "EOF");
 }
 
+// A value line longer than the characters kept: read whole, its first 255
+// characters (carriage returns dropped) kept, and the next group read as
+// ever. Each as it stands, and again where the line end lies far behind.
+TEST_F(GroupReader, KeepsTheStartOfALongerValueLine) {
+    const std::string v255(255, 'v');
+    const struct {
+        const char* name;
+        std::string value;  // the value line, without its line end
+        std::string kept;
+    } Cases[] = {
+        {"256 characters", v255 + "w", v255},
+        {"300 characters", std::string(300, 'a'), std::string(255, 'a')},
+        {"carriage returns inside dropped before the cut", "\r" + std::string(254, 'c') + "\r\rxyz",
+         std::string(254, 'c') + "x"},
+        {"ending in CR LF", std::string(280, 'd') + "\r", std::string(255, 'd')},
+        {"a number with its text cut", "-12.5" + std::string(400, '0'), "-12.5" + std::string(250, '0')},
+        {"exactly as long as the bound", std::string(LongestValueLine, 'e'), std::string(255, 'e')},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.name);
+        Input(" 10\n" + c.value + "\n  0\nNEXT\n  0\nEOF\n");
+        In >> Group;
+        EXPECT_EQ(Group.code, 10);
+        EXPECT_EQ(std::string(Group.value), c.kept);
+        EXPECT_EQ(Group.line, 2);
+        In >> Group;
+        EXPECT_EQ(Group.code, 0);
+        EXPECT_STREQ(Group.value, "NEXT");
+        EXPECT_EQ(Group.line, 4);
+    }
+    // A number's text is read from its first 255 characters.
+    Input(" 40\n-12.5" + std::string(400, '0') + "\n");
+    In >> Group;
+    float f = 0;
+    Assign(f, Group);
+    EXPECT_EQ(f, -12.5f);
+    char field[MaxValueLength + 1 + 32];
+    Assign(field, Group);
+    EXPECT_EQ(std::strlen(field), 255u);
+}
+
+// A long value line through a file: its start, its 255th character or its
+// line end falls on or near the end of the first input buffer, and a line
+// far longer than the buffer is read across several refills. The comment
+// in front, which places it, is a long line too.
+TEST_F(GroupReader, ReadsALongValueAcrossBufferEnds) {
+    const std::size_t head = 4 + 1 + 4;  // "999\n", the comment's LF, "  1\n"
+    for (std::size_t length : {std::size_t{300}, std::size_t{5000}, 3 * InputBufferSize + 7}) {
+        for (std::size_t start : {InputBufferSize - 301, InputBufferSize - 255, InputBufferSize - 1, InputBufferSize,
+                                  InputBufferSize + 1}) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", from " << start);
+            std::string value(length, 'm');
+            value[0] = 'S';
+            value[254] = 'E';
+            const std::string text =
+                "999\n" + std::string(start - head, 'c') + "\n  1\n" + value + "\r\n  8\nLAYER\n";
+            ASSERT_EQ(text.compare(start, 1, "S"), 0);
+            const std::string path = ::testing::TempDir() + "/long_value.dxf";
+            FILE* f = std::fopen(path.c_str(), "wb");
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+            ASSERT_TRUE(OpenInput(path.c_str()));
+            Group = {};
+            In >> Group;
+            EXPECT_EQ(Group.code, 999);
+            EXPECT_EQ(std::string(Group.value), std::string(255, 'c'));
+            In >> Group;
+            EXPECT_EQ(Group.code, 1);
+            EXPECT_EQ(std::string(Group.value), value.substr(0, 255));
+            In >> Group;
+            EXPECT_EQ(Group.code, 8);
+            EXPECT_STREQ(Group.value, "LAYER");
+            CloseInput();
+        }
+    }
+}
+
 // A file read through a file descriptor crosses buffer ends anywhere; the
 // groups must come out the same as from memory.
 TEST_F(GroupReader, ReadsAcrossBufferEnds) {
@@ -143,10 +220,13 @@ const struct {
     int reads;
     const char* message;
 } FatalCases[] = {
-    {"value of 256 characters", "  1\n" + std::string(256, 'v') + "\n", 1,
-     "Line \\[2\\] Error in input file : Maximum line length exceded."},
-    {"too long in the third group", "  0\nA\n  0\nB\n  1\n" + std::string(300, 'v') + "\n", 3,
-     "Line \\[6\\] Error in input file : Maximum line length exceded."},
+    {"a value line with no end within the bound", "  1\n" + std::string(LongestValueLine + 1, 'v'), 1,
+     "Line \\[2\\] Error in input file : Value line of more than 4194304 bytes without a line end."},
+    {"past the bound in the third group, though its line end follows",
+     "  0\nA\n  0\nB\n  1\n" + std::string(LongestValueLine + 1, 'v') + "\n  0\nEOF\n", 3,
+     "Line \\[6\\] Error in input file : Value line of more than 4194304 bytes without a line end."},
+    {"carriage returns count towards the bound", "  1\n" + std::string(LongestValueLine + 1, '\r') + "\n", 1,
+     "Line \\[2\\] Error in input file : Value line of more than 4194304 bytes without a line end."},
     {"input runs out", "  0\nA\n", 2, "Line \\[4\\] Error in input file : Unexpected end of file."},
     {"only blanks left", "  0\nA\n\n  \n", 2, "Line \\[4\\] Error in input file : Unexpected end of file."},
     {"code line no number", "  0\nA\nB\n", 2, "Line \\[4\\] Error in input file : Invalid group code."},
@@ -173,7 +253,7 @@ TEST_F(GroupReader, EndsTheRunOnBadInput) {
 TEST_F(GroupReader, CountsLinesPast32767) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "  0\nX\n";
-    text += "  1\n" + std::string(256, 'v') + "\n";
+    text += "x\nA\n";
     EXPECT_EXIT(
         {
             ConsoleToStderr();

@@ -312,3 +312,11 @@ views = [(0,"TABLE"),(2,"VIEW"),(70,2)] \
 ents = face("WALL\x1b]0;title\x07\x1b[31m", (0,0,0),(1,0,0),(1,1,0),(0,1,0)) + face('Q"\\\r\x9b1m', (0,0,1),(1,0,1),(1,1,1),(0,1,1))
 WB("INJECT", sec("TABLES", views) + sec("ENTITIES", ents) + EOFG, r12=True)
 arg("INJECT", "+r")
+# 12. value lines longer than 255 characters, as today's DXF writes them: a comment, an MTEXT of
+#     300 characters and its chunk of 250, a layer name of 260 (its first 255 name the texture);
+#     the drawing goes on after each
+R2007HEADER = sec("HEADER",[(9,"$ACADVER"),(1,"AC1021")])
+mtext = [(0,"MTEXT"),(100,"AcDbEntity"),(8,"NOTES"),(100,"AcDbMText"),(10,"0"),(20,"0"),(30,"0"),(40,"2.5"),
+         (3,"Part of a long note. "*11 + "1234567890123456789"),(1,"\\A1;" + "A long paragraph of an architectural detail, " * 6 + "x" * 26)]
+W("LONG_VALUES", [(999,"c" * 400)] + R2007HEADER + sec("ENTITIES", mtext
+   + face("WALL_" + "A" * 255,(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + face("0",(0,0,1),(1,0,1),(1,1,1),(0,1,1))) + EOFG, crlf=True)

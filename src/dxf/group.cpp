@@ -73,27 +73,32 @@ static void ReadCode(Input_Type& in, Group_Type& g) {
     g.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
 }
 
-// The value line, up to its LF or the end of the input, CRs dropped.
+const char ValueLineWithoutEnd[] = "Value line of more than 4194304 bytes without a line end.";
+static_assert(LongestValueLine == 4194304, "the message names the bound");
+
+// The value line, up to its LF or the end of the input, CRs dropped. Its
+// first MaxValueLength characters are kept, the rest read and dropped.
 __attribute__((noinline)) static void ReadValue(Input_Type& in, Group_Type& g) {
     char* v = g.value;
-    int length = 0;
+    std::size_t length = 0;  // characters kept
+    std::size_t taken = 0;   // bytes of the line read so far
     for (;;) {
         if (in.next == in.end && !RefillInput(in)) break;
         std::size_t n = static_cast<std::size_t>(in.end - in.next);
         const unsigned char* lf = static_cast<const unsigned char*>(std::memchr(in.next, '\n', n));
         const unsigned char* stop = lf ? lf : in.end;
         n = static_cast<std::size_t>(stop - in.next);
-        if (!std::memchr(in.next, '\r', n)) {
-            if (length + n > static_cast<std::size_t>(MaxValueLength)) {
-                InputError(g, "Maximum line length exceded.");
-            }
-            std::memcpy(v + length, in.next, n);
-            length += static_cast<int>(n);
-        } else {
-            for (const unsigned char* p = in.next; p < stop; ++p) {
-                if (*p == '\r') continue;
-                if (length == MaxValueLength) InputError(g, "Maximum line length exceded.");
-                v[length++] = static_cast<char>(*p);
+        if (n > LongestValueLine - taken) InputError(g, ValueLineWithoutEnd);
+        taken += n;
+        if (length < MaxValueLength) {
+            const std::size_t room = MaxValueLength - length;
+            if (!std::memchr(in.next, '\r', n)) {
+                const std::size_t kept = n < room ? n : room;
+                std::memcpy(v + length, in.next, kept);
+                length += kept;
+            } else {
+                for (const unsigned char* p = in.next; p < stop && length < MaxValueLength; ++p)
+                    if (*p != '\r') v[length++] = static_cast<char>(*p);
             }
         }
         in.next = stop;

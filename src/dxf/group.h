@@ -2,6 +2,7 @@
 // global Group, with a one-group push-back, and the Assign conversions of a
 // group value into record fields. Owns Group.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -9,7 +10,17 @@
 
 namespace Trivex {
 
+// The characters of a value that are kept; the rest of a longer line is
+// read and passed over.
 constexpr int MaxValueLength = 255;
+// The bytes a value line (a string of binary DXF) may hold before its line
+// end (its NUL). The longest lines of real drawings, texts of today's DXF,
+// run to some thousands of characters; a line without an end this far is
+// no drawing at all (a binary file read as text, a file cut off inside a
+// run of garbage), and the run ends there instead of reading on to the end.
+constexpr std::size_t LongestValueLine = std::size_t{4} << 20;
+// The message for such a line.
+extern const char ValueLineWithoutEnd[];
 
 struct Group_Type {
     std::int16_t lastread = 0;    // 1: deliver the group in the record again
@@ -54,10 +65,11 @@ inline const char* ValueText(Group_Type& g) {
 inline int ValueIs(const char* word) { return std::strcmp(ValueText(Group), word) == 0; }
 
 // Reads the next group (or re-delivers a pushed-back one) into g, in the
-// form of the input (group_binary.h for binary DXF). A value
-// line of 256 characters or more, an input that ends where a group should
-// start, and a code line that is no number each end the run with a message
-// on standard output and status 1.
+// form of the input (group_binary.h for binary DXF). A value line of any
+// length is read; its first MaxValueLength characters are kept. A value
+// line with no end within LongestValueLine bytes, an input that ends where
+// a group should start, and a code line that is no number each end the run
+// with a message on standard output and status 1.
 Input_Type& operator>>(Input_Type& in, Group_Type& g);
 
 // "Line [n] Error in input file : " and what, on standard output; status 1.

@@ -21,7 +21,8 @@
 namespace Trivex {
 
 static const char EndOfFile[] = "Unexpected end of file.";
-static const char TooLong[] = "Maximum line length exceded.";
+static const char StringWithoutEnd[] = "String of more than 4194304 bytes without its NUL.";
+static_assert(LongestValueLine == 4194304, "the message names the bound");
 static const char BadCode[] = "Invalid group code.";
 
 // The value types of the DXF group codes; every code not named is unknown.
@@ -88,7 +89,7 @@ static inline std::uint64_t LittleEndian(const unsigned char* p, int n) {
 
 static void ReadStringAcross(Input_Type& in, Group_Type& g);
 
-// Bytes up to the NUL, at most 255 of them, as a value line holds them.
+// Bytes up to the NUL, as a value line holds them: the first 255 kept.
 static inline void ReadString(Input_Type& in, Group_Type& g) {
 #if defined(__SSE2__)
     // The usual short string, whole in the 32 bytes at hand: copied with
@@ -112,32 +113,33 @@ static inline void ReadString(Input_Type& in, Group_Type& g) {
     ReadStringAcross(in, g);
 }
 
-// The general way: any length, across refills.
+// The general way: any length, across refills, the first MaxValueLength
+// bytes kept.
 [[gnu::noinline]] static void ReadStringAcross(Input_Type& in, Group_Type& g) {
-    std::size_t length = 0;
+    std::size_t length = 0;  // bytes kept
+    std::size_t taken = 0;   // bytes of the string read so far
     for (;;) {
         if (in.next == in.end && !RefillInput(in)) InputError(g, EndOfFile);
-        std::size_t at_hand = static_cast<std::size_t>(in.end - in.next);
-        std::size_t room = MaxValueLength - length;
-        std::size_t look = at_hand < room + 1 ? at_hand : room + 1;
-        const void* nul = std::memchr(in.next, 0, look);
+        std::size_t n = static_cast<std::size_t>(in.end - in.next);
+        const void* nul = std::memchr(in.next, 0, n);
+        if (nul) n = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - in.next);
+        if (n > LongestValueLine - taken) InputError(g, StringWithoutEnd);
+        taken += n;
+        const std::size_t room = MaxValueLength - length;
+        const std::size_t kept = n < room ? n : room;
+        std::memcpy(g.value + length, in.next, kept);
+        length += kept;
+        in.next += n;
         if (nul) {
-            std::size_t n = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - in.next);
-            std::memcpy(g.value + length, in.next, n);
-            length += n;
-            in.next += n + 1;
+            ++in.next;
             break;
         }
-        // The byte after the room is not the NUL: it would be the 256th.
-        if (look > room) InputError(g, TooLong);
-        std::memcpy(g.value + length, in.next, look);
-        length += look;
-        in.next += look;
     }
     g.value[length] = '\0';
 }
 
-// A chunk as the text form writes it: two upper-case hex digits a byte.
+// A chunk as the text form writes it: two upper-case hex digits a byte, the
+// first MaxValueLength digits kept as of a long text line.
 [[gnu::noinline]] static void ReadChunk(Input_Type& in, Group_Type& g) {
     static const char Hex[] = "0123456789ABCDEF";
     unsigned char spare[1];
@@ -145,9 +147,8 @@ static inline void ReadString(Input_Type& in, Group_Type& g) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < size; ++i) {
         unsigned b = *Take(in, g, spare, 1);
-        if (length + 2 > static_cast<std::size_t>(MaxValueLength)) InputError(g, TooLong);
-        g.value[length++] = Hex[b >> 4];
-        g.value[length++] = Hex[b & 15];
+        if (length < static_cast<std::size_t>(MaxValueLength)) g.value[length++] = Hex[b >> 4];
+        if (length < static_cast<std::size_t>(MaxValueLength)) g.value[length++] = Hex[b & 15];
     }
     g.value[length] = '\0';
 }
