@@ -26,12 +26,12 @@ PolyLine_Type SubDMesh;
 
 static point MeshStore[InitialSlots];
 static point NormalStore[InitialSlots];
-static std::int16_t FaceStore[InitialSlots][4];
+static std::int32_t FaceStore[InitialSlots][4];
 static std::int32_t VCountStore[InitialSlots];
 
 point* Mesh = MeshStore;
 point* Normals = NormalStore;
-std::int16_t (*Faces)[4] = FaceStore;
+std::int32_t (*Faces)[4] = FaceStore;
 std::int32_t* VCount = VCountStore;
 std::int32_t Fc[4];
 std::int32_t MeshSlots = InitialSlots;

@@ -34,7 +34,8 @@ struct Vertex_Type {
     Look_Type Look;
     std::int16_t Type;            // VertexFlag bits
     point Location;
-    std::int16_t Face[4];         // vertex numbers of a face record
+    std::int32_t Face[4];         // vertex numbers of a face record, the sign the edge's visibility
+    std::uint8_t Narrow;          // bit k: Face[k] came as a 16-bit number of binary DXF
     float Bulge;                  // of the segment to the next vertex (2-D polylines, +f)
     std::int32_t VCount;          // corners: the non-zero indices, or the index groups when they pass 4
 };
@@ -134,7 +135,7 @@ extern Insert_Type Insert;
 constexpr std::int32_t InitialSlots = 350;
 extern point* Mesh;
 extern point* Normals;
-extern std::int16_t (*Faces)[4];
+extern std::int32_t (*Faces)[4];
 extern std::int32_t* VCount;
 extern std::int32_t Fc[4];     // the grid cell the normal pass looked at last
 extern std::int32_t MeshSlots;
@@ -150,12 +151,12 @@ void ReserveFaceSlot(std::int32_t f);
 inline int VertexInMesh(std::int64_t v, std::int32_t Vertex_Count) { return v >= 0 && v < Vertex_Count; }
 
 // A corner's vertex number without its sign (the invisible-edge mark), wide
-// enough for -32768.
-inline std::int64_t CornerVertex(std::int16_t v) { return v < 0 ? -std::int64_t{v} : std::int64_t{v}; }
+// enough for INT32_MIN.
+inline std::int64_t CornerVertex(std::int32_t v) { return v < 0 ? -std::int64_t{v} : std::int64_t{v}; }
 
 // 1 when the first Corners entries of a face record (four at most: a record
 // with more is dropped by the triangle writers) all name vertices.
-inline int FaceInMesh(const std::int16_t Face[4], std::int32_t Corners, std::int32_t Vertex_Count) {
+inline int FaceInMesh(const std::int32_t Face[4], std::int32_t Corners, std::int32_t Vertex_Count) {
     for (std::int32_t k = 0; k < Corners && k < 4; ++k)
         if (!VertexInMesh(CornerVertex(Face[k]), Vertex_Count)) return 0;
     return 1;
@@ -189,7 +190,7 @@ inline int CellInMesh(const std::int32_t Corner[4], std::int32_t Vertex_Count) {
 // Calls Face(Faces[f], VCount[f]) for f = 0 .. Face_Count - 1. A record of
 // more than four corners is handed on with its count; only four are kept.
 template <class OnFace>
-inline int ForEachFace(const std::int16_t (*Faces)[4], const std::int32_t* VCount, std::int32_t Face_Count,
+inline int ForEachFace(const std::int32_t (*Faces)[4], const std::int32_t* VCount, std::int32_t Face_Count,
                        std::int32_t Vertex_Count, OnFace&& Face) {
     int skipped = 0;
     for (std::int32_t f = 0; f < Face_Count; ++f) {

@@ -119,7 +119,7 @@ struct Preview : ::testing::Test {
         }
         PolyLine.V_Count = static_cast<std::int32_t>(vertices.size()) + 1;
     }
-    void Face(std::int32_t f, std::vector<std::int16_t> corners) {
+    void Face(std::int32_t f, std::vector<std::int32_t> corners) {
         ReserveFaceSlot(f);
         for (std::size_t j = 0; j < corners.size() && j < 4; ++j) Faces[f][j] = corners[j];
         VCount[f] = static_cast<std::int32_t>(corners.size());

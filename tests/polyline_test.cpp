@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "binary_dxf.h"
 #include "polyline_text.h"
 
 using namespace Trivex;
@@ -165,6 +166,46 @@ TEST_F(ReadPolyLineTest, PolyfaceCube) {
         EXPECT_NEAR(size[0], 0.5, 1e-7);
         EXPECT_NEAR(size[1], 0.5, 1e-7);
         EXPECT_NEAR(size[2], 0.70710678, 1e-7);
+    }
+}
+
+// Vertex numbers past 16 bits: a text file gives them whole, the sign the
+// edge's visibility. A binary file gives 16 bits: a negative one names
+// vertex 65536 + v where the mesh has that vertex, else -v (a hidden edge).
+TEST_F(ReadPolyLineTest, VertexNumbersPast16Bits) {
+    const struct {
+        const char* Why;
+        bool binary;
+        int vertices;
+        std::vector<int> given;     // as a text file writes them
+        std::vector<int> expected;  // Faces[0]
+    } Cases[] = {
+        {"text: 39998 is 39998", false, 40000, {39998, 39999, 40000}, {39998, 39999, 40000}},
+        {"text: the sign is the edge's", false, 40000, {-39998, 39999, -3}, {-39998, 39999, -3}},
+        {"text: past the mesh, left out", false, 40000, {1, 2, 40001}, {1, 2, 40001}},
+        {"binary: 39998 in 16 bits", true, 40000, {39998, 39999, 40000}, {39998, 39999, 40000}},
+        {"binary: a small hidden edge stays one", true, 40000, {-5, 32767, 32768}, {-5, 32767, 32768}},
+        {"binary: no such vertex, so a hidden edge", true, 30000, {39998, 2, 3}, {39998 - 65536, 2, 3}},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        ResetRecords();
+        std::string text = PolyHeader(64);
+        for (int v = 0; v < c.vertices; ++v) text += MeshVertex(v % 200, v / 200, 0);
+        text += FaceRecord(c.given) + SeqEnd();
+        if (c.binary) {
+            BinaryDxf b;
+            b.r12 = true;
+            AppendText(b, text);
+            Read(b.bytes);
+        } else {
+            Read(text);
+        }
+        ASSERT_EQ(PolyLine.V_Count, c.vertices + 1);
+        ASSERT_EQ(VCount[0], 3);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(Faces[0][k], c.expected[k]) << k;
+        const bool inside = c.expected[2] != 40001;
+        EXPECT_EQ(TakeErrors(), inside ? "" : MeshWarning);
     }
 }
 

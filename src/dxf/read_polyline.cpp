@@ -23,6 +23,7 @@ void ReadVertex() {
     Vertex.Location = ZeroVector;
     Vertex.Bulge = 0.0f;
     for (auto& f : Vertex.Face) f = 0;
+    Vertex.Narrow = 0;
     In >> Group;
     while (Group.code != 0) {
         if (float* coordinate = PointCoordinate(&Vertex.Location, 1, Group.code)) {
@@ -39,7 +40,9 @@ void ReadVertex() {
             case 72:
             case 73:
             case 74:
+                // At the width the text gives; a binary file gives 16 bits.
                 Assign(Vertex.Face[Group.code - 71], Group);
+                if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << (Group.code - 71));
                 // Held below the top so that no run of repeated groups
                 // can wrap it back to a count the writers would accept.
                 if (Vertex.VCount < INT32_MAX) ++Vertex.VCount;
@@ -53,12 +56,27 @@ void ReadVertex() {
     // of repeated groups keeps its count, which the writers refuse.
     if (Vertex.VCount <= 4) {
         std::int32_t corners = 0;
+        std::uint8_t narrow = 0;
         for (int k = 0; k < 4; ++k)
-            if (Vertex.Face[k] != 0) Vertex.Face[corners++] = Vertex.Face[k];
+            if (Vertex.Face[k] != 0) {
+                narrow |= static_cast<std::uint8_t>(((Vertex.Narrow >> k) & 1) << corners);
+                Vertex.Face[corners++] = Vertex.Face[k];
+            }
+        Vertex.Narrow = narrow;
         for (int k = corners; k < 4; ++k) Vertex.Face[k] = 0;
         Vertex.VCount = corners;
     }
     Group.lastread = 1;
+}
+
+// A face record's vertex number. One of binary DXF has 16 bits, which
+// cannot hold both the sign (an invisible edge) and a vertex past 32767:
+// a negative one is taken as unsigned when that names a vertex the mesh
+// has (which needs more than 32767), as signed otherwise. The vertices of a
+// polyface mesh come before its faces, so their count is known here.
+static std::int32_t FaceVertexNumber(std::int32_t v, int narrow, std::int32_t Vertex_Count) {
+    if (narrow && v < 0 && v + 65536 < Vertex_Count) return v + 65536;
+    return v;
 }
 
 // The new normal is the unit sum of the contribution and the old normal, so
@@ -66,7 +84,7 @@ void ReadVertex() {
 static inline void AddNormal(std::int64_t v, point contribution) { Normals[v] = Unit(contribution + Normals[v]); }
 
 // Corners run counter-clockwise seen from the side the normal points to.
-static void AddFaceNormals(const std::int16_t Face[4], std::int32_t n) {
+static void AddFaceNormals(const std::int32_t Face[4], std::int32_t n) {
     for (std::int32_t i = 0; i < n; ++i) {
         std::int64_t v = CornerVertex(Face[i]);
         point p = Mesh[v];
@@ -93,7 +111,7 @@ __attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4
 }
 
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
-    return ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int16_t Face[4], std::int32_t n) {
+    return ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int32_t Face[4], std::int32_t n) {
         // Fewer than three corners or more than four: the writer drops the
         // face, so it shades nothing.
         if (SmoothTriangles && n >= 3 && n <= 4) AddFaceNormals(Face, n);
@@ -181,7 +199,8 @@ void ReadPolyLine() {
                 ++Vertex_Count;
             } else if (Vertex.Type & VertexFlag::FaceRecord) {
                 ReserveFaceSlot(Face_Count);
-                for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k) Faces[Face_Count][k] = Vertex.Face[k];
+                for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k)
+                    Faces[Face_Count][k] = FaceVertexNumber(Vertex.Face[k], (Vertex.Narrow >> k) & 1, Vertex_Count);
                 VCount[Face_Count] = Vertex.VCount;
                 ++Face_Count;
             } else if (Wall && !(Vertex.Type & VertexFlag::FrameControlPoint) && Outline.Count < INT32_MAX) {

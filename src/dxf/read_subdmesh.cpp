@@ -18,18 +18,18 @@ namespace {
 // 93 the face list, 94 and 95 the edges and creases that follow it.
 enum MeshPart { Header, VertexList, FaceList, Rest };
 
-// Vertex numbers are stored in 16 bits: a mesh keeps this many vertices,
+// Vertex numbers are stored in 32 bits: a mesh keeps this many vertices,
 // and a face naming one beyond them is left out.
-constexpr std::int32_t MeshVertexLimit = 32766;
+constexpr std::int32_t MeshVertexLimit = INT32_MAX - 1;
 
 struct FaceBuilder {
     std::int32_t Corners;      // indices the face announced
     std::int32_t Seen;         // indices read so far
-    std::int16_t First[4];     // the first four vertex numbers
-    std::int16_t Previous;     // the last one, for the fan past four corners
+    std::int32_t First[4];     // the first four vertex numbers
+    std::int32_t Previous;     // the last one, for the fan past four corners
 };
 
-void AddFace(std::int32_t& Face_Count, const std::int16_t* corners, std::int32_t n) {
+void AddFace(std::int32_t& Face_Count, const std::int32_t* corners, std::int32_t n) {
     ReserveFaceSlot(Face_Count);
     for (std::int32_t k = 0; k < 4; ++k) Faces[Face_Count][k] = k < n ? corners[k] : 0;
     VCount[Face_Count] = n;
@@ -38,25 +38,25 @@ void AddFace(std::int32_t& Face_Count, const std::int16_t* corners, std::int32_t
 
 // A 0-based index as a vertex number; one the mesh cannot hold names a
 // vertex past every stored one.
-std::int16_t VertexNumber(std::int32_t index) {
-    return static_cast<std::int16_t>(index >= 0 && index < MeshVertexLimit ? index + 1 : MeshVertexLimit + 1);
+std::int32_t VertexNumber(std::int32_t index) {
+    return static_cast<std::int32_t>(index >= 0 && index < MeshVertexLimit ? index + 1 : MeshVertexLimit + 1);
 }
 
 // One more index of the face being read. Up to four corners the face waits
 // to be whole; from the fifth on it is cut into a fan of triangles about
 // its first corner, the four corners first read giving the first two.
 void AddIndex(FaceBuilder& f, std::int32_t index, std::int32_t& Face_Count) {
-    const std::int16_t v = VertexNumber(index);
+    const std::int32_t v = VertexNumber(index);
     if (f.Seen < 4) {
         f.First[f.Seen] = v;
     } else {
         if (f.Seen == 4) {
-            const std::int16_t a[3] = {f.First[0], f.First[1], f.First[2]};
-            const std::int16_t b[3] = {f.First[0], f.First[2], f.First[3]};
+            const std::int32_t a[3] = {f.First[0], f.First[1], f.First[2]};
+            const std::int32_t b[3] = {f.First[0], f.First[2], f.First[3]};
             AddFace(Face_Count, a, 3);
             AddFace(Face_Count, b, 3);
         }
-        const std::int16_t t[3] = {f.First[0], f.Previous, v};
+        const std::int32_t t[3] = {f.First[0], f.Previous, v};
         AddFace(Face_Count, t, 3);
     }
     f.Previous = v;

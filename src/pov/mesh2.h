@@ -32,7 +32,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
 // The polyline just read (the same arguments as WriteMesh) as one mesh2;
 // faces and cells are walked and split as WriteMesh does, with its warnings.
 void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
-                        const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode);
+                        const std::int32_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode);
 // Frees WritePolyLineMesh2's storage, as at program start (ResetProgram).
 void ResetPolyLineMesh2();
 

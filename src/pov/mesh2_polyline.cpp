@@ -45,7 +45,7 @@ static void AddCornerSet(const point* Mesh, const std::int64_t* v, std::int32_t 
 }
 
 void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
-                        const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode) {
+                        const std::int32_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode) {
     if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     PolyMesh2.TriangleCount = 0;
@@ -60,7 +60,7 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
             AddCornerSet(Mesh, v, 4);
         });
     } else {
-        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int16_t Corners[4], std::int32_t n) {
+        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int32_t Corners[4], std::int32_t n) {
             for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = CornerVertex(Corners[k]);
             AddCornerSet(Mesh, v, n);
         });

@@ -90,7 +90,7 @@ void WriteCircleEntity(Circle_Type Circle, WriteMode Mode);
 void WriteCylinder(Circle_Type Circle, EndMode End);
 
 void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
-               const std::int16_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode);
+               const std::int32_t (*Faces)[4], const std::int32_t* VCount, WriteMode Mode);
 
 void WriteBlockStart(Block_Type Block);
 void WriteBlockEnd(Block_Type Block);

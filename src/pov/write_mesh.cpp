@@ -10,7 +10,7 @@
 
 namespace Trivex {
 
-void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, const std::int16_t (*Faces)[4],
+void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, const std::int32_t (*Faces)[4],
                const std::int32_t* VCount, WriteMode Mode) {
     if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
     const int L = index;
@@ -35,7 +35,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
             WriteMeshCorners(Mesh, Normals, V, 4, smooth);
         });
     } else {
-        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int16_t Corners[4], std::int32_t n) {
+        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int32_t Corners[4], std::int32_t n) {
             // A face of more than four corners keeps its count, so that the
             // triangle writer warns and drops it; only four slots are read.
             for (std::int32_t k = 0; k < n && k < 4; ++k) V[k] = CornerVertex(Corners[k]);

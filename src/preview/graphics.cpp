@@ -63,10 +63,10 @@ void DrawPolyfaceMesh(std::int32_t Vertex_Count, std::int32_t Face_Count) {
     // As in the reader and the writers: a face naming a vertex the mesh
     // lacks, or with more corners than are kept, is left out whole.
     const std::int32_t stored = Face_Count < FaceSlots ? Face_Count : FaceSlots;
-    ForEachFace(Faces, VCount, stored, Vertex_Count, [&](const std::int16_t Face[4], std::int32_t corners) {
+    ForEachFace(Faces, VCount, stored, Vertex_Count, [&](const std::int32_t Face[4], std::int32_t corners) {
         if (corners > 4) return;
         for (std::int32_t j = 0; j < corners; ++j) {
-            std::int16_t from = Face[j], to = Face[(j + 1) % corners];
+            std::int32_t from = Face[j], to = Face[(j + 1) % corners];
             setcolor(from < 0 ? 2 : 15);
             Edge(CornerVertex(from), CornerVertex(to), Vertex_Count, scale, ax, ay);
         }
