@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing, with sudo when not root.
 # Without an option: what building and running the program needs, the
 # compiler and CMake, SDL2 for the preview's window, and POV-Ray, which
-# renders what it writes. --tests adds what the tests and CI need:
+# renders what it writes, with its include files, which hold the fonts of
+# the text that +w writes. --tests adds what the tests and CI need:
 # GoogleTest; Xvfb, xdotool and ImageMagick for the preview's window test;
 # groff-base and man-db to check the manual page; dpkg-dev, file and
 # lintian to build and check the package; python3-ezdxf, which writes the
@@ -10,7 +11,7 @@
 # of +f; clang for the fuzzer. --bench adds Google Benchmark and time.
 # install-deps.sh [--tests] [--bench]
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsdl2-dev povray)
+packages=(g++ cmake make pkg-config libsdl2-dev povray povray-includes)
 for option in "$@"; do
   case $option in
     --tests) packages+=(libgtest-dev libgmock-dev xvfb xdotool imagemagick groff-base man-db dpkg-dev file

@@ -112,6 +112,7 @@ void ResetRecords() {
     Arc = {};
     Outline = {};
     SubDMesh = {};
+    ResetAnnotation();
     Release(OutlineVertices, OutlineStore);
     Release(ShapeSets, ShapeStore);
     OutlineSlots = ShapeSlots = InitialSlots;

@@ -234,6 +234,9 @@ inline int ForEachCell(const PolyLine_Type& Grid, std::int32_t Vertex_Count, std
                        (Grid.Type & PolyLineFlag::ClosedInN) ? 1 : 0, Vertex_Count, Corner, Cell);
 }
 
+// The annotation records and their storage, emptied (annotation.h).
+void ResetAnnotation();
+
 // Zeroes every record and the mesh storage and gives grown storage back, as
 // at program start (ResetProgram).
 void ResetRecords();

@@ -373,6 +373,7 @@ void ResetProgram() {
     Trivex::index = 0;
     ResetRecentVectors();
     ResetTextureLine();
+    ResetTextWriter();
     ResetFaceRun();
     ResetPolyLineMesh2();
     ResetScene();

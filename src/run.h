@@ -76,7 +76,8 @@ extern std::jmp_buf* ExitJump;
 // - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
 //   passed over and hidden, the setup bytes (ResetCensus, dxf/census.h);
 // - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors)
-//   and the last texture line (ResetTextureLine);
+//   and the last texture line (ResetTextureLine), the text writer's plain
+//   text and warning (ResetTextWriter);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
 //   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
 //   (pov/output.h); the names and their identifiers, the block and scene

@@ -269,6 +269,8 @@ ents = dimension("*D1") + dimension("*D1",[(12,"1"),(22,"2"),(32,"0"),(210,"0"),
      + insert("0","*Model_Space") + insert("0","AME_SOL")
 W("DIMENSION", R2000HEADER + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
 arg("DIMENSION", "+f")
+W("DIMENSION_W", R2000HEADER + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+arg("DIMENSION_W", "+w")
 # 11. the note of what was not converted, by default: line work and texts in runs and apart, a
 #     3-D polyline, a block member; then a drawing with nothing converted but a camera
 line = lambda x: [(0,"LINE"),(8,"0"),(10,x),(20,"0"),(30,"0"),(11,x),(21,"1"),(31,"0")]
@@ -320,3 +322,70 @@ mtext = [(0,"MTEXT"),(100,"AcDbEntity"),(8,"NOTES"),(100,"AcDbMText"),(10,"0"),(
          (3,"Part of a long note. "*11 + "1234567890123456789"),(1,"\\A1;" + "A long paragraph of an architectural detail, " * 6 + "x" * 26)]
 W("LONG_VALUES", [(999,"c" * 400)] + R2007HEADER + sec("ENTITIES", mtext
    + face("WALL_" + "A" * 255,(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + face("0",(0,0,1),(1,0,1),(1,1,1),(0,1,1))) + EOFG, crlf=True)
+# text (+w): TEXT with each justification (72/73), the two points of aligned and fitted text,
+# rotation, width factor, oblique angle, mirrors, an upside-down frame at an elevation, the %%
+# codes, quotes and backslashes that must stay inside the string, a code-page byte, \U+,
+# and what draws nothing (blanks, no height)
+def text(value, at, h="1", more=()):
+    return [(0,"TEXT"),(8,"NOTES"),(10,at[0]),(20,at[1]),(30,at[2] if len(at) > 2 else "0"),(40,h),(1,value)] + list(more)
+def al(x, y): return [(11,x),(21,y),(31,"0")]
+texts = text("Left",(0,0)) + text("Center",(0,0),more=[(72,"1")] + al(10,0)) + text("Right",(0,0),more=[(72,"2")] + al(20,0)) \
+      + text("Aligned",(0,-5),more=[(72,"3")] + al(8,-5)) + text("Middle",(0,0),more=[(72,"4")] + al(10,-5)) \
+      + text("Fit",(12,-5),more=[(72,"5")] + al(20,-5)) \
+      + text("Bottom",(0,0),more=[(73,"1")] + al(0,-10)) + text("VMiddle",(0,0),more=[(72,"1"),(73,"2")] + al(10,-10)) \
+      + text("Top",(0,0),more=[(72,"2"),(73,"3")] + al(20,-10)) \
+      + text("Turned",(0,-15),"0.5",[(50,"30"),(41,"0.5"),(51,"15")]) \
+      + text("Backwards",(10,-15),"1",[(71,"2")]) + text("Upside down",(20,-15),"1",[(71,"4")]) \
+      + text("Below",(5,-20,"2"),"1",[(210,"0"),(220,"0"),(230,"-1")]) \
+      + text('45%%d %%p0.1 %%c8 100%%% %%uunder%%u',(0,-25)) \
+      + text('"} sphere { 0, 1 } #declare A = text { "\\',(0,-30)) \
+      + text("caf\xe9 \\U+00C4 \\U+2205 \\X",(0,-35)) \
+      + text("   ",(0,-40)) + text("no height",(0,-40),"0")
+W("TEXTS", sec("ENTITIES", texts) + EOFG)
+arg("TEXTS", "+w")
+# MTEXT (+w): inline codes stripped, \P lines with a spacing factor, the pieces of groups 3
+# and 1, a direction (11) turning it upright, attachment by the nine points, a frame tilted
+# by its extrusion direction, and one inside a block
+def mtext(value, at, attach, more=()):
+    g=[(0,"MTEXT"),(100,"AcDbEntity"),(8,"NOTES"),(100,"AcDbMText"),(10,at[0]),(20,at[1]),(30,"0"),(40,"1"),(41,"20"),(71,attach)]
+    pieces=[value[i:i+250] for i in range(0,len(value),250)]
+    for p in pieces[:-1]: g.append((3,p))
+    return g + [(1,pieces[-1])] + list(more)
+mtexts = mtext("{\\fArial|b1|i0|c0|p34;Title}\\PSecond \\Lline\\l \\S1/2; m\\U+00B2\\P\\P{\\H2x;\\C1;after} a gap\\~and \\\\ \\{braces\\}", (0,0), "1", [(44,"1.5")]) \
+       + mtext("centre\\Pof two", (20,0), "5") + mtext("bottom right", (40,0), "9") \
+       + mtext("up the page", (0,-10), "7", [(11,"0"),(21,"1"),(31,"0")]) \
+       + mtext("turned 45", (10,-10), "1", [(50,"45")]) \
+       + mtext("tilted", (20,-10), "1", [(210,"0"),(220,"-1"),(230,"0")]) \
+       + mtext("A"*260 + "\\Pshort", (0,-20), "4") \
+       + insert("NOTES","LABEL",[(10,"5"),(20,"-30"),(30,"0")])
+label = block("LABEL","NOTES", mtext("in a block",(0,0),"1"), [(8,"NOTES")])
+W("MTEXT", R2000HEADER + sec("BLOCKS", label) + sec("ENTITIES", mtexts) + EOFG)
+arg("MTEXT", "+w")
+# ATTRIB (+w): the attributes follow their INSERT, at the top level and inside a block; an
+# ATTDEF in the block is not drawn, nor an invisible ATTRIB; the vertical alignment of an
+# attribute is its group 74 (73 is a field length); the SEQEND with its handle and layer
+def attrib(kind, value, at, more=()):
+    return [(0,kind),(8,"TAGS"),(10,at[0]),(20,at[1]),(30,"0"),(40,"0.5"),(1,value),(2,"NUMBER"),(70,"0"),(73,"3")] + list(more)
+door = face("DOOR",(0,0,0),(1,0,0),(1,2,0),(0,2,0)) + attrib("ATTDEF","?",(0.5,2.2),[(3,"Door number")])
+blocks = block("DOOR","0", door, [(8,"0")]) \
+       + block("ROOM","0", insert("WALLS","DOOR",[(66,"1"),(10,"3"),(20,"0"),(30,"0")]) + attrib("ATTRIB","R-1",(3.5,2.2),[(72,"1"),(11,"3.5"),(21,"2.2"),(31,"0")]) + [(0,"SEQEND"),(8,"0")], [(8,"0")])
+ents = insert("WALLS","DOOR",[(66,"1"),(10,"10"),(20,"0"),(30,"0")]) \
+     + attrib("ATTRIB","D-101",(10.5,2.2),[(72,"1"),(74,"2"),(11,"10.5"),(21,"2.2"),(31,"0")]) \
+     + attrib("ATTRIB","secret",(10,3),[(70,"1")]) + [(0,"SEQEND"),(5,"2F"),(8,"WALLS")] \
+     + insert("WALLS","ROOM",[(10,"20"),(20,"0"),(30,"0")]) + text("after",(0,-2))
+W("ATTRIB", sec("HEADER",[(9,"$ACADVER"),(1,"AC1009")]) + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+arg("ATTRIB", "+w")
+# UTF-8 text of an R2007 drawing (+w): accented letters, a superscript, Cyrillic, a character
+# past U+FFFF, \U+ in a TEXT, and a byte that is no UTF-8 (taken from the code page)
+uni = text(utf8("Größe 20 m² ½ Жук ☺ \U0001F600 \\U+00B1"),(0,0)) + mtext(utf8("Überschrift\\Pçà et là"),(0,-5),"1") \
+    + text("bad \xc3 byte \x80",(0,-10))
+W("UTF8TEXT", sec("HEADER",[(9,"$ACADVER"),(1,"AC1021")]) + sec("ENTITIES", uni) + EOFG)
+arg("UTF8TEXT", "+w")
+# text seen from above (+w), checked by tests/text_render.py on the picture: capitals of known
+# height at each kind of alignment, turned, fitted, and MTEXT lines
+hh = text("HEH",(0,0),"2") + text("HEH",(0,0),"1",[(72,"1"),(73,"3")] + al(15,0)) \
+   + text("HEH",(0,0),"1",[(72,"2"),(73,"2")] + al(30,0)) + text("HEH",(40,-10),"1",[(50,"90")]) \
+   + text("HEH",(10,-15),"1",[(72,"5")] + al(30,-15)) \
+   + mtext("HEH\\PHEH",(0,-8),"1") + mtext("HEH",(30,-8),"6")
+W("TEXT_RENDER", R2000HEADER + sec("ENTITIES", hh) + EOFG)
+arg("TEXT_RENDER", "+w")

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ocs.h"
+#include "options.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -89,9 +90,10 @@ void ReadInsert() {
         }
         In >> Group;
     }
-    if (Insert.Attributes == 1) {
+    if (Insert.Attributes == 1 && !WiresOn) {
         // The attributes are not converted: skip them and their SEQEND, and
         // the two groups after it (its layer, and a handle or the next entity).
+        // Wires draw them: the walker reads them as entities of their own.
         while (!ValueIs("SEQEND")) In >> Group;
         In >> Group;
         In >> Group;

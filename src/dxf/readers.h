@@ -42,6 +42,8 @@ void ReadCircle();
 void Read3DFace();
 // After a SEQEND of attributes with a handle the current group (its layer)
 // is no code 0 and is not pushed back: the walker reads on from there.
+// With wires the attributes are not skipped: the first ATTRIB is pushed
+// back, and the walker draws them as entities of their own.
 void ReadInsert();
 // A DIMENSION into Insert: its block (group 2) placed at the origin of the
 // dimension's frame, moved by group 12 where that is given.
@@ -59,6 +61,11 @@ void ReadLine();        // read_wall.cpp
 void ReadArc();         // read_wall.cpp
 void ReadLwPolyline();  // read_lwpolyline.cpp
 void ReadSubDMesh();    // MESH (read_subdmesh.cpp)
+
+// --- wires (+w): annotation.h records; each entered with its name group
+// current, each returns with the next code-0 group pushed back ---
+void ReadText();        // TEXT, ATTRIB and ATTDEF (read_text.cpp)
+void ReadMText();       // read_text.cpp
 
 // The polyface normal pass over the face records 0 .. Face_Count - 1 of the
 // mesh storage, when SmoothTriangles is set (read_polyline.cpp). Returns 1

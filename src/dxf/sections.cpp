@@ -5,6 +5,7 @@
 // its code.
 #include <cstring>
 
+#include "annotation.h"
 #include "geometry.h"
 #include "options.h"
 #include "pov/look.h"
@@ -139,6 +140,17 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
             ReadDimension();
             if (Insert.Name[0] && !InExcludeList(Insert.Name) && Shown(Insert))
                 WriteInsertEntity(Insert, MemberMode(Insert, Mode));
+        } else if (Group.code == 0 && WiresOn && (ValueIs("TEXT") || ValueIs("ATTRIB") || ValueIs("ATTDEF"))) {
+            // An ATTDEF only defines the ATTRIBs of the INSERTs: CAD does
+            // not draw it.
+            const int definition = ValueIs("ATTDEF");
+            ReadText();
+            if (!definition && Shown(Text)) WriteTextEntity(Text, MemberMode(Text, Mode));
+        } else if (Group.code == 0 && WiresOn && ValueIs("MTEXT")) {
+            ReadMText();
+            if (Shown(Text)) WriteTextEntity(Text, MemberMode(Text, Mode));
+        } else if (Group.code == 0 && WiresOn && ValueIs("SEQEND")) {
+            // The end of an INSERT's attributes, which wires read one by one.
         } else if (Group.code != 0) {
             // Any other group, of any other entity, is passed over. The
             // kinds below are matched on code 0 as well: a layer may well

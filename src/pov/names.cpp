@@ -105,6 +105,10 @@ static std::uint32_t GiveIdentifier(const char* base, int length) {
     }
 }
 
+std::uint32_t ReserveIdentifier(const char* wanted) {
+    return GiveIdentifier(wanted, static_cast<int>(std::strlen(wanted)));
+}
+
 static std::uint32_t EnterName(const char* name, std::size_t length) {
     char base[IdentifierSize];
     const int n = MakeIdentifier(name, base);

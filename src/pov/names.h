@@ -47,6 +47,11 @@ int MakeIdentifier(const char* name, char* identifier);
 // The number of the name in Names, entered with its identifier on first
 // meeting (and reported if it was changed). Repeated names are cheap.
 std::uint32_t NameNumber(const char* name);
+// An identifier for the program's own use (a valid one, shorter than 240
+// characters): wanted itself, or the first suffixed form of it that no name
+// has been given; no name met later is given it. Returns its number in
+// Identifiers (TextOf gives the text).
+std::uint32_t ReserveIdentifier(const char* wanted);
 inline const char* IdentifierOf(std::uint32_t name) { return TextOf(Identifiers, SceneNames[name].identifier); }
 
 // Marks name n as used for a texture, or as declared as a block. A name

@@ -125,4 +125,14 @@ void WriteArcEntity(Arc_Type Arc, WriteMode Mode);
 // OutlineVertices.
 void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode);
 
+// --- wires (+w) ---
+// A TEXT, ATTRIB or MTEXT as text objects, one a line, on its plane
+// (write_text.cpp); an invisible ATTRIB, and a text of blanks, write
+// nothing. Its characters are in TextChars (annotation.h).
+struct Text_Type;
+void WriteTextEntity(Text_Type Text, WriteMode Mode);
+// Gives back the plain text's storage and forgets the one warning of cut
+// lines, as at program start (ResetProgram).
+void ResetTextWriter();
+
 }  // namespace Trivex

@@ -1,0 +1,382 @@
+// The text writer (+w): a TEXT, ATTRIB or MTEXT line becomes a POV-Ray
+// text object in a font that POV-Ray ships, lying flat on the entity's
+// plane: scaled so that its capitals stand the DXF height, widened, slanted,
+// mirrored, turned and placed by one matrix. Where the line is aligned on
+// its width, POV-Ray measures it (max_extent), since the glyphs' widths are
+// the font's. Reads Text (by value) and TextChars; writes to Out; with
+// ReadyScene adds an estimate of the text's box to the box in use.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "annotation.h"
+#include "bounds.h"
+#include "dxf/text_codes.h"
+#include "ocs.h"
+#include "look.h"
+#include "names.h"
+#include "options.h"
+#include "output.h"
+#include "povout.h"
+#include "progress.h"
+#include "string_literal.h"
+
+namespace Trivex {
+
+namespace {
+
+// The font's capital height, descent and a typical advance, in its own
+// units, as POV-Ray measures them for "H", "g" and a run of letters. Of
+// the two fonts POV-Ray ships, this one has the degree and plus-minus
+// signs of dimensions; neither has accented letters (see FoldLetters).
+constexpr long double CapHeight = 0.68L;
+constexpr long double Descent = 0.212L;
+constexpr long double TypicalAdvance = 0.5L;
+// The depth of the glyphs, in the font's units: a fortieth of the capital
+// height, so that the text lies flat.
+constexpr const char* FontHead = "text { ttf \"timrom.ttf\" ";
+constexpr const char* FontTail = " 0.02, 0";
+// MTEXT lines stand 5/3 of the height apart, times the spacing factor.
+constexpr long double LineStep = 5.0L / 3.0L;
+constexpr long double Pi = 3.14159265358979323846L;
+
+// cos and sin of a turn in degrees, exact at the quarter turns that
+// rotated text mostly has.
+void Turn(long double degrees, long double& c, long double& s) {
+    const long double r = degrees * Pi / 180;
+    c = std::cos(r);
+    s = std::sin(r);
+    if (std::fabs(c) < 1e-15L) c = 0;
+    if (std::fabs(s) < 1e-15L) s = 0;
+}
+
+struct Vec {
+    long double x, y, z;
+};
+Vec operator*(long double k, Vec v) { return {k * v.x, k * v.y, k * v.z}; }
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+long double Length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+Vec Of(const long double a[3]) { return {a[0], a[1], a[2]}; }
+int Finite(long double v) { return std::isfinite(v); }
+
+// Where the lines go: the x and y axes of the text's plane (unit), its
+// normal, the point of the first line's alignment, the height, and how
+// the lines are aligned.
+struct Frame {
+    Vec X, Y, Z, O;
+    long double height;
+    long double width;   // the width factor, mirrors included
+    long double slant;   // tan of the oblique angle
+    long double flip;    // -1 upside down
+    long double fitted;  // Aligned and Fit: the length to fill, else 0
+};
+
+// The plain text of the entity, kept between calls.
+char* Plain = nullptr;
+std::int64_t PlainSlots = 0;
+int CutWarned = 0;
+
+// The font has no accented letters: each of Latin-1 is written as its
+// letter without the accent, which reads better than the font's blank.
+// In place: each takes two bytes of UTF-8 and gives one (sharp s two).
+void FoldLetters(char* s) {
+    static const char Base[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    char* out = s;
+    for (const char* in = s; *in;) {
+        const unsigned char a = static_cast<unsigned char>(in[0]), b = static_cast<unsigned char>(in[1]);
+        const int code = a == 0xC3 && (b & 0xC0) == 0x80 ? 0xC0 + (b & 0x3F) : 0;
+        if (code == 0xDF) {
+            *out++ = 's';
+            *out++ = 's';
+            in += 2;
+        } else if (code && code != 0xD7 && code != 0xF7) {
+            *out++ = Base[code - 0xC0];
+            in += 2;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+}
+
+int MakePlain(const Text_Type& Text) {
+    const std::int64_t room = PlainTextRoom(Text.Length);
+    if (room > PlainSlots) {
+        void* grown = std::realloc(Plain, static_cast<std::size_t>(room));
+        if (!grown) return 0;
+        Plain = static_cast<char*>(grown);
+        PlainSlots = room;
+    }
+    PlainText(TextChars, Text.Length, Text.MText, Plain);
+    FoldLetters(Plain);
+    return 1;
+}
+
+// TEXT and ATTRIB: the frame of the extrusion direction, turned by the
+// rotation, or along the two points of an aligned or fitted text.
+int TextFrame(const Text_Type& Text, Frame& f) {
+    const Ocs_Type ocs = OcsOf(Text.Normal);
+    const long double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 1};
+    long double wx[3], wy[3], wz[3];
+    OcsToWorld(ocs, ax, wx);
+    OcsToWorld(ocs, ay, wy);
+    OcsToWorld(ocs, az, wz);
+    const Vec OX = Of(wx), OY = Of(wy);
+    f.Z = Of(wz);
+    const int fitted = Text.Horizontal == TextAlign::Aligned || Text.Horizontal == TextAlign::Fit;
+    const int justified = Text.Horizontal != TextAlign::Left || Text.Vertical != TextAlign::Baseline;
+    point base = Text.Insertion;
+    long double c = 0, s = 0;
+    Turn(Text.Rotation, c, s);
+    f.fitted = 0;
+    if (fitted && Text.HasAlignment) {
+        const long double dx = static_cast<long double>(Text.Alignment.x) - Text.Insertion.x;
+        const long double dy = static_cast<long double>(Text.Alignment.y) - Text.Insertion.y;
+        f.fitted = std::sqrt(dx * dx + dy * dy);
+        if (f.fitted > 0) c = dx / f.fitted, s = dy / f.fitted;
+    } else if (justified && Text.HasAlignment) {
+        base = Text.Alignment;
+        // The second point's height is the first's: one elevation.
+        base.z = Text.Insertion.z;
+    }
+    f.X = c * OX + s * OY;
+    f.Y = (-s) * OX + c * OY;
+    const long double p[3] = {base.x, base.y, base.z};
+    long double w[3];
+    OcsToWorld(ocs, p, w);
+    f.O = Of(w);
+    f.width = Text.WidthFactor > 0.0f ? Text.WidthFactor : 1.0f;
+    if (Text.Mirror & 2) f.width = -f.width;
+    f.flip = (Text.Mirror & 4) ? -1 : 1;
+    const long double oblique = static_cast<long double>(Text.Oblique) * Pi / 180;
+    f.slant = std::fabs(oblique) < 1.4 ? std::tan(oblique) : 0;
+    return 1;
+}
+
+// MTEXT: its points are in the world; the x direction (11) where given,
+// else the rotation in the frame of the extrusion direction.
+int MTextFrame(const Text_Type& Text, Frame& f) {
+    const Ocs_Type ocs = OcsOf(Text.Normal);
+    const long double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 1};
+    long double wx[3], wy[3], wz[3];
+    OcsToWorld(ocs, ax, wx);
+    OcsToWorld(ocs, ay, wy);
+    OcsToWorld(ocs, az, wz);
+    f.Z = Of(wz);
+    Vec X = {Text.Alignment.x, Text.Alignment.y, Text.Alignment.z};
+    // The direction taken into the plane: less its part along the normal.
+    const long double along = X.x * f.Z.x + X.y * f.Z.y + X.z * f.Z.z;
+    X = X + (-along) * f.Z;
+    const long double n = Length(X);
+    if (Text.HasAlignment && n > 0 && Finite(n)) {
+        f.X = (1 / n) * X;
+    } else {
+        long double c = 0, s = 0;
+        Turn(Text.Rotation, c, s);
+        f.X = c * Of(wx) + s * Of(wy);
+    }
+    f.Y = Cross(f.Z, f.X);
+    f.O = {Text.Insertion.x, Text.Insertion.y, Text.Insertion.z};
+    f.width = 1;
+    f.flip = 1;
+    f.slant = 0;
+    f.fitted = 0;
+    return 1;
+}
+
+void PutNumberList(const long double* v, int n) {
+    for (int k = 0; k < n; ++k) {
+        if (k) PutChar(',');
+        WriteNumber(static_cast<float>(v[k]));
+    }
+}
+
+// The identifier a line is declared under when POV-Ray must measure it,
+// kept from the drawing's names (names.h).
+char LineName[IdentifierSize];
+
+const char* LineIdentifier() {
+    if (!LineName[0]) std::strcpy(LineName, TextOf(Identifiers, ReserveIdentifier("Trivex_Line")));
+    return LineName;
+}
+
+// "max_extent(Trivex_Line).x": the line's width as POV-Ray lays it out.
+void PutWidth() {
+    Put("max_extent(");
+    Put(LineIdentifier());
+    Put(").x");
+}
+
+// One line: the text object, its alignment on its own width, and the
+// matrix that takes the font's units onto the plane at the baseline's
+// start. Horizontal is Left, Center, Right, Middle, Aligned or Fit;
+// lift moves the baseline in the font's units. A line aligned on its width
+// is declared first, so that POV-Ray can measure it.
+void WriteLine(const char* literal, const Frame& f, std::int16_t Horizontal, long double lift, Vec at,
+               long double chars) {
+    long double sx = f.height / CapHeight, sy = sx, sz = sx;
+    const int fill = f.fitted > 0 && (Horizontal == TextAlign::Aligned || Horizontal == TextAlign::Fit);
+    const int measured = fill || Horizontal == TextAlign::Center || Horizontal == TextAlign::Middle ||
+                         Horizontal == TextAlign::Right;
+    Put(Indent(index));
+    if (measured) {
+        Put("#declare ");
+        Put(LineIdentifier());
+        Put(" = ");
+    }
+    Put(FontHead);
+    Put(literal);
+    Put(FontTail);
+    if (measured) {
+        Put(" }\n");
+        Put(Indent(index));
+        Put("object { ");
+        Put(LineIdentifier());
+    }
+    long double shift = 0;
+    if (fill) {
+        // The line is made one unit wide, then as long as the two points.
+        Put(Horizontal == TextAlign::Aligned ? " scale 1/max(1e-6," : " scale <1/max(1e-6,");
+        PutWidth();
+        Put(Horizontal == TextAlign::Aligned ? ")" : "),1,1>");
+        sx = f.fitted;
+        if (Horizontal == TextAlign::Aligned) sy = sz = f.fitted / std::fabs(f.width);
+    } else if (measured) {
+        Put(" translate <-");
+        if (Horizontal != TextAlign::Right) Put("0.5*");
+        PutWidth();
+        Put(",");
+        WriteNumber(static_cast<float>(lift));
+        Put(",0>");
+        shift = Horizontal == TextAlign::Right ? 1 : 0.5L;
+    } else if (lift != 0) {
+        Put(" translate <0,");
+        WriteNumber(static_cast<float>(lift));
+        Put(",0>");
+    }
+    // Columns: the font's x, y and z in the world. The slant leans y
+    // towards x; the width factor (negative: backwards) widens x alone.
+    const long double wx = fill ? sx : sx * f.width;
+    const long double wy = sy * f.flip;
+    const Vec row0 = wx * f.X;
+    const Vec row1 = (sy * f.slant) * f.X + wy * f.Y;
+    const Vec row2 = sz * f.Z;
+    const long double m[12] = {row0.x, row0.y, row0.z, row1.x, row1.y, row1.z,
+                               row2.x, row2.y, row2.z, at.x,   at.y,   at.z};
+    Put(" matrix <");
+    PutNumberList(m, 12);
+    Put("> }\n");
+    if (ReadyScene) {
+        // The box from a typical advance: POV-Ray alone knows the glyphs.
+        const long double w = fill ? 1 : chars * TypicalAdvance;
+        const long double left = -shift * w;
+        for (int k = 0; k < 4; ++k) {
+            const long double u = k & 1 ? left + w : left, v = (k & 2 ? CapHeight : -Descent) + lift;
+            const Vec p = at + u * row0 + v * row1;
+            const long double q[3] = {p.x, p.y, p.z};
+            AddPoint(*BoxInUse, Rounded(q));
+        }
+    }
+}
+
+// The characters of a line, counted for the box estimate.
+long double CountChars(const char* s, std::int64_t n) {
+    long double count = 0;
+    for (std::int64_t k = 0; k < n; ++k)
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+int IsBlank(const char* s, std::int64_t n) {
+    for (std::int64_t k = 0; k < n; ++k)
+        if (s[k] != ' ') return 0;
+    return 1;
+}
+
+}  // namespace
+
+void ResetTextWriter() {
+    std::free(Plain);
+    Plain = nullptr;
+    PlainSlots = 0;
+    CutWarned = 0;
+    LineName[0] = '\0';
+}
+
+void WriteTextEntity(Text_Type Text, WriteMode Mode) {
+    if (Text.Hidden || Text.Length == 0) return;
+    const long double height = Text.Height;
+    if (!(height > 0) || !Finite(height)) return;
+    if (!MakePlain(Text)) return;
+    Frame f;
+    if (Text.MText ? !MTextFrame(Text, f) : !TextFrame(Text, f)) return;
+    f.height = height;
+    // The lines, and how many of them are not blank: a text of blanks
+    // draws nothing.
+    const std::int64_t total = static_cast<std::int64_t>(std::strlen(Plain));
+    std::int64_t lines = 1, drawn = 0;
+    for (std::int64_t k = 0; k < total; ++k) lines += Plain[k] == '\n';
+    for (std::int64_t k = 0, start = 0; k <= total; ++k) {
+        if (k < total && Plain[k] != '\n') continue;
+        drawn += !IsBlank(Plain + start, k - start);
+        start = k + 1;
+    }
+    if (drawn == 0) return;
+    // Where the first baseline stands below the alignment point, in the
+    // font's units (TEXT), or from the whole block of lines (MTEXT).
+    long double lift = 0, first = 0;
+    const long double unit = height / CapHeight;
+    const long double step = LineStep * height * (Text.LineSpacing > 0.0f ? Text.LineSpacing : 1.0f);
+    std::int16_t across = Text.Horizontal;
+    if (!Text.MText) {
+        if (across == TextAlign::Middle) {
+            lift = -CapHeight / 2;
+        } else if (across != TextAlign::Aligned && across != TextAlign::Fit) {
+            if (Text.Vertical == TextAlign::Bottom) lift = Descent;
+            if (Text.Vertical == TextAlign::VMiddle) lift = -CapHeight / 2;
+            if (Text.Vertical == TextAlign::Top) lift = -CapHeight;
+        }
+        if ((across == TextAlign::Aligned || across == TextAlign::Fit) && !(f.fitted > 0)) across = TextAlign::Left;
+        if (across > TextAlign::Fit || across < 0) across = TextAlign::Left;
+    } else {
+        const long double block = height + (lines - 1) * step;
+        if (Text.Vertical == TextAlign::Top) first = -height;
+        if (Text.Vertical == TextAlign::VMiddle) first = block / 2 - height;
+        if (Text.Vertical == TextAlign::Bottom) first = (lines - 1) * step + Descent * unit;
+    }
+    const int L = index;
+    if (Mode == Single) {
+        Put(Indent(L));
+        Put(drawn == 1 ? "object {\n" : "union {\n");
+        index = static_cast<std::int16_t>(L + 1);
+    }
+    char literal[LiteralRoom];
+    std::int64_t line = 0;
+    for (std::int64_t k = 0, start = 0; k <= total; ++k) {
+        if (k < total && Plain[k] != '\n') continue;
+        const std::int64_t n = k - start;
+        if (!IsBlank(Plain + start, n)) {
+            int cut = 0;
+            FormatStringLiteral(Plain + start, n, literal, &cut);
+            if (cut && !CutWarned) {
+                CutWarned = 1;
+                EraseProgress();
+                std::cerr << "Warning : Text lines cut at " << LiteralMost << " characters.\n";
+            }
+            const Vec at = f.O + (first - line * step) * f.Y;
+            WriteLine(literal, f, across, lift, at, CountChars(Plain + start, n));
+        }
+        ++line;
+        start = k + 1;
+    }
+    if (Mode == Single) {
+        WriteTexture(Text.Layer, Text.Look, Mode);
+        index = static_cast<std::int16_t>(L);
+        Put(Indent(L));
+        Put("}\n\n");
+    }
+}
+
+}  // namespace Trivex

@@ -1,0 +1,258 @@
+// Text for POV-Ray: the plain text of TEXT and MTEXT codes, the string
+// literal that no drawing's text can break out of, and the text readers'
+// groups (ATTRIB's vertical alignment in 74, MTEXT's pieces and attachment).
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "annotation.h"
+#include "dxf/text_codes.h"
+#include "harness.h"
+#include "pov/string_literal.h"
+
+using namespace Trivex;
+using TextReader = TrivexTest::Converter;
+using TrivexTest::ExpectPoint;
+using TrivexTest::Grp;
+
+namespace {
+
+std::string Plain(const std::string& raw, int mtext) {
+    std::string out(static_cast<std::size_t>(PlainTextRoom(static_cast<std::int32_t>(raw.size()))), '#');
+    const std::int32_t n = PlainText(raw.data(), static_cast<std::int32_t>(raw.size()), mtext, &out[0]);
+    EXPECT_EQ(out[static_cast<std::size_t>(n)], '\0');
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::string Literal(const std::string& text, int* cut = nullptr) {
+    char literal[LiteralRoom];
+    int was_cut = 0;
+    const int n = FormatStringLiteral(text.data(), static_cast<std::int64_t>(text.size()), literal, &was_cut);
+    EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(literal));
+    if (cut) *cut = was_cut;
+    return literal;
+}
+
+TEST(PlainText, CodesOfTextAndMText) {
+    const struct {
+        const char* raw;
+        int mtext;
+        const char* plain;
+    } Cases[] = {
+        {"45%%d %%p0.1 %%c8", 0, "45\xc2\xb0 \xc2\xb1" "0.1 \xc3\x98" "8"},
+        {"%%uunder%%u %%O%%k 100%%%", 0, "under  100%"},
+        {"%%065%%2", 0, "A%%2"},           // three digits make a code, two do not
+        {"%%", 0, "%%"},
+        {"a\\Pb \\U+00C4 \\U+00c4 \\U+00G4", 0, "a\\Pb \xc3\x84 \xc3\x84 \\U+00G4"},  // TEXT knows only \U+
+        {"a\\Pb\\Xc\\Nd", 1, "a\nb\nc\nd"},
+        {"{\\fArial|b1|i0|c0|p34;Bold} \\H2.5x;\\C1;\\W0.8;\\Q15;\\T1.1;\\A1;red", 1, "Bold red"},
+        {"\\Lunder\\l \\Oover\\o \\Kstruck\\k", 1, "under over struck"},
+        {"\\S1/2; \\S3#4; \\S+0.1^-0.2; \\S1\\/2;", 1, "1/2 3/4 +0.1/-0.2 1/2"},
+        {"\\\\ \\{ \\} {braces} a\\~b", 1, "\\ { } braces a b"},
+        {"\\pi0.5,l2;indented", 1, "indented"},
+        {"\\M+1A4B1x", 1, "?x"},           // a character of an East Asian code page
+        {"end\\", 1, "end\\"},
+        {"tab\there^Ijoin^Jline^ caret", 0, "tab here join line^caret"},
+        {"a^Jb", 1, "a\nb"},
+        {"caf\xe9 \x80 \x9d", 0, "caf\xc3\xa9 \xe2\x82\xac \xc2\x9d"},   // code page 1252, its holes kept
+        {"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80", 0, "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xc3 \xe2\x82 \xed\xa0\x80 \xc0\xaf", 0, "\xc3\x83 \xc3\xa2\xe2\x80\x9a \xc3\xad\xc2\xa0\xe2\x82\xac \xc3\x80\xc2\xaf"},
+        {"\\U+D800", 1, "\xef\xbf\xbd"},   // a lone surrogate cannot be written
+        {"", 1, ""},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(Plain(c.raw, c.mtext), c.plain);
+    }
+}
+
+// Whatever bytes come in, the plain text is valid UTF-8 without controls
+// but the line ends, and it fits the room promised for it.
+TEST(PlainText, AnyBytesGiveCleanUtf8WithinTheRoom) {
+    std::mt19937 random(23);
+    const char Pieces[] = "\\%^{}PSU+0123456789ABCDEFfHh;/#~ xJ";
+    for (int round = 0; round < 20000; ++round) {
+        std::string raw;
+        const int length = static_cast<int>(random() % 24);
+        for (int k = 0; k < length; ++k) {
+            raw += random() % 3 ? Pieces[random() % (sizeof Pieces - 1)] : static_cast<char>(random() % 256);
+        }
+        for (int mtext = 0; mtext < 2; ++mtext) {
+            const std::string plain = Plain(raw, mtext);
+            ASSERT_LE(static_cast<std::int64_t>(plain.size()) + 1, PlainTextRoom(static_cast<std::int32_t>(raw.size())));
+            const unsigned char* s = reinterpret_cast<const unsigned char*>(plain.data());
+            for (std::size_t at = 0; at < plain.size();) {
+                int used = 0;
+                const std::uint32_t c = NextCodePoint(s + at, static_cast<std::int64_t>(plain.size() - at), &used);
+                // A byte taken as Windows-1252 would stand for a character
+                // of its own: valid UTF-8 decodes back to its length.
+                ASSERT_TRUE(s[at] < 0x80 || used > 1) << "byte " << int(s[at]) << " of [" << raw << "]";
+                ASSERT_TRUE(c == '\n' ? mtext : c >= 0x20 && c != 0x7F) << c << " in [" << raw << "]";
+                at += static_cast<std::size_t>(used);
+            }
+        }
+    }
+}
+
+TEST(FormatStringLiteral, PrintableAsciiAndEscapesOnly) {
+    const struct {
+        const char* text;
+        const char* literal;
+    } Cases[] = {
+        {"plain text 1.5", "\"plain text 1.5\""},
+        {"\"} sphere { 0, 1 } #declare", "\"\\\"} sphere { 0, 1 } #declare\""},
+        {"back\\slash\\", "\"back\\\\slash\\\\\""},
+        {"\\\"", "\"\\\\\\\"\""},
+        {"tab\tnew\nline\x7f", "\"tab?new?line?\""},   // controls as scene_text.h has them
+        {"45\xc2\xb0 \xd0\x96 \xe2\x82\xac", "\"45\\u00B0 \\u0416 \\u20AC\""},
+        {"\xf0\x9f\x98\x80!", "\"?!\""},       // past U+FFFF: \u cannot name it
+        {"caf\xe9", "\"caf\\u00E9\""},         // no UTF-8: the code page
+        {"", "\"\""},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.text);
+        int cut = 0;
+        EXPECT_EQ(Literal(c.text, &cut), c.literal);
+        EXPECT_EQ(cut, 0);
+    }
+}
+
+// Cut at a whole character just below the limit, and said so.
+TEST(FormatStringLiteral, CutsAtAWholeCharacter) {
+    const struct {
+        std::string text;
+        std::size_t inside;  // characters kept between the quotes
+        int cut;
+    } Cases[] = {
+        {std::string(LiteralMost, 'a'), LiteralMost, 0},
+        {std::string(LiteralMost + 1, 'a'), LiteralMost, 1},
+        {std::string(LiteralMost - 1, 'a') + "\"", LiteralMost - 1, 1},
+        {std::string(LiteralMost - 2, 'a') + "\"", LiteralMost, 0},
+        {std::string(LiteralMost - 5, 'a') + "\xc3\xa9", LiteralMost - 5, 1},
+        {std::string(LiteralMost - 6, 'a') + "\xc3\xa9", LiteralMost, 0},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.text.size());
+        int cut = 0;
+        const std::string literal = Literal(c.text, &cut);
+        EXPECT_EQ(literal.size(), c.inside + 2);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(literal.front(), '"');
+        EXPECT_EQ(literal.back(), '"');
+    }
+}
+
+// No bytes can end the string early: between the quotes every '"' and '\'
+// is escaped, and nothing but printable ASCII stands there.
+TEST(FormatStringLiteral, NoTextEndsTheStringEarly) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 300);
+        for (int k = 0; k < length; ++k)
+            text += random() % 2 ? "\"\\u#}{ "[random() % 7] : static_cast<char>(random() % 256);
+        const std::string literal = Literal(text);
+        ASSERT_LE(literal.size(), static_cast<std::size_t>(LiteralMost + 2));
+        ASSERT_EQ(literal.front(), '"');
+        ASSERT_EQ(literal.back(), '"');
+        for (std::size_t k = 1; k + 1 < literal.size(); ++k) {
+            const char c = literal[k];
+            ASSERT_TRUE(c >= 0x20 && c < 0x7F) << text;
+            if (c == '\\') {
+                ASSERT_TRUE(literal[k + 1] == '\\' || literal[k + 1] == '"' || literal[k + 1] == 'u') << text;
+                // The pair is one character: the escaped one is not looked at again.
+                if (literal[k + 1] != 'u') ++k;
+            } else {
+                ASSERT_NE(c, '"') << text;
+            }
+        }
+    }
+}
+
+TEST_F(TextReader, TextAndAttributesTakeTheirOwnGroups) {
+    const struct {
+        const char* kind;
+        std::int16_t vertical;  // from 74 for attributes, 73 for TEXT
+        std::int16_t hidden;
+    } Cases[] = {{"TEXT", 3, 0}, {"ATTRIB", 2, 1}, {"ATTDEF", 2, 1}};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.kind);
+        ResetProgram();
+        Input(Grp(0, c.kind) + Grp(8, "TAGS") + Grp(5, "2A") + Grp(62, "3") + Grp(10, "1") + Grp(20, "2") +
+              Grp(30, "3") + Grp(11, "4") + Grp(21, "5") + Grp(40, "0.5") + Grp(41, "0.75") + Grp(50, "30") +
+              Grp(51, "15") + Grp(70, "1") + Grp(71, "2") + Grp(72, "4") + Grp(73, "3") + Grp(74, "2") +
+              Grp(1, "value") + Grp(2, "TAG") + Grp(210, "0") + Grp(220, "0") + Grp(230, "-1") + Grp(0, "SEQEND"));
+        In >> Group;
+        ReadText();
+        EXPECT_EQ(Group.lastread, 1);
+        EXPECT_STREQ(Group.value, "SEQEND");
+        EXPECT_STREQ(Trivex::Text.Layer, "TAGS");
+        EXPECT_STREQ(Trivex::Text.Handle, "2A");
+        EXPECT_EQ(Trivex::Text.Look.Colour, 3);
+        EXPECT_EQ(Trivex::Text.MText, 0);
+        ExpectPoint(Trivex::Text.Insertion, 1, 2, 3);
+        ExpectPoint(Trivex::Text.Alignment, 4, 5, 0);
+        EXPECT_EQ(Trivex::Text.HasAlignment, 1);
+        EXPECT_EQ(Trivex::Text.Height, 0.5f);
+        EXPECT_EQ(Trivex::Text.WidthFactor, 0.75f);
+        EXPECT_EQ(Trivex::Text.Rotation, 30.0f);
+        EXPECT_EQ(Trivex::Text.Oblique, 15.0f);
+        EXPECT_EQ(Trivex::Text.Mirror, 2);
+        EXPECT_EQ(Trivex::Text.Horizontal, 4);
+        EXPECT_EQ(Trivex::Text.Vertical, c.vertical);
+        EXPECT_EQ(Trivex::Text.Hidden, c.hidden);
+        ExpectPoint(Trivex::Text.Normal, 0, 0, -1);
+        EXPECT_EQ(std::string(TextChars, static_cast<std::size_t>(Trivex::Text.Length)), "value");
+    }
+}
+
+// The fields a TEXT leaves out are the defaults, not the last text's.
+TEST_F(TextReader, TextDefaultsEachTime) {
+    Input(Grp(0, "TEXT") + Grp(8, "A") + Grp(40, "3") + Grp(41, "2") + Grp(72, "2") + Grp(11, "1") + Grp(1, "x") +
+          Grp(0, "TEXT") + Grp(1, "y") + Grp(0, "EOF"));
+    In >> Group;
+    ReadText();
+    In >> Group;
+    ReadText();
+    EXPECT_STREQ(Trivex::Text.Layer, "0");
+    EXPECT_EQ(Trivex::Text.Height, 1.0f);
+    EXPECT_EQ(Trivex::Text.WidthFactor, 1.0f);
+    EXPECT_EQ(Trivex::Text.Horizontal, 0);
+    EXPECT_EQ(Trivex::Text.HasAlignment, 0);
+    EXPECT_EQ(std::string(TextChars, static_cast<std::size_t>(Trivex::Text.Length)), "y");
+}
+
+TEST_F(TextReader, MTextJoinsItsPiecesAndMapsTheAttachment) {
+    const struct {
+        const char* attachment;
+        std::int16_t horizontal, vertical;
+    } Cases[] = {
+        {"1", TextAlign::Left, TextAlign::Top},       {"2", TextAlign::Center, TextAlign::Top},
+        {"3", TextAlign::Right, TextAlign::Top},      {"4", TextAlign::Left, TextAlign::VMiddle},
+        {"5", TextAlign::Center, TextAlign::VMiddle}, {"6", TextAlign::Right, TextAlign::VMiddle},
+        {"7", TextAlign::Left, TextAlign::Bottom},    {"8", TextAlign::Center, TextAlign::Bottom},
+        {"9", TextAlign::Right, TextAlign::Bottom},   {"0", TextAlign::Left, TextAlign::Top},
+        {"12", TextAlign::Left, TextAlign::Top},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.attachment);
+        ResetProgram();
+        Input(Grp(0, "MTEXT") + Grp(8, "NOTES") + Grp(10, "1") + Grp(20, "2") + Grp(30, "3") + Grp(40, "2.5") +
+              Grp(71, c.attachment) + Grp(3, std::string(250, 'a')) + Grp(3, "b\\P") + Grp(44, "1.5") +
+              Grp(11, "0") + Grp(21, "1") + Grp(31, "0") + Grp(1, "end") + Grp(0, "EOF"));
+        In >> Group;
+        ReadMText();
+        EXPECT_EQ(Group.lastread, 1);
+        EXPECT_EQ(Trivex::Text.MText, 1);
+        EXPECT_EQ(Trivex::Text.Horizontal, c.horizontal);
+        EXPECT_EQ(Trivex::Text.Vertical, c.vertical);
+        EXPECT_EQ(Trivex::Text.Height, 2.5f);
+        EXPECT_EQ(Trivex::Text.LineSpacing, 1.5f);
+        EXPECT_EQ(Trivex::Text.HasAlignment, 1);
+        ExpectPoint(Trivex::Text.Alignment, 0, 1, 0);
+        EXPECT_EQ(std::string(TextChars, static_cast<std::size_t>(Trivex::Text.Length)), std::string(250, 'a') + "b\\Pend");
+    }
+}
+
+}  // namespace
