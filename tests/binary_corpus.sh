@@ -40,7 +40,7 @@ convert() {  # form options...
      # The ready scene names the folder it was written in, for rendering
      # from elsewhere: the one line that must differ.
      if [ -f out/drawing.pov ]; then
-         grep -v '^// From anywhere else: ' out/drawing.pov >out/scene && rm out/drawing.pov
+         grep -v '^//   povray ' out/drawing.pov >out/scene && rm out/drawing.pov
      fi)
 }
 

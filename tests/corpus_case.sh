@@ -5,7 +5,10 @@
 # it must finish in time and without a sanitizer report. A sound one is also
 # converted with +r (and the OPTIONS) inside WORK_DIR/ready, as a user would
 # (the include named relative to the folder), into drawing.INC and the scene
-# drawing.pov; that include must be the same bytes as the first.
+# drawing.pov. That include names the textures of the entities' own colours
+# and guards its cameras for the scene, and leaves out what the drawing
+# hides; the rest of it, its geometry, must be the first one's, line for
+# line, with nothing added.
 # OPTIONS, when given, are passed on to the program (such as +m).
 # Usage: corpus_case.sh TRIVEX DRAWING WORK_DIR [sound|damaged [OPTIONS]]
 set -u
@@ -44,7 +47,13 @@ if [ "$kind" != damaged ]; then
     grep -q 'Sanitizer\|runtime error:' "$work/ready/stderr" && fail "sanitizer report with +r (exit status $ready)"
     [ $ready -eq 0 ] || fail "exit status $ready with +r, expected 0"
     [ -f "$work/ready/drawing.pov" ] || fail "no scene written with +r"
-    cmp -s "$work/drawing.INC" "$work/ready/drawing.INC" || fail "the include differs with +r"
+    # The lines that hold geometry, whatever their depth and blanks: no texture, no
+    # wrapper, no guard.
+    geometry() {
+        sed 's/^ *//; s/  */ /g' "$1" | grep -v -E '^(texture \{.*\}|object \{|union \{|\}|#ifndef \(Scene_Camera[_0-9]*\)|#end)?'$'\r''?$'
+    }
+    added=$(diff <(geometry "$work/drawing.INC") <(geometry "$work/ready/drawing.INC") | grep -c '^>')
+    [ "$added" -eq 0 ] || fail "the include with +r has $added lines of geometry that the first has not"
 fi
 
 warnings=$(sort "$work/stderr" | uniq -c | sed 's/^ */  /')

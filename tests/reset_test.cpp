@@ -37,7 +37,7 @@ TEST(ResetProgram, PutsBackEveryGlobalItLists) {
     AddPoint(SceneBox, {1, 2, 3});
     Box_Type elsewhere = EmptyBox;
     BoxInUse = &elsewhere;
-    NoteLayer("WALL", 1);
+    NoteLayer("WALL", 1, 0);
     ViewPort_Type top{};
     top.Location = {0, 0, 1};
     NoteView(top);

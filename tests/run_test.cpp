@@ -140,17 +140,20 @@ TEST(CommandLine, ReportsAFailedWrite) {
 }
 
 // With +r the scene is named after the output, its extension replaced, and
-// includes the include under the name it was given.
+// includes the include by its name in the folder they share, which the
+// head's command gives POV-Ray as the library path.
 TEST(ReadySceneFile, WrittenBesideTheInclude) {
     const struct {
         const char* output;   // as typed
         const char* include;  // the include file written
         const char* scene;    // the scene beside it
+        const char* folder;   // theirs, under the folder it ran in
+        const char* name;     // the include's name in it
     } cases[] = {
-        {"out", "out.INC", "out.pov"},
-        {"sub/x.inc", "sub/x.inc", "sub/x.pov"},
-        {"a.b/c", "a.b/c.INC", "a.b/c.pov"},  // a dot in the folder does not count
-        {"two.dots.inc", "two.dots.inc", "two.dots.pov"},
+        {"out", "out.INC", "out.pov", "", "out.INC"},
+        {"sub/x.inc", "sub/x.inc", "sub/x.pov", "/sub", "x.inc"},
+        {"a.b/c", "a.b/c.INC", "a.b/c.pov", "/a.b", "c.INC"},  // a dot in the folder does not count
+        {"two.dots.inc", "two.dots.inc", "two.dots.pov", "", "two.dots.inc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -163,9 +166,9 @@ TEST(ReadySceneFile, WrittenBesideTheInclude) {
         EXPECT_EQ(r.err, "Nothing converted.\n");
         EXPECT_TRUE(fs::exists(dir / c.include));
         std::string scene = ReadFile(dir / c.scene);
-        EXPECT_NE(scene.find(std::string("\r\n#include \"") + c.include + "\"\r\n"), std::string::npos) << scene;
-        EXPECT_NE(scene.find(std::string("+L") + fs::canonical(dir).string() + " +I" +
-                             fs::canonical(dir).string() + "/" + c.scene + "\r\n"),
+        EXPECT_NE(scene.find(std::string("\r\n#include \"") + c.name + "\"\r\n"), std::string::npos) << scene;
+        EXPECT_NE(scene.find(std::string("povray +L") + fs::canonical(dir).string() + c.folder + " +I" +
+                             fs::canonical(dir).string() + "/" + c.scene + " +W640"),
                   std::string::npos)
             << scene;
     }

@@ -2,6 +2,7 @@
 // written, the layer colours of the LAYER table, the textures, camera and
 // lights of the scene, and an include that is the same with or without it.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "harness.h"
@@ -203,24 +204,29 @@ TEST_F(ReadyScene_, NoBoxKeptWithoutTheOption) {
     EXPECT_TRUE(BoxIsEmpty(SceneBox));
 }
 
-// The LAYER table and the option change nothing in the include, not even
-// where a layer is named VIEW and so ends the search for the VIEW table.
-TEST_F(ReadyScene_, IncludeTheSameWithAndWithoutIt) {
-    const std::string drawings[] = {
-        Tables(Layer("WALL", "1") + Layer("DOORS", "-3"), View("SE", {1, -1, 1})) + Geometry() + Grp(0, "EOF"),
-        Tables(Layer("VIEW", "5") + Layer("WALL", "1"), View("SE", {1, -1, 1})) + Geometry() + Grp(0, "EOF"),
+// The LAYER table's colours change nothing in the include, with the option
+// or without, not even where a layer is named VIEW and so ends the search
+// for the VIEW table: they are the scene's.
+TEST_F(ReadyScene_, IncludeTheSameWhateverTheLayerColours) {
+    const std::string drawings[][2] = {
+        {Tables(Layer("WALL", "1") + Layer("DOORS", "3"), View("SE", {1, -1, 1})),
+         Tables(Layer("WALL", "5") + Layer("DOORS", "250"), View("SE", {1, -1, 1}))},
+        {Tables(Layer("VIEW", "5") + Layer("WALL", "1"), View("SE", {1, -1, 1})),
+         Tables(Layer("VIEW", "7") + Layer("WALL", "2"), View("SE", {1, -1, 1}))},
     };
-    for (const std::string& drawing : drawings) {
-        std::string plain, ready;
-        for (int r : {0, 1}) {
-            ResetProgram();
-            ReadyScene = static_cast<std::int16_t>(r);
-            std::string& into = r ? ready : plain;
-            AttachOutput(&into);
-            ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+    for (int r : {0, 1}) {
+        for (const auto& pair : drawings) {
+            std::string include[2];
+            for (int k : {0, 1}) {
+                ResetProgram();
+                ReadyScene = static_cast<std::int16_t>(r);
+                AttachOutput(&include[k]);
+                const std::string drawing = pair[k] + Geometry() + Grp(0, "EOF");
+                ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+            }
+            EXPECT_NE(include[0].find("triangle"), std::string::npos);
+            EXPECT_EQ(include[0], include[1]);
         }
-        EXPECT_FALSE(plain.empty());
-        EXPECT_EQ(plain, ready);
     }
 }
 
@@ -236,43 +242,93 @@ std::string SceneOf(const std::string& drawing) {
     return lf;
 }
 
+const std::string Finish = " finish { ambient 0.12 diffuse 0.75 specular 0.12 roughness 0.04 } }";
+
 std::string TextureFor(const std::string& identifier, const std::string& rgb) {
-    return "#ifndef (" + identifier + ")\n  #declare " + identifier + " = texture { pigment { srgb <" + rgb +
-           "> / 255 } finish { ambient 0.15 diffuse 0.75 } }\n#end\n";
+    return "#ifndef (" + identifier + ")\n  #declare " + identifier + " = texture { pigment { srgb <" + rgb + "> }" +
+           Finish + "\n#end\n";
 }
 
-// A texture for each layer used as one, in the order met, coloured from the
-// LAYER table (a layer that is off keeps its colour) or grey; none for the
-// block names, for layers only in the table, or for the grey default.
-TEST_F(ReadyScene_, TexturesColouredFromTheLayerTable) {
+// An entity colour's texture: the layer's own where the user declared it.
+std::string ColourTextureFor(const std::string& identifier, const std::string& layer, const std::string& pigment) {
+    return "#ifndef (" + identifier + ")\n  #ifdef (" + layer + ")\n    #declare " + identifier + " = texture { " +
+           layer + " }\n  #else\n    #declare " + identifier + " = texture { pigment { " + pigment + " }" + Finish +
+           "\n  #end\n#end\n";
+}
+
+// A texture for each layer used as one, in the order met: toned from the
+// LAYER table (the first entry of a name counts; colour 0 there is none,
+// grey), or, for a layer the table does not list, a soft colour of its own,
+// the hues a golden angle apart from one to the next. Before them, each
+// layer's texture in an entity's own colour, named after both. None for
+// block names, for layers only in the table, or for members of blocks that
+// take the colour of what places them (UNIT's PART face does not).
+TEST_F(ReadyScene_, TexturesColouredAsDrawn) {
     ReadyScene = 1;
-    const std::string layers = Layer("WALL", "1") + Layer("DOORS", "-3") + Layer("PIPES", "0") +
-                               Layer("A-ROOF", "5") + Layer("SPARE", "2") + Layer("WALL", "4");
+    const std::string layers = Layer("WALL", "1") + Layer("PIPES", "0") + Layer("A-ROOF", "5") +
+                               Layer("SPARE", "2") + Layer("WALL", "4");
     const std::string faces = Face("A-ROOF", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) +
                               Face("0", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) +
-                              Face("GLASS", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    const std::string scene = SceneOf(Tables(layers, "") + Geometry() +
-                                      Section("ENTITIES", faces) + Grp(0, "EOF"));
-    const std::string textures = TextureFor("Wall", "255,0,0") + TextureFor("Doors", "0,255,0") +
-                                 TextureFor("Pipes", "179,179,179") + TextureFor("A_Roof", "0,0,255") +
-                                 TextureFor("Glass", "179,179,179");
-    EXPECT_NE(scene.find("\n\n" + textures + "\n#include \"out/D.INC\"\n"), std::string::npos) << scene;
-    EXPECT_EQ(scene.find("Part"), std::string::npos);   // PART faces stand in blocks: no texture
+                              Face("GLASS", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) +
+                              Face("WALL", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) + Grp(62, "3") +
+                              Face("WALL", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) + Grp(420, "16777215") +
+                              Face("A-ROOF", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) + Grp(440, "33554432") +
+                              Face("WALL", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) + Grp(62, "3");
+    const std::string scene = SceneOf(Tables(layers, "") + Geometry() + Section("ENTITIES", faces) + Grp(0, "EOF"));
+    // Colour 3, green; white, a light grey; the layer's blue, clear (alpha 0).
+    const std::string textures =
+        ColourTextureFor("Wall_C3", "Wall", "color srgb <0.295,0.802,0.295>") +
+        ColourTextureFor("Wall_RGBFFFFFF", "Wall", "color srgb <0.880,0.880,0.880>") +
+        ColourTextureFor("A_Roof_T100", "A_Roof", "color srgb <0.120,0.120,0.627> transmit 1.000") +
+        TextureFor("Part", "0.800,0.520,0.520") + TextureFor("Wall", "0.665,0.158,0.158") +
+        TextureFor("Doors", "0.520,0.800,0.602") + TextureFor("Pipes", "0.648,0.648,0.648") +
+        TextureFor("A_Roof", "0.120,0.120,0.627") + TextureFor("_0", "0.683,0.520,0.800") +
+        TextureFor("Glass", "0.800,0.765,0.520");
+    EXPECT_NE(scene.find(".\n#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + textures +
+                         "\n#include \"D.INC\"\n"),
+              std::string::npos)
+        << scene;
     EXPECT_EQ(scene.find("Spare"), std::string::npos);
     EXPECT_EQ(scene.find("(UNIT)"), std::string::npos);
 }
 
+// The head comment: one command that renders the scene anti-aliased from
+// any folder, the scene's folder given as the library path, since POV-Ray
+// looks for an include there only then; the include by its own name.
 TEST_F(ReadyScene_, HeadSaysHowToRenderIt) {
     ReadyScene = 1;
-    const std::string scene = SceneOf(Grp(0, "EOF"));
-    EXPECT_EQ(scene.substr(0, scene.find("#version")),
-              "// Renders out/D.INC: a scene written by TRIVEX " TRIVEX_VERSION ".\n"
-              "// From the folder where TRIVEX ran: povray +Iout/D.pov\n"
-              "// From anywhere else: povray +L/home/me +I/home/me/out/D.pov\n"
-              "// A texture declared before this file is read replaces the one given here.\n");
-    EXPECT_NE(scene.find("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\nbackground {"), std::string::npos);
-    // The camera comes after the include, so that POV-Ray uses it.
-    EXPECT_LT(scene.find("#include"), scene.find("camera {"));
+    const struct {
+        const char* Include;
+        const char* Scene;
+        const char* Folder;
+        const char* Command;
+    } Cases[] = {
+        {"out/D.INC", "out/D.pov", "/home/me", "povray +L/home/me/out +I/home/me/out/D.pov"},
+        {"D.INC", "D.pov", "/", "povray +L/ +I//D.pov"},
+        {"/abs/D.INC", "/abs/D.pov", "/home/me", "povray +L/abs +I/abs/D.pov"},
+        {"my room.INC", "my room.pov", "/home/me/it's", "povray '+L/home/me/it'\\''s' '+I/home/me/it'\\''s/my room.pov'"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Scene);
+        std::string scene;
+        AttachOutput(&scene);
+        WriteReadyScene(c.Include, c.Scene, c.Folder);
+        CloseOutput();
+        std::string lf;
+        for (char ch : scene)
+            if (ch != '\r') lf += ch;
+        const char* base = std::strrchr(c.Include, '/') ? std::strrchr(c.Include, '/') + 1 : c.Include;
+        EXPECT_EQ(lf.substr(0, lf.find("#version")),
+                  std::string("// Renders ") + base + ": a scene written by TRIVEX " TRIVEX_VERSION ".\n" +
+                      "// From any folder, anti-aliased (the picture goes to the folder POV-Ray runs in):\n" +
+                      "//   " + c.Command + " +W640 +H480 +A0.1 +AM2 +R2 -D\n" +
+                      "// A texture declared before this file is read replaces the one given here;\n"
+                      "// a layer's texture also replaces the layer's entity colours (its name with\n"
+                      "// _C, _RGB or _T after it), unless one of those is declared itself.\n");
+        EXPECT_NE(lf.find(std::string("\n#include \"") + base + "\"\n"), std::string::npos);
+        // The camera comes after the include, so that POV-Ray uses it.
+        EXPECT_LT(lf.find("#include"), lf.find("camera {"));
+    }
 }
 
 TEST_F(ReadyScene_, FileNamesCannotBreakOutOfTheirPlace) {
@@ -281,8 +337,8 @@ TEST_F(ReadyScene_, FileNamesCannotBreakOutOfTheirPlace) {
     WriteReadyScene("a \"b\\c\".INC", "a\nb.pov", "/x\r/y");
     CloseOutput();
     EXPECT_NE(scene.find("#include \"a \\\"b\\\\c\\\".INC\"\r\n"), std::string::npos) << scene;
-    EXPECT_NE(scene.find("// From the folder where TRIVEX ran: povray +Ia?b.pov\r\n"), std::string::npos) << scene;
-    EXPECT_NE(scene.find("povray +L/x?/y +I/x?/y/a?b.pov\r\n"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("// Renders a \"b\\c\".INC: "), std::string::npos) << scene;
+    EXPECT_NE(scene.find("povray '+L/x?/y' '+I/x?/y/a?b.pov' +W640"), std::string::npos) << scene;
 }
 
 // The camera: from the south-east above without views, along the first
@@ -313,6 +369,36 @@ TEST_F(ReadyScene_, CameraFramesTheBoxAlongTheFirstView) {
                   std::string::npos)
             << camera;
         EXPECT_NE(scene.find("its box runs from <-4.5,-4,-1> to <11,9,11>."), std::string::npos);
+    }
+}
+
+// A drawing whose height is small against its width or depth is a plan:
+// seen from straight above whatever its views say, north up. A tall or a
+// deep one is not; nor a drawing that is one point, which has no extent.
+TEST_F(ReadyScene_, FlatDrawingSeenFromAbove) {
+    const struct {
+        const char* What;
+        point A, B, C;
+        const char* Direction;
+    } Cases[] = {
+        {"flat", {0, 0, 0}, {100, 0, 0}, {100, 50, 0}, "<0,0,1>"},
+        {"height a 30th of its width", {0, 0, 0}, {90, 0, 3}, {90, 50, 0}, "<0,0,1>"},
+        {"height a 20th", {0, 0, 0}, {100, 0, 5}, {100, 50, 0}, "<0,-1,0>"},
+        {"flat on end, a wall", {0, 0, 0}, {100, 0, 0}, {100, 0, 50}, "<0,-1,0>"},
+        {"a point", {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, "<0,-1,0>"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.What);
+        ResetProgram();
+        ReadyScene = 1;
+        const std::string scene =
+            SceneOf(Tables(Layer("WALL", "1"), View("FRONT", {0, -10, 0})) +
+                    Section("ENTITIES", Face("WALL", c.A, c.B, c.C) + Grp(0, "CIRCLE") + Grp(8, "WALL") +
+                                            Grp(10, "1") + Grp(20, "1") + Grp(30, "1") + Grp(40, "0")) +
+                    Grp(0, "EOF"));
+        EXPECT_NE(scene.find(std::string(" + ") + c.Direction + " * max("), std::string::npos) << scene;
+        // A flat drawing stands on no ground.
+        EXPECT_EQ(scene.find("\nplane {") == std::string::npos, std::string(c.Direction) == "<0,0,1>") << scene;
     }
 }
 

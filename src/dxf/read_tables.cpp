@@ -1,5 +1,5 @@
 // The TABLES section: each entry of the VIEW table is read into View and
-// handed to WriteCamera; the LAYER table's names and colours are noted for
+// handed to WriteCamera; the LAYER table's names, colours and flags are noted for
 // the ready scene in passing; every other table is passed over. View is
 // never reset, so a field an entry does not give keeps the previous entry's.
 // Reads Group from In; words are matched on the value, whatever the code.
@@ -37,17 +37,20 @@ static void ReadView() {
 // search and the skip below, which read the same groups with or without it.
 static char LayerName[TextSize];
 static std::int16_t LayerColourNumber;
+static std::int16_t LayerFlags;
 static int InLayer;
 
 static void NoteLayerGroup() {
     if (Group.code == 0) {
-        if (InLayer) NoteLayer(LayerName, LayerColourNumber);
+        if (InLayer) NoteLayer(LayerName, LayerColourNumber, LayerFlags);
         InLayer = ValueIs("LAYER");
         LayerName[0] = '\0';
         LayerColourNumber = 0;
+        LayerFlags = 0;
     } else if (InLayer) {
         if (Group.code == 2) Assign(LayerName, Group);
         else if (Group.code == 62) Assign(LayerColourNumber, Group);
+        else if (Group.code == 70) Assign(LayerFlags, Group);
     }
 }
 

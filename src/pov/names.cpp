@@ -128,6 +128,8 @@ static std::uint32_t EnterName(const char* name, std::size_t length) {
     return number;
 }
 
+std::uint32_t MadeIdentifier(const char* base) { return GiveIdentifier(base, static_cast<int>(std::strlen(base))); }
+
 std::uint32_t NameNumber(const char* name) {
     if (LastName >= 0 && std::strcmp(TextOf(Names, static_cast<std::uint32_t>(LastName)), name) == 0)
         return static_cast<std::uint32_t>(LastName);

@@ -54,6 +54,13 @@ std::uint32_t NameNumber(const char* name);
 std::uint32_t ReserveIdentifier(const char* wanted);
 inline const char* IdentifierOf(std::uint32_t name) { return TextOf(Identifiers, SceneNames[name].identifier); }
 
+// An identifier for a texture the scene makes up (a layer's colour from an
+// entity, look.h), given by the same rule as a name's so that it clashes
+// with no name's, met before or after; base is an identifier of at most
+// IdentifierSize - 1 characters. Returns its number in Identifiers. Nothing
+// is reported: no name of the drawing was changed.
+std::uint32_t MadeIdentifier(const char* base);
+
 // Marks name n as used for a texture, or as declared as a block. A name
 // used both ways is reported once on standard error: an identifier holds
 // one thing at a time in POV-Ray, so the scene cannot use both (a layer

@@ -100,6 +100,10 @@ void WriteInsertEntity(Insert_Type Insert, WriteMode Mode);
 std::uint32_t WriteInsertHead(const char* Name);
 
 void WriteCamera(ViewPort_Type View);
+// The identifier (its number in Identifiers) that the ready scene declares
+// so that the include's cameras give way to its own; -1 until a camera is
+// written with ReadyScene (ResetScene sets it back).
+extern std::int64_t CameraGuard;
 
 // --- full geometry (+f) ---
 // An INSERT placed as DXF places it: scale by the signed factors, rotate

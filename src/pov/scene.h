@@ -11,10 +11,13 @@
 
 namespace Trivex {
 
-// A LAYER table entry: its name (as read) and its colour number (group 62;
-// negative when the layer is off). The first entry of a name counts. Kept
-// only with ReadyScene on.
-void NoteLayer(const char* Name, std::int16_t Colour);
+// A LAYER table entry: its name (as read), its colour number (group 62;
+// negative when the layer is off) and its flags (group 70; bit 1 frozen).
+// The first entry of a name counts. Kept only with ReadyScene on.
+void NoteLayer(const char* Name, std::int16_t Colour, std::int16_t Flags);
+// Why the entities of a layer (named as the texture rule leaves it) are
+// hidden: OnLayerFrozen, OnLayerOff (look.h), or -1 when they show.
+int LayerHiddenBy(const char* Texture);
 // A VIEW table entry; the first one sets the scene camera's direction.
 void NoteView(const ViewPort_Type& View);
 

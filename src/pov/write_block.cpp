@@ -43,7 +43,9 @@ void WriteBlockEnd(Block_Type Block) {
             MemberBox.max = {MemberBox.max.x - b.x, MemberBox.max.y - b.y, MemberBox.max.z - b.z};
         }
     }
-    WriteTexture(Block.Layer);
+    // With the ready scene the members carry their own textures, and those
+    // that take the colour of what places the block carry none.
+    if (!ReadyScene) WriteTexture(Block.Layer);
     Put("}\n\n");
     index = static_cast<std::int16_t>(index - 1);
     // A block declared again replaces the one before, in POV-Ray as here.

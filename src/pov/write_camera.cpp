@@ -2,7 +2,9 @@
 // with its name and a camera statement, the view's shift added to x and y
 // of both points. Reads CameraOn and index; writes to Out. Twist and lens
 // do not enter the text; the name enters the comment by the rule of
-// scene_text.h.
+// scene_text.h. With the ready scene each camera stands under the guard
+// the scene declares (CameraGuard).
+#include "names.h"
 #include "options.h"
 #include "output.h"
 #include "povout.h"
@@ -14,8 +16,19 @@ static inline float Shifted(float coordinate, float shift) {
     return static_cast<float>(static_cast<long double>(coordinate) + shift);
 }
 
+std::int64_t CameraGuard = -1;
+
 void WriteCamera(ViewPort_Type View) {
     if (CameraOn == 0) return;
+    // With the ready scene each camera gives way to the scene's own, which
+    // declares the guard: POV-Ray warns of a second camera and takes the
+    // last. Used on its own the include keeps its cameras.
+    if (ReadyScene) {
+        if (CameraGuard < 0) CameraGuard = MadeIdentifier("Scene_Camera");
+        Put("#ifndef (");
+        Put(TextOf(Identifiers, static_cast<std::uint32_t>(CameraGuard)));
+        Put(")\n");
+    }
     Put("// Camera : ");
     PutCommentText(View.Name);
     Put("\n");
@@ -29,7 +42,7 @@ void WriteCamera(ViewPort_Type View) {
                                  View.LookAt.z});
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));
-    Put("}\n\n");
+    Put(ReadyScene ? "}\n#end\n\n" : "}\n\n");
 }
 
 }  // namespace Trivex

@@ -2,7 +2,9 @@
 // read: the colours of the LAYER table and the first VIEW. Reads Names,
 // SceneNames and SceneBox; writes the scene to Out once the include is
 // complete.
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,12 +22,13 @@ namespace Trivex {
 // The LAYER table: names as the texture rule leaves them, and colours.
 static TextTable_Type LayerNames;
 static std::int16_t* LayerColours = nullptr;
+static std::int16_t* LayerFlags = nullptr;
 static std::uint32_t LayerColourSlots = 0;
 
 static ViewPort_Type FirstView;
 static int HaveView = 0;
 
-void NoteLayer(const char* Name, std::int16_t Colour) {
+void NoteLayer(const char* Name, std::int16_t Colour, std::int16_t Flags) {
     if (!ReadyScene) return;
     char name[TextSize];
     std::strncpy(name, Name, TextSize - 1);
@@ -38,8 +41,17 @@ void NoteLayer(const char* Name, std::int16_t Colour) {
         LayerColourSlots = LayerNames.capacity;
         LayerColours =
             static_cast<std::int16_t*>(ResizeBlock(LayerColours, LayerColourSlots * sizeof(std::int16_t)));
+        LayerFlags = static_cast<std::int16_t*>(ResizeBlock(LayerFlags, LayerColourSlots * sizeof(std::int16_t)));
     }
     LayerColours[n] = Colour;
+    LayerFlags[n] = Flags;
+}
+
+int LayerHiddenBy(const char* Texture) {
+    const std::int64_t n = FindText(LayerNames, Texture, std::strlen(Texture));
+    if (n < 0) return -1;
+    if (LayerFlags[n] & 1) return OnLayerFrozen;
+    return LayerColours[n] < 0 ? OnLayerOff : -1;
 }
 
 void NoteView(const ViewPort_Type& View) {
@@ -62,19 +74,12 @@ void ResetScene() {
     ResetBounds();
     ClearTextTable(LayerNames);
     std::free(LayerColours);
-    LayerColours = nullptr;
+    std::free(LayerFlags);
+    LayerColours = LayerFlags = nullptr;
     LayerColourSlots = 0;
     FirstView = {};
     HaveView = 0;
-}
-
-static void PutInteger(long value) {
-    char digits[24];
-    int n = 0;
-    if (value < 0) PutChar('-'), value = -value;
-    do digits[n++] = static_cast<char>('0' + value % 10), value /= 10;
-    while (value);
-    while (n) PutChar(digits[--n]);
+    CameraGuard = -1;
 }
 
 struct Vec {
@@ -102,27 +107,126 @@ static bool Finite(const Box_Type& b) {
     return true;
 }
 
+// A fraction of 0 to 1 with three decimals.
+static void PutFraction(long double value) {
+    long v = std::lround(std::fmin(1.0L, std::fmax(0.0L, value)) * 1000);
+    PutChar(v >= 1000 ? '1' : '0');
+    PutChar('.');
+    PutChar(static_cast<char>('0' + (v / 100) % 10));
+    PutChar(static_cast<char>('0' + (v / 10) % 10));
+    PutChar(static_cast<char>('0' + v % 10));
+}
+
+static void PutColour(const char* keyword, const Vec& c) {
+    Put(keyword);
+    Put(" <");
+    PutFraction(c.x);
+    PutChar(',');
+    PutFraction(c.y);
+    PutChar(',');
+    PutFraction(c.z);
+    PutChar('>');
+}
+
+// A drawing colour (0xRRGGBB, sRGB) as a material's: a third of its
+// saturation taken off and its range kept within 0.10 to 0.88, so that
+// white is a light grey and black a dark one, both apart from the
+// background, and no colour glares at full strength.
+static Vec TonedColour(std::uint32_t rgb) {
+    const Vec c = {((rgb >> 16) & 0xFF) / 255.0L, ((rgb >> 8) & 0xFF) / 255.0L, (rgb & 0xFF) / 255.0L};
+    const long double grey = 0.2126L * c.x + 0.7152L * c.y + 0.0722L * c.z;
+    const Vec muted = Plus({grey, grey, grey}, Times(0.65L, Minus(c, {grey, grey, grey})));
+    return Plus({0.10L, 0.10L, 0.10L}, Times(0.78L, muted));
+}
+
+// The colour of a layer the drawing gives none for (no LAYER entry): the
+// k-th such layer a soft colour of its own, the hues a golden angle apart,
+// so that parts drawn on different layers stay apart in the picture.
+static Vec DefaultLayerColour(std::uint32_t k) {
+    const long double hue = std::fmod(k * 137.50776405003785L, 360.0L) / 60;
+    const long double value = 0.80L, chroma = 0.35L * value;
+    const long double x = chroma * (1 - std::fabs(std::fmod(hue, 2.0L) - 1));
+    Vec c = {0, 0, 0};
+    switch (static_cast<int>(hue)) {
+        case 0: c = {chroma, x, 0}; break;
+        case 1: c = {x, chroma, 0}; break;
+        case 2: c = {0, chroma, x}; break;
+        case 3: c = {0, x, chroma}; break;
+        case 4: c = {x, 0, chroma}; break;
+        default: c = {chroma, 0, x}; break;
+    }
+    const long double m = value - chroma;
+    return Plus(c, {m, m, m});
+}
+
+constexpr const char* Finish = " finish { ambient 0.12 diffuse 0.75 specular 0.12 roughness 0.04 }";
+
+// The textures the include names: first each layer's in an entity's own
+// colour, which is the layer's own texture when the user declared that
+// one, so that declaring a layer's texture re-textures all of the layer;
+// then each layer's, coloured as its LAYER entry says.
 static void WriteTextures() {
+    Vec* colours = static_cast<Vec*>(ResizeBlock(nullptr, (Names.count + 1) * sizeof(Vec)));
+    std::uint32_t unlisted = 0;
+    for (std::uint32_t n = 0; n < Names.count; ++n) {
+        if (!SceneNames[n].texture) continue;
+        const char* name = TextOf(Names, n);
+        if (FindText(LayerNames, name, std::strlen(name)) >= 0)
+            colours[n] = TonedColour(LayerColour(name));
+        else
+            colours[n] = DefaultLayerColour(unlisted++);
+    }
+    for (std::uint32_t k = 0; k < ColourTextureCount; ++k) {
+        const ColourTexture_Type& t = ColourTextures[k];
+        const char* identifier = TextOf(Identifiers, t.Identifier);
+        const char* layer = IdentifierOf(t.Layer);
+        Vec colour = colours[t.Layer];
+        if (t.Colour & TrueColourFlag)
+            colour = TonedColour(static_cast<std::uint32_t>(t.Colour) & 0xFFFFFF);
+        else if (t.Colour >= 1 && t.Colour <= 255)
+            colour = TonedColour(DxfColours[t.Colour]);
+        Put("#ifndef (");
+        Put(identifier);
+        Put(")\n  #ifdef (");
+        Put(layer);
+        Put(")\n    #declare ");
+        Put(identifier);
+        Put(" = texture { ");
+        Put(layer);
+        Put(" }\n  #else\n    #declare ");
+        Put(identifier);
+        Put(" = texture { pigment { ");
+        PutColour("color srgb", colour);
+        if (t.Transmit != 0) {
+            Put(" transmit ");
+            PutFraction(t.Transmit / 100.0L);
+        }
+        Put(" }");
+        Put(Finish);
+        Put(" }\n  #end\n#end\n");
+    }
     for (std::uint32_t n = 0; n < Names.count; ++n) {
         if (!SceneNames[n].texture) continue;
         const char* identifier = IdentifierOf(n);
-        const std::uint32_t rgb = LayerColour(TextOf(Names, n));
         Put("#ifndef (");
         Put(identifier);
         Put(")\n  #declare ");
         Put(identifier);
-        Put(" = texture { pigment { srgb <");
-        PutInteger(rgb >> 16);
-        PutChar(',');
-        PutInteger((rgb >> 8) & 0xFF);
-        PutChar(',');
-        PutInteger(rgb & 0xFF);
-        Put("> / 255 } finish { ambient 0.15 diffuse 0.75 } }\n#end\n");
+        Put(" = texture { pigment { ");
+        PutColour("srgb", colours[n]);
+        Put(" }");
+        Put(Finish);
+        Put(" }\n#end\n");
     }
+    std::free(colours);
 }
 
 // Half the horizontal angle of view, as a tangent: 40 degrees in all.
 constexpr long double HalfAngleTangent = 0.36397023426620236135L;  // tan(20 degrees)
+
+// A drawing whose height is below this share of its width or depth is
+// flat: a plan, seen from straight above.
+constexpr long double FlatShare = 0.04L;
 
 static void WriteCameraAndLights() {
     // The box, or a unit cube at the origin when nothing measurable was
@@ -132,13 +236,19 @@ static void WriteCameraAndLights() {
     const Vec low = {box.min.x, box.min.y, box.min.z}, high = {box.max.x, box.max.y, box.max.z};
     const Vec centre = Times(0.5L, Plus(low, high));
     Vec half = Times(0.5L, Minus(high, low));
+    const long double extent = std::fmax(half.x, half.y);
+    const bool flat = extent > 0 && half.z <= FlatShare * extent;
     if (Dot(half, half) == 0) half = {0.5L, 0.5L, 0.5L};
 
-    // Towards the viewer: the first view's direction from its target
-    // (groups 11, 21, 31), or the south-east, above.
+    // Towards the viewer: straight above a flat drawing; else the first
+    // view's direction from its target (groups 11, 21, 31), or the
+    // south-east, above.
     Vec toward = {1, -1, 1};
     const char* whence = "from the south-east, above";
-    if (HaveView) {
+    if (flat) {
+        toward = {0, 0, 1};
+        whence = "seen from straight above as a plan, being flat";
+    } else if (HaveView) {
         const Vec v = {FirstView.Location.x, FirstView.Location.y, FirstView.Location.z};
         if (std::isfinite(Dot(v, v)) && Dot(v, v) > 0) {
             toward = v;
@@ -171,7 +281,16 @@ static void WriteCameraAndLights() {
         across = std::fmax(across, depth[k] + radius / 4);
     }
 
-    Put("\n// The whole drawing, ");
+    // The sky darkens from the top of the picture to its foot, so that any
+    // colour stands apart from most of it: light, dark and mid alike.
+    Put("sky_sphere {\n  pigment {\n    gradient ");
+    PutVec(up);
+    Put("\n    color_map { [0 color srgb <0.20,0.23,0.28>] [1 color srgb <0.70,0.76,0.84>] }\n"
+        "    scale 0.7\n    translate ");
+    PutVec(Times(-0.35L, up));
+    Put("\n  }\n}\n");
+
+    Put("\n// What the drawing shows, ");
     Put(whence);
     Put(": its box runs from ");
     PutVec(low);
@@ -203,38 +322,81 @@ static void WriteCameraAndLights() {
     PutVec(centre);
     Put("\n}\n\n");
 
-    // A key light above and to the left of the camera, and a softer one
-    // from its right and below, far out from the box: every face that the
-    // camera sees gets light from one of them.
+    // A broad key light above and to the left of the camera, whose shadows
+    // are soft, and a weak fill light from its right and below, far out
+    // from the box: every face that the camera sees gets light.
     const long double distance = 10 * radius;
-    Put("light_source { ");
+    Put("light_source {\n  ");
     PutVec(Plus(centre, Times(distance, Unit(Plus(toward, Plus(Times(0.8L, up), Times(-0.5L, right)))))));
-    Put(" color rgb 0.8 }\n");
+    // Turned to face the box by orient, which wants axes of one length.
+    Put("\n  color rgb 0.85\n  area_light ");
+    PutVec({2 * radius, 0, 0});
+    Put(", ");
+    PutVec({0, 2 * radius, 0});
+    Put(", 5, 5\n  adaptive 1 jitter circular orient\n}\n");
     Put("light_source { ");
     PutVec(Plus(centre, Times(distance, Unit(Plus(toward, Plus(Times(-0.3L, up), Times(0.8L, right)))))));
-    Put(" color rgb 0.4 shadowless }\n");
+    Put(" color rgb 0.35 shadowless }\n");
+
+    // A ground under a 3-D drawing not seen from below, to catch its
+    // shadows; a hair below the box, so that faces lying on its floor are
+    // not lost in the ground.
+    if (!flat && toward.z > -0.05L) {
+        Put("\nplane {\n  z, ");
+        WriteNumber(static_cast<float>(low.z - 1e-3L * radius));
+        Put("\n  texture { pigment { color srgb <0.52,0.50,0.47> } finish { ambient 0.12 diffuse 0.7 } }\n}\n");
+    }
+}
+
+// A word of the shell command in the head comment, in single quotes when it
+// needs them; a control character stands in as scene_text.h has it (it
+// would end the comment).
+static void PutShellWord(const char* word) {
+    int plain = 1;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(word); *c; ++c)
+        if (!(std::isalnum(*c) || std::strchr("+-_./=,:@%", *c))) plain = 0;
+    if (!plain) PutChar('\'');
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(word); *c; ++c) {
+        if (*c == '\'') Put("'\\''");
+        else PutChar(IsControl(*c) ? ControlStandIn : static_cast<char>(*c));
+    }
+    if (!plain) PutChar('\'');
 }
 
 void WriteReadyScene(const char* Include, const char* Scene, const char* Folder) {
+    // The scene's path, whole: the include's name with ".pov", so the two
+    // share a folder, and the include is named in it by its own name.
+    static char path[2 * 4096 + 4], word[2 * 4096 + 8];
+    if (Scene[0] == '/') std::snprintf(path, sizeof path, "%s", Scene);
+    else std::snprintf(path, sizeof path, "%s/%s", Folder, Scene);
+    const char* base = std::strrchr(Include, '/');
+    base = base ? base + 1 : Include;
+
     Put("// Renders ");
-    PutCommentText(Include);
-    Put(": a scene written by TRIVEX " TRIVEX_VERSION ".\n// From the folder where TRIVEX ran: povray +I");
-    PutCommentText(Scene);
-    Put("\n// From anywhere else: povray +L");
-    PutCommentText(Folder);
-    Put(" +I");
-    if (Scene[0] != '/') {
-        PutCommentText(Folder);
-        PutChar('/');
-    }
-    PutCommentText(Scene);
-    Put("\n// A texture declared before this file is read replaces the one given here.\n");
+    PutCommentText(base);
+    Put(": a scene written by TRIVEX " TRIVEX_VERSION ".\n");
+    Put("// From any folder, anti-aliased (the picture goes to the folder POV-Ray runs in):\n//   povray ");
+    const int folder = static_cast<int>(std::strrchr(path, '/') - path);
+    std::snprintf(word, sizeof word, "+L%.*s", folder == 0 ? 1 : folder, path);
+    PutShellWord(word);
+    PutChar(' ');
+    std::snprintf(word, sizeof word, "+I%s", path);
+    PutShellWord(word);
+    Put(" +W640 +H480 +A0.1 +AM2 +R2 -D\n");
+    Put("// A texture declared before this file is read replaces the one given here;\n"
+        "// a layer's texture also replaces the layer's entity colours (its name with\n"
+        "// _C, _RGB or _T after it), unless one of those is declared itself.\n");
     Put("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n");
-    Put("background { color srgb <0.92,0.94,0.97> }\n\n");
     WriteTextures();
+    if (CameraGuard >= 0) {
+        // The include's cameras give way to the one below.
+        Put("#declare ");
+        Put(TextOf(Identifiers, static_cast<std::uint32_t>(CameraGuard)));
+        Put(" = 1;\n");
+    }
     Put("\n#include \"");
-    PutStringText(Include);
-    Put("\"\n");
+    PutStringText(base);
+    Put("\"\n\n");
     WriteCameraAndLights();
 }
 
