@@ -197,7 +197,7 @@ TEST_F(Converter, GivesIntegersWhatTheirTextGives) {
 }
 
 // The form is told once, by the sentinel; R12 and earlier, or a file with
-// no $ACADVER in its first 1024 bytes, take one-byte codes.
+// no $ACADVER before its first section ends, take one-byte codes.
 TEST_F(Converter, TellsTheFormFromTheStart) {
     const std::string sentinel(BinarySentinel, BinarySentinelSize);
     auto versioned = [](bool r12, const char* version) {
@@ -209,6 +209,11 @@ TEST_F(Converter, TellsTheFormFromTheStart) {
     BinaryDxf late;
     late.String(999, std::string(1010, 'x'));
     late.Header("AC1015");
+    BinaryDxf after;
+    after.String(0, "SECTION");
+    after.String(2, "HEADER");
+    after.String(0, "ENDSEC");
+    after.Header("AC1015");
     const struct {
         const char* name;
         std::string bytes;
@@ -223,7 +228,8 @@ TEST_F(Converter, TellsTheFormFromTheStart) {
         {"AC1006", versioned(true, "AC1006"), BinaryR12Form},
         {"AC1012", versioned(false, "AC1012"), BinaryForm},
         {"AC1032", versioned(false, "AC1032"), BinaryForm},
-        {"version past the first 1024 bytes", late.bytes, BinaryR12Form},
+        {"version past the first 1024 bytes", late.bytes, BinaryForm},
+        {"version after the first section", after.bytes, BinaryR12Form},
     };
     for (const auto& c : FormCases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +243,13 @@ TEST_F(Converter, TellsTheFormFromTheStart) {
     EXPECT_EQ(In.form, BinaryForm);
     In >> Group;
     EXPECT_STREQ(Group.value, "SECTION");
+    CloseInput();
+    // And past the first read's window, read on for it.
+    TrivexTest::WriteFile(path, late.bytes);
+    ASSERT_TRUE(OpenInput(path.c_str()));
+    EXPECT_EQ(In.form, BinaryForm);
+    In >> Group;
+    EXPECT_EQ(Group.code, 999);
     CloseInput();
     EXPECT_EQ(In.form, TextForm);
 }
@@ -472,6 +485,23 @@ TEST(BinaryText, WritesDoublesAsToCharsDoes) {
         }
     }
     EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The version far into the header: read in memory with two-byte codes as
+// the file is (the LATE_VERSION case), and the same drawing cut before its
+// first ENDSEC, without the version, taken for R12 and refused cleanly.
+TEST_F(Converter, VersionAfterTheFirstKilobyte) {
+    const std::string bytes = TrivexTest::ReadFile(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases" / "LATE_VERSION.DXF");
+    ASSERT_GT(bytes.find("$ACADVER"), 1024u);
+    Result r = ConvertBytes(*this, bytes);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.scene, TrivexTest::ReadFile(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases" / "LATE_VERSION.INC"));
+    r = ConvertBytes(*this, bytes.substr(0, bytes.find("$ACADVER")));
+    EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace

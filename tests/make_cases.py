@@ -389,3 +389,9 @@ hh = text("HEH",(0,0),"2") + text("HEH",(0,0),"1",[(72,"1"),(73,"3")] + al(15,0)
    + mtext("HEH\\PHEH",(0,-8),"1") + mtext("HEH",(30,-8),"6")
 W("TEXT_RENDER", R2000HEADER + sec("ENTITIES", hh) + EOFG)
 arg("TEXT_RENDER", "+w")
+# 21. a binary drawing of two-byte codes whose $ACADVER stands after 1,200 bytes of other header
+#     variables: read with two-byte codes all the same
+header = []
+for k in range(60): header += [(9, "$USERVAR%02d" % k), (1, "value %02d" % k)]
+header += [(9, "$ACADVER"), (1, "AC1015")]
+WB("LATE_VERSION", sec("HEADER", header) + sec("ENTITIES", face("WALL", (0,0,0),(1,0,0),(1,1,0),(0,1,0))) + EOFG)

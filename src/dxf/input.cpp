@@ -14,7 +14,9 @@ namespace Trivex {
 
 Input_Type In;
 
-// How far into a binary file its version is looked for.
+// The first read of every input: enough to tell text from binary. A binary
+// file is read on until its version is at hand (VersionFound), up to the
+// whole buffer.
 constexpr std::size_t VersionWindow = 1024;
 
 // A Ctrl-Z ends text input: cut the bytes at hand there and read no more.
@@ -36,16 +38,37 @@ static void SkipByteOrderMark(Input_Type& in) {
     if (in.end - in.next >= 3 && in.next[0] == 0xEF && in.next[1] == 0xBB && in.next[2] == 0xBF) in.next += 3;
 }
 
+static const char VersionName[] = "$ACADVER";
+constexpr std::size_t VersionNameLength = sizeof VersionName - 1;
+// The name's NUL, a code of up to two bytes and the six of the version.
+constexpr std::size_t VersionTail = 1 + 2 + 6;
+
+// Where the first section of a binary file ends (its ENDSEC), or size.
+static std::size_t FirstSectionEnd(const unsigned char* data, std::size_t size) {
+    static const char EndSec[] = "ENDSEC";  // with its NUL
+    const void* at = memmem(data, size, EndSec, sizeof EndSec);
+    return at ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - data) : size;
+}
+
+// 1 when the bytes at hand settle the version: $ACADVER with its value, or
+// the end of the first section without it.
+static int VersionFound(const unsigned char* data, std::size_t size) {
+    const std::size_t end = FirstSectionEnd(data, size);
+    const void* at = memmem(data, end, VersionName, VersionNameLength);
+    if (at) return static_cast<const unsigned char*>(at) - data + VersionNameLength + VersionTail <= size;
+    return end < size;
+}
+
 // R12 and earlier write the group codes of a binary file in one byte. The
-// version stands in the header's $ACADVER group near the start; a file
-// without one is taken for R12. Its value follows the name's NUL and a code
-// of one byte, or of two when the next byte is not yet the value's 'A'.
+// version stands in the header's $ACADVER group, wherever it stands before
+// the first section ends; a file without one is taken for R12. Its value
+// follows the name's NUL and a code of one byte, or of two when the next
+// byte is not yet the value's 'A'.
 static int BinaryFormOf(const unsigned char* data, std::size_t size) {
-    static const char Name[] = "$ACADVER";
-    const std::size_t length = sizeof Name - 1;
-    std::size_t window = size < VersionWindow ? size : VersionWindow;
+    const std::size_t length = VersionNameLength;
+    const std::size_t window = FirstSectionEnd(data, size);
     for (std::size_t i = BinarySentinelSize; i + length <= window; ++i) {
-        if (std::memcmp(data + i, Name, length) != 0) continue;
+        if (std::memcmp(data + i, VersionName, length) != 0) continue;
         std::size_t start = i + length + 2;
         if (start < size && data[start] != 'A') ++start;
         // The version as text against AC1009, a shorter one being less.
@@ -90,11 +113,16 @@ static std::size_t ReadSome(Input_Type& in, unsigned char* p, std::size_t room) 
     return static_cast<std::size_t>(n);
 }
 
-// Reads until the buffer holds VersionWindow bytes or the file has no more.
+// Reads until the buffer holds VersionWindow bytes or the file has no more,
+// and a binary file on until its version is settled or the buffer is full.
 static void ReadStart(Input_Type& in) {
     unsigned char* start = in.buffer + InputCarry;
     std::size_t size = 0;
     while (size < VersionWindow && !in.ended) size += ReadSome(in, start + size, InputBufferSize - size);
+    if (size >= BinarySentinelSize && std::memcmp(start, BinarySentinel, BinarySentinelSize) == 0) {
+        while (!in.ended && size < InputBufferSize && !VersionFound(start, size))
+            size += ReadSome(in, start + size, InputBufferSize - size);
+    }
     in.next = start;
     in.end = start + size;
 }
