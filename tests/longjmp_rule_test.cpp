@@ -17,10 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // Standard types that own something, named as an object (not a pointer or
-// a reference), and any class of the program's own with a destructor.
+// a reference, after any template arguments), and any class of the
+// program's own with a destructor.
 const std::regex Owning(
     R"((std::(string|vector|map|unordered_map|set|unordered_set|list|deque|unique_ptr|shared_ptr|function|)"
-    R"(stringstream|istringstream|ostringstream|fstream|ifstream|ofstream|lock_guard|unique_lock|thread)\b(?!\s*[*&]))|)"
+    R"(stringstream|istringstream|ostringstream|fstream|ifstream|ofstream|lock_guard|unique_lock|thread)\b)"
+    R"((<([^<>]|<[^<>]*>)*>)?(?!\s*[*&<]))|)"
     R"(~[A-Za-z_]\w*\s*\()");
 
 // The text of the function whose definition starts with head, to the first
@@ -68,13 +70,15 @@ TEST(LongjmpRule, NoFrameThatCanReachExitProgramHoldsADestructor) {
 // The check itself: it finds what it is for, and passes what is allowed.
 TEST(LongjmpRule, TheCheckTellsOwningFromPlain) {
     for (const char* owning : {"    std::string name = value;", "std::vector<int> v;", "std::ostringstream s;",
-                               "    ~Holder() { free(p); }"}) {
+                               "    ~Holder() { free(p); }", "std::vector<std::pair<int, int>> v;",
+                               "static std::vector<int> Kept;"}) {
         SCOPED_TRACE(owning);
         EXPECT_TRUE(std::regex_search(std::string(owning), Owning));
     }
     for (const char* plain : {"    std::string* memory = nullptr;", "void AttachOutput(std::string* text);",
                               "const std::string& name", "#include <iostream>", "std::cerr << \"x\";",
-                              "char Layer[TextSize];"}) {
+                              "char Layer[TextSize];", "std::vector<std::int32_t>& Triangles",
+                              "    std::vector<std::pair<int, int>>* Out;"}) {
         SCOPED_TRACE(plain);
         EXPECT_FALSE(std::regex_search(std::string(plain), Owning));
     }

@@ -3,8 +3,10 @@
 // cover exactly the even-odd region (area, sampled coverage, centroids,
 // orientation, no slivers); rings that must be dropped; rings that cross
 // themselves, random and large rings, which must end with sound triangles.
+// Every run goes through both output forms, which must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -130,6 +132,19 @@ Result Triangulate(const Flat& f) {
     EXPECT_EQ(out[0], -7);
     EXPECT_EQ(out.size(), 1 + 3 * static_cast<std::size_t>(count));
     Result r{std::vector<std::int32_t>(out.begin() + 1, out.end()), count};
+    // The plain array gives the same, appended after what it held.
+    Trivex::TriangleList list{};
+    std::vector<Point2> other = {{0, 0}, {1, 0}, {0, 1}};
+    std::vector<std::int32_t> otherEnd = {3};
+    EXPECT_EQ(TriangulateRings(other.data(), otherEnd.data(), 1, list), 1);
+    EXPECT_EQ(TriangulateRings(f.Points.data(), f.Ends.data(), static_cast<std::int32_t>(f.Ends.size()), list), count);
+    EXPECT_EQ(list.Size, 3 + r.Triangles.size());
+    EXPECT_LE(list.Size, list.Room);
+    if (list.Size == 3 + r.Triangles.size()) {
+        EXPECT_TRUE(std::equal(r.Triangles.begin(), r.Triangles.end(), list.Index + 3));
+    }
+    Trivex::FreeTriangles(list);
+    EXPECT_EQ(list.Index, nullptr);
     for (std::size_t k = 0; k + 2 < r.Triangles.size(); k += 3) {
         const std::int32_t* t = &r.Triangles[k];
         for (int j = 0; j < 3; ++j) {
@@ -459,6 +474,80 @@ TEST(Triangulate, IntegerGridRings) {
             fill.push_back(-1);
         }
         ExpectFill(rings, fill, 16);
+    }
+}
+
+// The boundary of a set of unit cells, as rings of unit edges with the
+// cells on their left. Where two cells meet only at a corner, the edges
+// in and out are paired at random: either way the rings' even-odd region
+// is the cells, but one way they cross or overlap at that corner. Some
+// rings lose their straight-through vertices, which leaves other rings'
+// vertices inside their edges. Fill gets the sign of each ring's area as
+// it was traced, before some are reversed: the signed areas of the traced
+// rings add up to the cells' area.
+Rings CellBoundary(const std::vector<std::vector<int>>& cells, std::mt19937& g, std::vector<int>& fill) {
+    const int h = static_cast<int>(cells.size()), w = static_cast<int>(cells[0].size());
+    auto filled = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && cells[y][x]; };
+    // Directed edges keyed by their start corner.
+    std::vector<std::vector<std::pair<int, int>>> out((w + 1) * (h + 1));
+    auto add = [&](int x0, int y0, int x1, int y1) { out[y0 * (w + 1) + x0].push_back({x1, y1}); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!filled(x, y)) continue;
+            if (!filled(x, y - 1)) add(x, y, x + 1, y);
+            if (!filled(x + 1, y)) add(x + 1, y, x + 1, y + 1);
+            if (!filled(x, y + 1)) add(x + 1, y + 1, x, y + 1);
+            if (!filled(x - 1, y)) add(x, y + 1, x, y);
+        }
+    for (auto& o : out) std::shuffle(o.begin(), o.end(), g);
+    Rings rings;
+    for (int start = 0; start < static_cast<int>(out.size()); ++start)
+        while (!out[start].empty()) {
+            Ring r;
+            int at = start;
+            do {
+                r.push_back({static_cast<double>(at % (w + 1)), static_cast<double>(at / (w + 1))});
+                auto next = out[at].back();
+                out[at].pop_back();
+                at = next.second * (w + 1) + next.first;
+            } while (at != start);
+            if (g() % 2) {
+                Ring straightless;
+                for (std::size_t k = 0; k < r.size(); ++k) {
+                    Point2 a = r[(k + r.size() - 1) % r.size()], b = r[k], c = r[(k + 1) % r.size()];
+                    if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) != 0) straightless.push_back(b);
+                }
+                r = straightless;
+            }
+            std::rotate(r.begin(), r.begin() + g() % r.size(), r.end());
+            fill.push_back(RingArea(r) > 0 ? 1 : -1);
+            if (g() % 4 == 0) std::reverse(r.begin(), r.end());
+            rings.push_back(r);
+        }
+    return rings;
+}
+
+TEST(Triangulate, RandomCellRegions) {
+    // Random cells: holes, islands, holes touching their outer ring and
+    // each other at corners and along edges, rings pinched into figure
+    // eights. The filled cells are the even-odd region.
+    std::mt19937 g(5);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        int w = 3 + round % 9, h = 3 + (round / 9) % 7;
+        std::vector<std::vector<int>> cells(h, std::vector<int>(w));
+        int any = 0;
+        for (auto& row : cells)
+            for (int& c : row) any |= c = static_cast<int>(g() % 100) < 55;
+        if (!any) continue;
+        std::vector<int> fill;
+        Rings rings = CellBoundary(cells, g, fill);
+        long double cellCount = 0, traced = 0;
+        for (const auto& row : cells)
+            for (int c : row) cellCount += c;
+        for (std::size_t k = 0; k < rings.size(); ++k) traced += fill[k] * std::fabs(RingArea(rings[k]));
+        ASSERT_EQ(traced, cellCount);
+        ExpectFill(rings, fill, 24);
     }
 }
 

@@ -2,15 +2,20 @@
 // the nesting of rings by containment (depth parity: even depths are
 // filled, odd ones are their holes), the bridge from each hole's rightmost
 // vertex to a vertex of its outer ring that sees it, and the ear search
-// over one linked ring, with a z-order index of the vertices so that an
-// ear's containment test visits only the points near it.
+// over one linked ring, with a grid of buckets over its vertices so that
+// an ear's containment test visits only the points near it.
 #include "geom/triangulate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <limits>
 #include <vector>
+
+#include "exit.h"
 
 namespace Trivex {
 
@@ -93,6 +98,65 @@ int Orientation(Point2 a, Point2 b, Point2 c) {
 
 namespace {
 
+// ---------------------------------------------------------------- storage
+
+// A growing array of plain records in memory of its own, given back by
+// Release: no frame here holds an object with a destructor, so the run's
+// way out of a conversion in memory may pass them.
+template <class T>
+struct Pool {
+    T* Data;
+    std::size_t Count, Room;
+    T& operator[](std::size_t k) { return Data[k]; }
+    const T& operator[](std::size_t k) const { return Data[k]; }
+    std::size_t size() const { return Count; }
+    int empty() const { return Count == 0; }
+    T* begin() { return Data; }
+    T* end() { return Data + Count; }
+    const T* begin() const { return Data; }
+    const T* end() const { return Data + Count; }
+    T& back() { return Data[Count - 1]; }
+    void pop_back() { --Count; }
+    void clear() { Count = 0; }
+};
+
+template <class T>
+void Reserve(Pool<T>& p, std::size_t n) {
+    if (n <= p.Room) return;
+    std::size_t room = std::max<std::size_t>(n, 2 * p.Room + 16);
+    void* grown = std::realloc(p.Data, room * sizeof(T));
+    if (!grown) {
+        std::cerr << "\nOut of memory for a fill of " << n << " points\n";
+        ExitProgram(1);
+    }
+    p.Data = static_cast<T*>(grown);
+    p.Room = room;
+}
+
+template <class T>
+void Push(Pool<T>& p, const T& v) {
+    if (p.Count == p.Room) {
+        T copy = v;  // v may lie in the block that moves
+        Reserve(p, p.Count + 1);
+        p.Data[p.Count++] = copy;
+        return;
+    }
+    p.Data[p.Count++] = v;
+}
+
+template <class T>
+void Resize(Pool<T>& p, std::size_t n, const T& v) {
+    Reserve(p, n);
+    for (std::size_t k = p.Count; k < n; ++k) p.Data[k] = v;
+    p.Count = n;
+}
+
+template <class T>
+void Release(Pool<T>& p) {
+    std::free(p.Data);
+    p = {};
+}
+
 // ---------------------------------------------------------------- rings
 
 // One input ring after cleaning: its point numbers sit in Cut.Index from
@@ -105,38 +169,95 @@ struct Ring {
     std::int32_t Parent;   // the containing ring of the greatest depth, or -1
 };
 
-// A vertex of the ring being cut, in a circular list, and in the z-order
-// list of its ring's vertices (-1 at either end).
+// A vertex of the ring being cut, in a circular list, and in the list of
+// its grid cell (-1 at either end, Cell -1 when the ring has no grid).
 struct Node {
     double x, y;
     std::int32_t i;  // its point's number in the caller's array
     std::int32_t Prev, Next;
-    std::int32_t ZPrev, ZNext;
-    std::uint32_t Z;
+    std::int32_t CellPrev, CellNext;
+    std::int32_t Cell;
     std::int8_t Hole;  // from a hole's ring
     std::int8_t Gone;  // taken out of its ring
 };
 
+// A node and the value it is sorted by.
+struct Keyed {
+    double Key;
+    std::int32_t Node;
+};
+
+inline bool operator<(const Keyed& a, const Keyed& b) {
+    return a.Key < b.Key || (a.Key == b.Key && a.Node < b.Node);
+}
+
+struct Link {
+    std::int32_t Of, Other;  // a ring and one that holds it, or a hole of it
+};
+
+struct Touch {
+    std::int32_t Edge;
+    double Along;
+    std::int32_t Point;
+};
+
+struct Work {
+    std::int32_t Ear;
+    int Pass;
+};
+
 struct Cutter {
-    std::vector<Point2> P;  // the points, scaled by a power of two if extreme
-    std::vector<std::int32_t> Index;
-    std::vector<Ring> Rings;
-    std::vector<Node> N;
-    std::vector<std::int32_t>* Out;
+    Pool<Point2> P;  // the points, scaled by a power of two if extreme
+    Pool<std::int32_t> Index;
+    Pool<Ring> Rings;
+    Pool<Node> N;
+    std::vector<std::int32_t>* Out;  // where the triangles go: one of these
+    TriangleList* List;
     std::int32_t Count;
-    // The z-order grid of the polygon being cut; ZOn when its ring is
-    // indexed (small rings are searched whole).
-    double ZMinX, ZMinY, ZScale;
-    int ZOn;
+    // The grid over the ring being cut: the first vertex in each cell,
+    // row by row. GridOn when the ring has one (small rings are searched
+    // whole).
+    Pool<std::int32_t> Cells;
+    double GridX, GridY, CellsPerX, CellsPerY;
+    std::int32_t Columns, Rows;
+    int GridOn;
+    std::int32_t LastBlocker;  // -1 for none
     // Vertex visits left for the searches; past it an ear is any convex
     // vertex, so that no input can keep a call busy for long.
     std::int64_t Budget;
+    // Scratch of the steps, kept for the whole call.
+    Pool<Link> Within, Holes;
+    Pool<char> IsHole, Seen;
+    Pool<std::int32_t> Alive, ByX, Pieces, Scratch;
+    Pool<Keyed> Starts, Near;
+    Pool<Touch> Touches;
+    Pool<Work> Stack;
 };
+
+void ReleaseAll(Cutter& c) {
+    Release(c.P);
+    Release(c.Index);
+    Release(c.Rings);
+    Release(c.N);
+    Release(c.Cells);
+    Release(c.Within);
+    Release(c.Holes);
+    Release(c.IsHole);
+    Release(c.Seen);
+    Release(c.Alive);
+    Release(c.ByX);
+    Release(c.Pieces);
+    Release(c.Scratch);
+    Release(c.Starts);
+    Release(c.Near);
+    Release(c.Touches);
+    Release(c.Stack);
+}
 
 // Visits of the ear, bridge and diagonal searches in one call: some
 // hundred milliseconds. Real drawings stay far below it.
 constexpr std::int64_t SearchBudget = 60000000;
-// Rings longer than this get the z-order index.
+// Rings longer than this get the grid.
 constexpr std::int32_t IndexedRing = 64;
 
 int Turn(const Cutter& c, std::int32_t a, std::int32_t b, std::int32_t d) {
@@ -188,7 +309,7 @@ int Contains(const Cutter& c, std::int32_t b, std::int32_t a) {
 
 std::int32_t AddNode(Cutter& c, std::int32_t i, double x, double y, std::int32_t last, int hole) {
     std::int32_t k = static_cast<std::int32_t>(c.N.size());
-    c.N.push_back({x, y, i, k, k, -1, -1, 0, static_cast<std::int8_t>(hole), 0});
+    Push(c.N, Node{x, y, i, k, k, -1, -1, -1, static_cast<std::int8_t>(hole), 0});
     if (last >= 0) {
         std::int32_t next = c.N[last].Next;
         c.N[k].Prev = last;
@@ -203,9 +324,14 @@ void RemoveNode(Cutter& c, std::int32_t p) {
     Node& n = c.N[p];
     c.N[n.Next].Prev = n.Prev;
     c.N[n.Prev].Next = n.Next;
-    if (n.ZPrev >= 0) c.N[n.ZPrev].ZNext = n.ZNext;
-    if (n.ZNext >= 0) c.N[n.ZNext].ZPrev = n.ZPrev;
-    n.ZPrev = n.ZNext = -1;
+    if (n.Cell >= 0) {
+        if (n.CellPrev >= 0)
+            c.N[n.CellPrev].CellNext = n.CellNext;
+        else
+            c.Cells[n.Cell] = n.CellNext;
+        if (n.CellNext >= 0) c.N[n.CellNext].CellPrev = n.CellPrev;
+    }
+    n.CellPrev = n.CellNext = n.Cell = -1;
     n.Gone = 1;
 }
 
@@ -248,48 +374,97 @@ std::int32_t Filter(Cutter& c, std::int32_t start) {
     }
 }
 
+// Takes v out when the ring goes straight on through it, turns back at
+// it or repeats it: what the ring covers stays the same.
+int DropIfStraight(Cutter& c, std::int32_t v) {
+    std::int32_t p = c.N[v].Prev, n = c.N[v].Next;
+    if (p == n) return 0;
+    if (!Same(c, v, n) && !Same(c, v, p) && Turn(c, p, v, n) != 0) return 0;
+    RemoveNode(c, v);
+    return 1;
+}
+
 void Emit(Cutter& c, std::int32_t a, std::int32_t b, std::int32_t d) {
-    c.Out->push_back(c.N[a].i);
-    c.Out->push_back(c.N[b].i);
-    c.Out->push_back(c.N[d].i);
+    const std::int32_t t[3] = {c.N[a].i, c.N[b].i, c.N[d].i};
+    if (c.Out) {
+        c.Out->insert(c.Out->end(), t, t + 3);
+    } else {
+        TriangleList& l = *c.List;
+        if (l.Size + 3 > l.Room) {
+            std::size_t room = std::max<std::size_t>(2 * l.Room, 48);
+            void* grown = std::realloc(l.Index, room * sizeof(std::int32_t));
+            if (!grown) {
+                std::cerr << "\nOut of memory for the triangles of a fill\n";
+                ExitProgram(1);
+            }
+            l.Index = static_cast<std::int32_t*>(grown);
+            l.Room = room;
+        }
+        std::memcpy(l.Index + l.Size, t, sizeof t);
+        l.Size += 3;
+    }
     ++c.Count;
 }
 
-// ---------------------------------------------------------------- z-order
+// ---------------------------------------------------------------- grid
 
-std::uint32_t Spread(std::uint32_t v) {
-    v = (v | (v << 8)) & 0x00FF00FFu;
-    v = (v | (v << 4)) & 0x0F0F0F0Fu;
-    v = (v | (v << 2)) & 0x33333333u;
-    v = (v | (v << 1)) & 0x55555555u;
-    return v;
+// A cell's column or row: monotone in the coordinate, so the cells from a
+// box's corner to its opposite corner hold all its points.
+std::int32_t Column(const Cutter& c, double x) {
+    double g = (x - c.GridX) * c.CellsPerX;
+    return g <= 0 ? 0 : g >= c.Columns - 1 ? c.Columns - 1 : static_cast<std::int32_t>(g);
 }
 
-// Monotone in each coordinate, so a box's points have codes between those
-// of its corners.
-std::uint32_t ZOf(const Cutter& c, double x, double y) {
-    double gx = (x - c.ZMinX) * c.ZScale, gy = (y - c.ZMinY) * c.ZScale;
-    std::uint32_t ix = gx <= 0 ? 0u : gx >= 32767 ? 32767u : static_cast<std::uint32_t>(gx);
-    std::uint32_t iy = gy <= 0 ? 0u : gy >= 32767 ? 32767u : static_cast<std::uint32_t>(gy);
-    return Spread(ix) | (Spread(iy) << 1);
+std::int32_t Row(const Cutter& c, double y) {
+    double g = (y - c.GridY) * c.CellsPerY;
+    return g <= 0 ? 0 : g >= c.Rows - 1 ? c.Rows - 1 : static_cast<std::int32_t>(g);
 }
 
-void IndexRing(Cutter& c, std::int32_t start, std::vector<std::int32_t>& scratch) {
+// Puts the ring's vertices into a grid of about as many square cells as
+// it has vertices, over its own box (a z-order curve does badly on long
+// flat shapes, a comb's teeth spanning half its codes).
+void IndexRing(Cutter& c, std::int32_t start) {
+    Pool<std::int32_t>& scratch = c.Scratch;
     scratch.clear();
     std::int32_t p = start;
+    double x0 = c.N[p].x, x1 = x0, y0 = c.N[p].y, y1 = y0;
     do {
-        scratch.push_back(p);
+        Push(scratch, p);
+        x0 = std::min(x0, c.N[p].x);
+        x1 = std::max(x1, c.N[p].x);
+        y0 = std::min(y0, c.N[p].y);
+        y1 = std::max(y1, c.N[p].y);
         p = c.N[p].Next;
     } while (p != start);
-    c.ZOn = scratch.size() > static_cast<std::size_t>(IndexedRing);
-    if (!c.ZOn) return;
-    for (std::int32_t k : scratch) c.N[k].Z = ZOf(c, c.N[k].x, c.N[k].y);
-    std::sort(scratch.begin(), scratch.end(), [&c](std::int32_t a, std::int32_t b) {
-        return c.N[a].Z < c.N[b].Z || (c.N[a].Z == c.N[b].Z && a < b);
-    });
-    for (std::size_t k = 0; k < scratch.size(); ++k) {
-        c.N[scratch[k]].ZPrev = k ? scratch[k - 1] : -1;
-        c.N[scratch[k]].ZNext = k + 1 < scratch.size() ? scratch[k + 1] : -1;
+    const std::int32_t n = static_cast<std::int32_t>(scratch.size());
+    c.GridOn = n > IndexedRing;
+    for (std::int32_t k : scratch) c.N[k].Cell = c.N[k].CellPrev = c.N[k].CellNext = -1;
+    if (!c.GridOn) return;
+    double w = x1 - x0, h = y1 - y0;
+    double columns = 1, rows = 1;
+    if (w > 0 && h > 0) {
+        double side = std::sqrt(w / n * h);
+        columns = std::min<double>(std::ceil(w / side), n);
+        rows = std::min<double>(std::ceil(h / side), n);
+    } else if (w > 0) {
+        columns = n;
+    } else if (h > 0) {
+        rows = n;
+    }
+    c.Columns = static_cast<std::int32_t>(std::max(columns, 1.0));
+    c.Rows = static_cast<std::int32_t>(std::max(rows, 1.0));
+    c.GridX = x0;
+    c.GridY = y0;
+    c.CellsPerX = w > 0 ? c.Columns / w : 0;
+    c.CellsPerY = h > 0 ? c.Rows / h : 0;
+    c.Cells.clear();
+    Resize(c.Cells, static_cast<std::size_t>(c.Columns) * c.Rows, -1);
+    for (std::int32_t k : scratch) {
+        std::int32_t cell = Row(c, c.N[k].y) * c.Columns + Column(c, c.N[k].x);
+        c.N[k].Cell = cell;
+        c.N[k].CellNext = c.Cells[cell];
+        if (c.Cells[cell] >= 0) c.N[c.Cells[cell]].CellPrev = k;
+        c.Cells[cell] = k;
     }
 }
 
@@ -410,21 +585,26 @@ int IsEar(Cutter& c, std::int32_t ear) {
         const Node& Q = c.N[q];
         return q != a && q != d && Q.x >= x0 && Q.x <= x1 && Q.y >= y0 && Q.y <= y1;
     };
-    if (c.ZOn) {
-        std::uint32_t z0 = ZOf(c, x0, y0), z1 = ZOf(c, x1, y1);
-        for (std::int32_t q = B.ZPrev; q >= 0 && c.N[q].Z >= z0; q = c.N[q].ZPrev) {
-            --c.Budget;
-            if (near(q) && Blocks(c, a, b, d, q)) return 0;
-        }
-        for (std::int32_t q = B.ZNext; q >= 0 && c.N[q].Z <= z1; q = c.N[q].ZNext) {
-            --c.Budget;
-            if (near(q) && Blocks(c, a, b, d, q)) return 0;
-        }
+    // The vertex that blocked the last ear tried blocks most of those
+    // after it, on a ring that winds.
+    std::int32_t last = c.LastBlocker;
+    if (last >= 0 && last != b && !c.N[last].Gone && near(last) && Blocks(c, a, b, d, last)) return 0;
+    if (c.GridOn) {
+        std::int32_t i0 = Column(c, x0), i1 = Column(c, x1);
+        std::int32_t j1 = Row(c, y1);
+        for (std::int32_t j = Row(c, y0); j <= j1; ++j)
+            for (std::int32_t i = i0; i <= i1; ++i) {
+                --c.Budget;
+                for (std::int32_t q = c.Cells[j * c.Columns + i]; q >= 0; q = c.N[q].CellNext) {
+                    --c.Budget;
+                    if (q != b && near(q) && Blocks(c, a, b, d, q)) return c.LastBlocker = q, 0;
+                }
+            }
         return 1;
     }
     for (std::int32_t q = D.Next; q != a; q = c.N[q].Next) {
         --c.Budget;
-        if (near(q) && Blocks(c, a, b, d, q)) return 0;
+        if (near(q) && Blocks(c, a, b, d, q)) return c.LastBlocker = q, 0;
     }
     return 1;
 }
@@ -465,20 +645,15 @@ int ValidDiagonal(Cutter& c, std::int32_t a, std::int32_t b) {
 
 // Cuts a ring that has no ear along a diagonal inside it, leaving both
 // halves on the work list. 0 when none is found within the budget.
-struct Work {
-    std::int32_t Ear;
-    int Pass;
-};
-
-int SplitRing(Cutter& c, std::int32_t start, std::vector<Work>& work) {
+int SplitRing(Cutter& c, std::int32_t start) {
     std::int32_t a = start;
     do {
         for (std::int32_t b = c.N[c.N[a].Next].Next; b != c.N[a].Prev; b = c.N[b].Next) {
             if (--c.Budget <= 0) return 0;
             if (ValidDiagonal(c, a, b)) {
                 std::int32_t d = SplitAt(c, a, b);
-                work.push_back({Filter(c, a), 0});
-                work.push_back({Filter(c, d), 0});
+                Push(c.Stack, Work{Filter(c, a), 0});
+                Push(c.Stack, Work{Filter(c, d), 0});
                 return 1;
             }
         }
@@ -492,22 +667,32 @@ int SplitRing(Cutter& c, std::int32_t start, std::vector<Work>& work) {
 // after cutting off local crossings; then a split along a diagonal; 3
 // any convex vertex, for what is left of a ring that crosses itself.
 void CutEars(Cutter& c, std::int32_t start) {
-    std::vector<Work> work{{start, 0}};
-    std::vector<std::int32_t> scratch;
+    Pool<Work>& work = c.Stack;
+    work.clear();
+    Push(work, Work{start, 0});
     while (!work.empty()) {
         Work w = work.back();
         work.pop_back();
         std::int32_t ear = w.Ear;
         int pass = w.Pass;
         if (ear < 0) continue;
-        IndexRing(c, ear, scratch);
+        IndexRing(c, ear);
         std::int32_t stop = ear;
         while (c.N[ear].Prev != c.N[ear].Next) {
             std::int32_t p = c.N[ear].Prev, n = c.N[ear].Next;
+            // Past the budget an ear is any convex vertex; far past it
+            // the ring is given up.
+            if (--c.Budget < -SearchBudget) return;
             int cut = pass == 3 || c.Budget <= 0 ? Turn(c, p, ear, n) > 0 : IsEar(c, ear);
             if (cut) {
                 Emit(c, p, ear, n);
                 RemoveNode(c, ear);
+                // A neighbour left on a straight line, or at a spike's tip,
+                // goes at once: else a ring whose only ears sit by the
+                // last one cut (a comb's spine) costs a round per ear.
+                if (DropIfStraight(c, n)) n = p;
+                if (c.N[p].Next != c.N[p].Prev && DropIfStraight(c, p)) p = n = c.N[n].Prev;
+                if (c.N[n].Next == c.N[n].Prev) break;
                 // Going on past the next vertex makes fewer slivers.
                 ear = c.N[n].Next;
                 stop = ear;
@@ -523,7 +708,7 @@ void CutEars(Cutter& c, std::int32_t start) {
                 ear = CureCrossings(c, ear);
                 pass = 2;
             } else if (pass == 2) {
-                if (SplitRing(c, ear, work)) break;
+                if (SplitRing(c, ear)) break;
                 pass = 3;
             } else {
                 break;  // no convex vertex left: nothing of positive area
@@ -564,7 +749,7 @@ int BridgeSound(Cutter& c, std::int32_t h, std::int32_t m, std::int32_t outer) {
 // h, i, m, and then the one of them nearest the ray in angle does. Where
 // h lies on an edge, a vertex is added there. Checked, and if the check
 // fails, the nearest vertex that sees h is taken. -1 for none.
-std::int32_t FindBridge(Cutter& c, std::int32_t h, std::vector<std::int32_t>& pieces, std::size_t& piece) {
+std::int32_t FindBridge(Cutter& c, std::int32_t h, const Pool<std::int32_t>& pieces, std::size_t& piece) {
     const double hx = c.N[h].x, hy = c.N[h].y;
     double best = std::numeric_limits<double>::infinity();
     std::int32_t m = -1, atVertex = -1;
@@ -645,17 +830,18 @@ std::int32_t FindBridge(Cutter& c, std::int32_t h, std::vector<std::int32_t>& pi
     }
     if (BridgeSound(c, h, pick, outer)) return pick;
     // Rounding, or rings that cross: the nearest vertex that sees h.
-    std::vector<std::pair<double, std::int32_t>> near;
+    Pool<Keyed>& near = c.Near;
+    near.clear();
     p = outer;
     do {
         double dx = c.N[p].x - hx, dy = c.N[p].y - hy;
-        near.push_back({dx * dx + dy * dy, p});
+        Push(near, Keyed{dx * dx + dy * dy, p});
         p = c.N[p].Next;
     } while (p != outer);
     std::sort(near.begin(), near.end());
     for (const auto& k : near) {
         if (c.Budget <= 0) break;
-        if (BridgeSound(c, h, k.second, outer)) return k.second;
+        if (BridgeSound(c, h, k.Node, outer)) return k.Node;
     }
     return pick;
 }
@@ -673,24 +859,22 @@ std::int32_t LinkRing(Cutter& c, const Ring& r, int counterClockwise) {
 }
 
 // Every node still in a ring.
-void AliveNodes(const Cutter& c, std::vector<std::int32_t>& alive) {
+void AliveNodes(Cutter& c, Pool<std::int32_t>& alive) {
     alive.clear();
     for (std::size_t k = 0; k < c.N.size(); ++k)
-        if (!c.N[k].Gone) alive.push_back(static_cast<std::int32_t>(k));
+        if (!c.N[k].Gone) Push(alive, static_cast<std::int32_t>(k));
 }
 
 // Where a vertex of some ring lies inside an edge (of its own ring or
 // another), the edge gets a vertex there too, so that rings touch only
 // at shared vertices.
-void SplitTouchedEdges(Cutter& c, const std::vector<std::int32_t>& alive) {
-    std::vector<std::int32_t> byX = alive;
+void SplitTouchedEdges(Cutter& c, const Pool<std::int32_t>& alive) {
+    Pool<std::int32_t>& byX = c.ByX;
+    byX.clear();
+    for (std::int32_t k : alive) Push(byX, k);
     std::sort(byX.begin(), byX.end(), [&c](std::int32_t a, std::int32_t b) { return c.N[a].x < c.N[b].x; });
-    struct Touch {
-        std::int32_t Edge;
-        double Along;
-        std::int32_t Point;
-    };
-    std::vector<Touch> touches;
+    Pool<Touch>& touches = c.Touches;
+    touches.clear();
     for (std::int32_t p : alive) {
         std::int32_t b = c.N[p].Next;
         const Node &A = c.N[p], &B = c.N[b];
@@ -703,7 +887,7 @@ void SplitTouchedEdges(Cutter& c, const std::vector<std::int32_t>& alive) {
             const Node& Q = c.N[*k];
             if (Q.y < y0 || Q.y > y1 || Same(c, *k, p) || Same(c, *k, b)) continue;
             if (Turn(c, p, b, *k) == 0)
-                touches.push_back({p, (Q.x - A.x) * (B.x - A.x) + (Q.y - A.y) * (B.y - A.y), *k});
+                Push(touches, Touch{p, (Q.x - A.x) * (B.x - A.x) + (Q.y - A.y) * (B.y - A.y), *k});
         }
     }
     std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) {
@@ -731,7 +915,7 @@ int CornersOverlap(const Cutter& c, std::int32_t u, std::int32_t v) {
 // they go on to: one ring then passes through the place from one side,
 // and the other from the other side, each covering only its own part. Of
 // two rings this makes one, and a ring touching itself becomes two.
-void ResolvePinches(Cutter& c, std::vector<std::int32_t>& alive) {
+void ResolvePinches(Cutter& c, Pool<std::int32_t>& alive) {
     std::sort(alive.begin(), alive.end(), [&c](std::int32_t a, std::int32_t b) {
         return c.N[a].x < c.N[b].x || (c.N[a].x == c.N[b].x && c.N[a].y < c.N[b].y);
     });
@@ -757,20 +941,26 @@ void ResolvePinches(Cutter& c, std::vector<std::int32_t>& alive) {
     }
 }
 
-void CutPolygon(Cutter& c, std::int32_t outerRing, const std::vector<std::int32_t>& holes) {
+void CutPolygon(Cutter& c, std::int32_t outerRing, const Link* holes, std::size_t holeCount) {
     c.N.clear();
+    c.LastBlocker = -1;
+    c.Budget = SearchBudget;
     if (LinkRing(c, c.Rings[outerRing], 1) < 0) return;
-    for (std::int32_t k : holes) LinkRing(c, c.Rings[k], 0);
-    std::vector<std::int32_t> alive;
+    for (std::size_t k = 0; k < holeCount; ++k) LinkRing(c, c.Rings[holes[k].Other], 0);
+    Pool<std::int32_t>& alive = c.Alive;
     AliveNodes(c, alive);
     SplitTouchedEdges(c, alive);
     AliveNodes(c, alive);
     ResolvePinches(c, alive);
     // The rings now: those with a vertex of the outer ring are filled
     // pieces, the others holes still to be bridged into them.
-    std::vector<std::int32_t> pieces;
-    std::vector<std::pair<double, std::int32_t>> starts;
-    std::vector<char> seen(c.N.size(), 0);
+    Pool<std::int32_t>& pieces = c.Pieces;
+    Pool<Keyed>& starts = c.Starts;
+    Pool<char>& seen = c.Seen;
+    pieces.clear();
+    starts.clear();
+    seen.clear();
+    Resize(seen, c.N.size(), char{0});
     for (std::int32_t k : alive) {
         if (seen[k] || c.N[k].Gone) continue;
         std::int32_t p = k;
@@ -789,47 +979,36 @@ void CutPolygon(Cutter& c, std::int32_t outerRing, const std::vector<std::int32_
             p = c.N[p].Next;
         } while (p != r);
         if (hole)
-            starts.push_back({-c.N[right].x, right});
+            Push(starts, Keyed{-c.N[right].x, right});
         else
-            pieces.push_back(r);
+            Push(pieces, r);
     }
     // Holes by their rightmost vertex, rightmost first: what a hole's
     // bridge passes lies to its right, so it is already joined.
     std::sort(starts.begin(), starts.end());
     for (const auto& s : starts) {
-        std::int32_t h = s.second;
+        std::int32_t h = s.Node;
         std::size_t piece = 0;
         std::int32_t m = FindBridge(c, h, pieces, piece);
         if (m < 0) continue;
         std::int32_t b = SplitAt(c, m, h);
         pieces[piece] = Filter(c, b);
     }
-    AliveNodes(c, alive);
-    if (alive.empty()) return;
-    double x0 = c.N[alive[0]].x, x1 = x0, y0 = c.N[alive[0]].y, y1 = y0;
-    for (std::int32_t p : alive) {
-        x0 = std::min(x0, c.N[p].x);
-        x1 = std::max(x1, c.N[p].x);
-        y0 = std::min(y0, c.N[p].y);
-        y1 = std::max(y1, c.N[p].y);
-    }
-    double size = std::max(x1 - x0, y1 - y0);
-    c.ZMinX = x0;
-    c.ZMinY = y0;
-    c.ZScale = size > 0 ? 32767 / size : 0;
+    // The ears get a budget of their own: bridging many holes may have
+    // spent the first.
+    c.Budget = SearchBudget;
     for (std::int32_t piece : pieces)
         if (piece >= 0) CutEars(c, piece);
 }
 
 }  // namespace
 
-std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds,
-                              std::int32_t RingCount, std::vector<std::int32_t>& Triangles) {
+namespace {
+
+std::int32_t Triangulate(Cutter& c, const Point2* Points, const std::int32_t* RingEnds, std::int32_t RingCount) {
     if (!Points || !RingEnds || RingCount <= 0) return 0;
     // Room for the bridges' copies and the splits' within an int32.
     constexpr std::int32_t MaxPoints = 1 << 28;
-    Cutter c{};
-    c.Out = &Triangles;
     c.Budget = SearchBudget;
     std::int32_t begin = 0, total = 0;
     for (std::int32_t k = 0; k < RingCount; ++k) {
@@ -845,7 +1024,7 @@ std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds
             big = std::max({big, std::fabs(Points[j].x), std::fabs(Points[j].y)});
     double scale = 1;
     if (big > 0x1p400 || (big > 0 && big < 0x1p-400)) scale = std::ldexp(1.0, -std::ilogb(big));
-    c.P.resize(total);
+    Resize(c.P, static_cast<std::size_t>(total), Point2{0, 0});
     for (std::int32_t j = 0; j < total; ++j) c.P[j] = {Points[j].x * scale, Points[j].y * scale};
 
     begin = 0;
@@ -867,7 +1046,7 @@ std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds
                 Point2 last = c.P[c.Index.back()];
                 if (last.x == q.x && last.y == q.y) continue;
             }
-            c.Index.push_back(j);
+            Push(c.Index, j);
             ++r.Count;
         }
         begin = end;
@@ -878,7 +1057,7 @@ std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds
             --r.Count;
         }
         if (!finite || r.Count < 3) {
-            c.Index.resize(r.First);
+            c.Index.Count = static_cast<std::size_t>(r.First);
             continue;
         }
         Point2 f = c.P[c.Index[r.First]];
@@ -894,35 +1073,63 @@ std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds
             area += (a.x - f.x) * (b.y - f.y) - (b.x - f.x) * (a.y - f.y);
         }
         r.Area = area / 2;
-        c.Rings.push_back(r);
+        Push(c.Rings, r);
     }
 
     // Nesting: depth by the count of rings containing each, the parent
     // the deepest of them.
     const std::int32_t count = static_cast<std::int32_t>(c.Rings.size());
-    std::vector<std::vector<std::int32_t>> within(count);
     for (std::int32_t a = 0; a < count; ++a)
         for (std::int32_t b = 0; b < count; ++b)
-            if (a != b && Contains(c, b, a)) within[a].push_back(b);
-    for (std::int32_t a = 0; a < count; ++a) c.Rings[a].Depth = static_cast<std::int32_t>(within[a].size());
-    for (std::int32_t a = 0; a < count; ++a)
-        for (std::int32_t b : within[a])
-            if (c.Rings[a].Parent < 0 || c.Rings[b].Depth > c.Rings[c.Rings[a].Parent].Depth)
-                c.Rings[a].Parent = b;
+            if (a != b && Contains(c, b, a)) Push(c.Within, Link{a, b});
+    for (const Link& k : c.Within) ++c.Rings[k.Of].Depth;
+    for (const Link& k : c.Within) {
+        Ring& r = c.Rings[k.Of];
+        if (r.Parent < 0 || c.Rings[k.Other].Depth > c.Rings[r.Parent].Depth) r.Parent = k.Other;
+    }
     // A ring at an odd depth is a hole in its parent if that is filled;
     // every other ring is filled.
-    std::vector<std::vector<std::int32_t>> holes(count);
-    std::vector<char> hole(count, 0);
+    Resize(c.IsHole, static_cast<std::size_t>(count), char{0});
     for (std::int32_t a = 0; a < count; ++a) {
         std::int32_t parent = c.Rings[a].Parent;
         if (c.Rings[a].Depth % 2 == 1 && parent >= 0 && c.Rings[parent].Depth % 2 == 0) {
-            holes[parent].push_back(a);
-            hole[a] = 1;
+            Push(c.Holes, Link{parent, a});
+            c.IsHole[a] = 1;
         }
     }
-    for (std::int32_t a = 0; a < count; ++a)
-        if (!hole[a]) CutPolygon(c, a, holes[a]);
-    return c.Count;
+    std::sort(c.Holes.begin(), c.Holes.end(),
+              [](const Link& a, const Link& b) { return a.Of < b.Of || (a.Of == b.Of && a.Other < b.Other); });
+    std::size_t first = 0;
+    for (std::int32_t a = 0; a < count; ++a) {
+        while (first < c.Holes.size() && c.Holes[first].Of < a) ++first;
+        std::size_t last = first;
+        while (last < c.Holes.size() && c.Holes[last].Of == a) ++last;
+        if (!c.IsHole[a]) CutPolygon(c, a, c.Holes.begin() + first, last - first);
+    }
+    std::int32_t made = c.Count;
+    ReleaseAll(c);
+    return made;
+}
+
+}  // namespace
+
+std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds,
+                              std::int32_t RingCount, std::vector<std::int32_t>& Triangles) {
+    Cutter c{};
+    c.Out = &Triangles;
+    return Triangulate(c, Points, RingEnds, RingCount);
+}
+
+std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds,
+                              std::int32_t RingCount, TriangleList& Triangles) {
+    Cutter c{};
+    c.List = &Triangles;
+    return Triangulate(c, Points, RingEnds, RingCount);
+}
+
+void FreeTriangles(TriangleList& Triangles) {
+    std::free(Triangles.Index);
+    Triangles = {};
 }
 
 }  // namespace Trivex

@@ -5,6 +5,7 @@
 // functions: no globals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,19 @@ struct Point2 {
 // triangles, so every call ends.
 std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds,
                               std::int32_t RingCount, std::vector<std::int32_t>& Triangles);
+
+// The same into a plain growing array, for the converter's own code: no
+// frame that may reach ExitProgram holds an object with a destructor (see
+// run.h), so it cannot keep a std::vector. Index holds Size indices,
+// three a triangle, in Room slots of malloc'd memory; start from {} and
+// give the memory back with FreeTriangles. Out of memory ends the run.
+struct TriangleList {
+    std::int32_t* Index;
+    std::size_t Size, Room;
+};
+std::int32_t TriangulateRings(const Point2* Points, const std::int32_t* RingEnds,
+                              std::int32_t RingCount, TriangleList& Triangles);
+void FreeTriangles(TriangleList& Triangles);
 
 // Twice the signed area of the triangle a, b, c: its sign, exactly, as
 // -1, 0 or 1 (positive when counter-clockwise). The predicate every test
