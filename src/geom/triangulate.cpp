@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exit.h"
+#include "progress.h"
 
 namespace Trivex {
 
@@ -120,15 +121,18 @@ struct Pool {
     void clear() { Count = 0; }
 };
 
+[[noreturn]] void OutOfMemory() {
+    EraseProgress();
+    std::cerr << "\nOut of memory for the triangles of a fill\n";
+    ExitProgram(1);  // what was written so far stays in the file
+}
+
 template <class T>
 void Reserve(Pool<T>& p, std::size_t n) {
     if (n <= p.Room) return;
     std::size_t room = std::max<std::size_t>(n, 2 * p.Room + 16);
     void* grown = std::realloc(p.Data, room * sizeof(T));
-    if (!grown) {
-        std::cerr << "\nOut of memory for a fill of " << n << " points\n";
-        ExitProgram(1);
-    }
+    if (!grown) OutOfMemory();
     p.Data = static_cast<T*>(grown);
     p.Room = room;
 }
@@ -393,10 +397,7 @@ void Emit(Cutter& c, std::int32_t a, std::int32_t b, std::int32_t d) {
         if (l.Size + 3 > l.Room) {
             std::size_t room = std::max<std::size_t>(2 * l.Room, 48);
             void* grown = std::realloc(l.Index, room * sizeof(std::int32_t));
-            if (!grown) {
-                std::cerr << "\nOut of memory for the triangles of a fill\n";
-                ExitProgram(1);
-            }
+            if (!grown) OutOfMemory();
             l.Index = static_cast<std::int32_t*>(grown);
             l.Room = room;
         }
