@@ -402,4 +402,45 @@ TEST_F(ReadyScene_, FlatDrawingSeenFromAbove) {
     }
 }
 
+// A colour's texture takes the name the layer's name and the colour make,
+// and clashes with no layer of that name, met before or after it: each
+// gets an identifier of its own, declared once.
+TEST_F(ReadyScene_, ColourTexturesClashWithNoLayerName) {
+    const std::string coloured = Face("WALL", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}) + Grp(62, "3");
+    const std::string named = Face("WALL_C3", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const struct {
+        const char* What;
+        std::string Faces;
+        const char* Layer;   // WALL_C3's identifier
+        const char* Colour;  // WALL in colour 3
+    } Cases[] = {
+        {"the layer first", named + coloured, "Wall_C3", "Wall_C3_2"},
+        {"the colour first", coloured + named, "Wall_C3_2", "Wall_C3"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.What);
+        ResetProgram();
+        ReadyScene = 1;
+        std::string include;
+        AttachOutput(&include);
+        const std::string drawing = Section("ENTITIES", c.Faces) + Grp(0, "EOF");
+        ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        CloseOutput();
+        EXPECT_NE(include.find(std::string("texture { ") + c.Layer + " }"), std::string::npos) << include;
+        EXPECT_NE(include.find(std::string("texture { ") + c.Colour + " }"), std::string::npos) << include;
+        std::string scene;
+        AttachOutput(&scene);
+        WriteReadyScene("D.INC", "D.pov", "/");
+        CloseOutput();
+        for (const char* identifier : {c.Layer, c.Colour}) {
+            const std::string declared = std::string("#declare ") + identifier + " = ";
+            const std::size_t first = scene.find(declared);
+            EXPECT_NE(first, std::string::npos) << identifier;
+            // Declared once: the colour texture's two branches are one declaration.
+            EXPECT_EQ(scene.find(std::string("#ifndef (") + identifier + ")"),
+                      scene.rfind(std::string("#ifndef (") + identifier + ")"));
+        }
+    }
+}
+
 }  // namespace
