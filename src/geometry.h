@@ -58,12 +58,65 @@ struct Outline_Type {
     float Thickness;
     point Normal;
     std::int32_t Count;           // vertices in OutlineVertices
+    std::int16_t Is3D;            // a 3-D POLYLINE (+w): world points, no bulges, no widths
 };
 
 struct OutlineVertex_Type {
     float x, y;
     float Bulge;                  // tan of a quarter of the arc to the next vertex; 0 straight
+    float z;                      // of a 3-D polyline's vertex; 0 in the others
+    float StartWidth, EndWidth;   // the ribbon's width here and at the next vertex (+w)
 };
+
+// ELLIPSE (+w): centre and major axis end (from the centre) in the world,
+// the minor to major ratio, the start and end parameters in radians.
+struct Ellipse_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    Look_Type Look;
+    point Center;
+    point Major;
+    point Normal;
+    float Ratio;
+    float Start;
+    float End;
+};
+
+// SPLINE (+w): its degree and flags, and its knots, weights, control and
+// fit points in SplineKnots, SplineWeights, SplineControl, SplineFit,
+// which grow to the largest spline seen. World coordinates.
+struct Spline_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    Look_Type Look;
+    std::int16_t Flags;           // 1 closed, 2 periodic, 4 rational
+    std::int16_t Degree;
+    std::int32_t KnotCount, WeightCount, ControlCount, FitCount;
+    point StartTangent;           // 12/22/32; zero when not given
+    point EndTangent;             // 13/23/33
+};
+
+// POINT (+w): a place in the world.
+struct Point_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    Look_Type Look;
+    point Location;
+    float Thickness;
+};
+
+extern Ellipse_Type Ellipse;
+extern Spline_Type Spline;
+extern Point_Type PointEntity;
+extern float* SplineKnots;
+extern float* SplineWeights;
+extern point* SplineControl;
+extern point* SplineFit;
+// Make each array hold slot v (ReadSpline); contents are kept.
+void ReserveSplineKnot(std::int32_t v);
+void ReserveSplineWeight(std::int32_t v);
+void ReserveSplineControl(std::int32_t v);
+void ReserveSplineFit(std::int32_t v);
 
 extern Solid_Type Solid;
 extern Line_Type Line;

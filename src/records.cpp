@@ -99,6 +99,34 @@ static void Release(T*& array, T* first) {
     array = first;
 }
 
+Ellipse_Type Ellipse;
+Spline_Type Spline;
+Point_Type PointEntity;
+
+static float KnotStore[InitialSlots];
+static float WeightStore[InitialSlots];
+static point ControlStore[InitialSlots];
+static point FitStore[InitialSlots];
+float* SplineKnots = KnotStore;
+float* SplineWeights = WeightStore;
+point* SplineControl = ControlStore;
+point* SplineFit = FitStore;
+static std::int32_t KnotSlots = InitialSlots, WeightSlots = InitialSlots, ControlSlots = InitialSlots,
+                    FitSlots = InitialSlots;
+
+void ReserveSplineKnot(std::int32_t v) {
+    if (v >= KnotSlots) Grow(SplineKnots, KnotStore, KnotSlots, v, sizeof(float));
+}
+void ReserveSplineWeight(std::int32_t v) {
+    if (v >= WeightSlots) Grow(SplineWeights, WeightStore, WeightSlots, v, sizeof(float));
+}
+void ReserveSplineControl(std::int32_t v) {
+    if (v >= ControlSlots) Grow(SplineControl, ControlStore, ControlSlots, v, sizeof(point));
+}
+void ReserveSplineFit(std::int32_t v) {
+    if (v >= FitSlots) Grow(SplineFit, FitStore, FitSlots, v, sizeof(point));
+}
+
 void ResetRecords() {
     View = {};
     Vertex = {};
@@ -113,6 +141,14 @@ void ResetRecords() {
     Outline = {};
     SubDMesh = {};
     ResetAnnotation();
+    Ellipse = {};
+    Spline = {};
+    PointEntity = {};
+    Release(SplineKnots, KnotStore);
+    Release(SplineWeights, WeightStore);
+    Release(SplineControl, ControlStore);
+    Release(SplineFit, FitStore);
+    KnotSlots = WeightSlots = ControlSlots = FitSlots = InitialSlots;
     Release(OutlineVertices, OutlineStore);
     Release(ShapeSets, ShapeStore);
     OutlineSlots = ShapeSlots = InitialSlots;

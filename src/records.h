@@ -37,6 +37,7 @@ struct Vertex_Type {
     std::int32_t Face[4];         // vertex numbers of a face record, the sign the edge's visibility
     std::uint8_t Narrow;          // bit k: Face[k] came as a 16-bit number of binary DXF
     float Bulge;                  // of the segment to the next vertex (2-D polylines, +f)
+    float StartWidth, EndWidth;   // 40, 41 (2-D polylines, +w); -1 when not given
     std::int32_t VCount;          // corners: the non-zero indices, or the index groups when they pass 4
 };
 

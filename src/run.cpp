@@ -24,6 +24,7 @@
 #include "pov/output.h"
 #include "pov/povout.h"
 #include "pov/scene.h"
+#include "pov/wire.h"
 #include "records.h"
 #include "preview/screen.h"
 #include "progress.h"
@@ -376,6 +377,7 @@ void ResetProgram() {
     ResetTextWriter();
     ResetFaceRun();
     ResetPolyLineMesh2();
+    ResetWires();
     ResetScene();
     CloseOutput();
     ResetScreen();

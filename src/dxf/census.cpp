@@ -120,6 +120,7 @@ void CountSetupBytes(std::size_t Bytes) { SetupBytes += Bytes; }
 
 const char* PolyLineNotConverted(std::int16_t Type, float Thickness) {
     if (Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh)) return nullptr;
+    if (WiresOn && ((Type & PolyLineFlag::Polyline3D) || Thickness == 0.0f)) return nullptr;
     if (Type & PolyLineFlag::Polyline3D) return "POLYLINE (3-D)";
     if (FullGeometry && Thickness != 0.0f) return nullptr;
     return "POLYLINE (2-D)";

@@ -13,7 +13,11 @@ void ReadLwPolyline() {
     Outline.Elevation = Outline.Thickness = 0.0f;
     Outline.Normal = ZUnit;
     Outline.Count = 0;
+    Outline.Is3D = 0;
     std::int16_t flags = 0;
+    // The constant width holds where no vertex gives a width of its own.
+    float constant = 0.0f;
+    int varying = 0;
     In >> Group;
     while (Group.code != 0) {
         OutlineVertex_Type* last = Outline.Count > 0 ? &OutlineVertices[Outline.Count - 1] : nullptr;
@@ -23,7 +27,7 @@ void ReadLwPolyline() {
             case 10:
                 ReserveOutlineSlot(Outline.Count);
                 last = &OutlineVertices[Outline.Count++];
-                *last = {0.0f, 0.0f, 0.0f};
+                *last = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
                 Assign(last->x, Group);
                 break;
             case 20:
@@ -32,6 +36,13 @@ void ReadLwPolyline() {
             case 42:
                 if (last) Assign(last->Bulge, Group);
                 break;
+            case 40:
+                if (last) Assign(last->StartWidth, Group), varying = 1;
+                break;
+            case 41:
+                if (last) Assign(last->EndWidth, Group), varying = 1;
+                break;
+            case 43: Assign(constant, Group); break;
             case 38: Assign(Outline.Elevation, Group); break;
             case 39: Assign(Outline.Thickness, Group); break;
             case 70: Assign(flags, Group); break;
@@ -46,6 +57,9 @@ void ReadLwPolyline() {
     }
     while (Group.code != 0) In >> Group;
     Outline.Closed = (flags & 1) ? 1 : 0;
+    if (!varying) {
+        for (std::int32_t i = 0; i < Outline.Count; ++i) OutlineVertices[i].StartWidth = OutlineVertices[i].EndWidth = constant;
+    }
     Group.lastread = 1;
 }
 

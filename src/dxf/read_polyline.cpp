@@ -22,6 +22,7 @@ void ReadVertex() {
     Vertex.VCount = 0;
     Vertex.Location = ZeroVector;
     Vertex.Bulge = 0.0f;
+    Vertex.StartWidth = Vertex.EndWidth = -1.0f;
     for (auto& f : Vertex.Face) f = 0;
     Vertex.Narrow = 0;
     In >> Group;
@@ -35,6 +36,8 @@ void ReadVertex() {
             case 5: Assign(Vertex.Handle, Group); break;
             case 8: Assign(Vertex.Layer, Group); break;
             case 42: Assign(Vertex.Bulge, Group); break;
+            case 40: Assign(Vertex.StartWidth, Group); break;
+            case 41: Assign(Vertex.EndWidth, Group); break;
             case 70: Assign(Vertex.Type, Group); break;
             case 71:
             case 72:
@@ -138,6 +141,8 @@ void ReadPolyLine() {
     int FollowGiven = 0;
     std::int32_t Vertex_Count = 0;
     std::int32_t Face_Count = 0;
+    // The widths of vertices that give none.
+    float StartWidth = 0.0f, EndWidth = 0.0f;
 
     In >> Group;
     while (Group.code != 0) {
@@ -146,6 +151,8 @@ void ReadPolyLine() {
             case 8: Assign(PolyLine.Layer, Group); break;
             case 30: Assign(PolyLine.Elevation, Group); break;
             case 39: Assign(PolyLine.Thickness, Group); break;
+            case 40: Assign(StartWidth, Group); break;
+            case 41: Assign(EndWidth, Group); break;
             case 66:
                 Assign(VerticesFollow, Group);
                 FollowGiven = 1;
@@ -164,9 +171,12 @@ void ReadPolyLine() {
     Mesh[0] = ZeroVector;
 
     // With full geometry a 2-D polyline with a thickness keeps its vertices
-    // for its wall; every other polyline leaves the outline empty.
-    const int Wall = FullGeometry && PolyLine.Thickness != 0.0f &&
-                     !(PolyLine.Type & (PolyLineFlag::Polyline3D | PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh));
+    // for its wall, with wires a 2-D or 3-D one without for its wire; every
+    // other polyline leaves the outline empty.
+    const int Mesh_ = PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh);
+    const int Is3D = (PolyLine.Type & PolyLineFlag::Polyline3D) != 0;
+    const int Wall = (FullGeometry && PolyLine.Thickness != 0.0f && !Mesh_ && !Is3D) ||
+                     (WiresOn && !Mesh_ && (Is3D || PolyLine.Thickness == 0.0f));
     Outline.Count = 0;
 
     // Group 66 became optional in later DXF versions: without it, the
@@ -206,7 +216,12 @@ void ReadPolyLine() {
             } else if (Wall && !(Vertex.Type & VertexFlag::FrameControlPoint) && Outline.Count < INT32_MAX) {
                 // A spline's frame is no part of the curve drawn.
                 ReserveOutlineSlot(Outline.Count);
-                OutlineVertices[Outline.Count++] = {Vertex.Location.x, Vertex.Location.y, Vertex.Bulge};
+                OutlineVertices[Outline.Count++] = {Vertex.Location.x,
+                                                    Vertex.Location.y,
+                                                    Is3D ? 0.0f : Vertex.Bulge,
+                                                    Is3D ? Vertex.Location.z : 0.0f,
+                                                    Is3D ? 0.0f : Vertex.StartWidth < 0 ? StartWidth : Vertex.StartWidth,
+                                                    Is3D ? 0.0f : Vertex.EndWidth < 0 ? EndWidth : Vertex.EndWidth};
             }
         }
     }
@@ -235,6 +250,7 @@ void ReadPolyLine() {
         Outline.Elevation = PolyLine.Elevation;
         Outline.Thickness = PolyLine.Thickness;
         Outline.Normal = PolyLine.Normal;
+        Outline.Is3D = static_cast<std::int16_t>(Is3D);
     }
 
     if (GraphicsOn)

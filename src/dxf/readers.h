@@ -61,6 +61,10 @@ void ReadLine();        // read_wall.cpp
 void ReadArc();         // read_wall.cpp
 void ReadLwPolyline();  // read_lwpolyline.cpp
 void ReadSubDMesh();    // MESH (read_subdmesh.cpp)
+// --- wires (+w), read_wire.cpp ---
+void ReadEllipse();
+void ReadSpline();
+void ReadPoint();
 
 // --- wires (+w): annotation.h records; each entered with its name group
 // current, each returns with the next code-0 group pushed back ---

@@ -12,6 +12,7 @@
 #include "pov/mesh2.h"
 #include "pov/povout.h"
 #include "census.h"
+#include "pov/wire.h"
 #include "readers.h"
 
 namespace Trivex {
@@ -24,7 +25,74 @@ void SkipToEndSec() {
     while (!ValueIs("ENDSEC")) In >> Group;
 }
 
-void HeaderSection() { SkipToEndSec(); }
+// With wires the drawing's extent is read ($EXTMIN, $EXTMAX), for the
+// wires' radius; everything else in the header is passed over.
+void HeaderSection() {
+    if (!WiresOn) {
+        SkipToEndSec();
+        return;
+    }
+    point extent[2] = {ZeroVector, ZeroVector};
+    int given[2] = {0, 0};
+    int which = -1;
+    while (!ValueIs("ENDSEC")) {
+        In >> Group;
+        if (Group.code == 9) {
+            which = ValueIs("$EXTMIN") ? 0 : ValueIs("$EXTMAX") ? 1 : -1;
+        } else if (which >= 0 && (Group.code == 10 || Group.code == 20 || Group.code == 30)) {
+            float* axis = Group.code == 10 ? &extent[which].x : Group.code == 20 ? &extent[which].y : &extent[which].z;
+            Assign(*axis, Group);
+            given[which] |= 1 << (Group.code / 10 - 1);
+        }
+    }
+    if ((given[0] & 3) == 3 && (given[1] & 3) == 3) NoteHeaderExtent(extent[0], extent[1]);
+}
+
+// The kinds that wires convert, read and written; 0 for any other, which
+// the walker then takes on. A LINE, ARC or LWPOLYLINE with a thickness is
+// a wall of +f, and passed over without it.
+static int ReadWireEntity(WriteMode Mode) {
+    if (ValueIs("LINE")) {
+        ReadLine();
+        if (!Shown(Line)) return 1;
+        if (Line.Thickness == 0.0f)
+            WriteLineWire(Line, MemberMode(Line, Mode));
+        else if (FullGeometry)
+            WriteLineEntity(Line, MemberMode(Line, Mode));
+        else
+            CountPassedOver("LINE");
+    } else if (ValueIs("ARC")) {
+        ReadArc();
+        if (!Shown(Arc)) return 1;
+        if (Arc.Thickness == 0.0f)
+            WriteArcWire(Arc, MemberMode(Arc, Mode));
+        else if (FullGeometry)
+            WriteArcEntity(Arc, MemberMode(Arc, Mode));
+        else
+            CountPassedOver("ARC");
+    } else if (ValueIs("LWPOLYLINE")) {
+        ReadLwPolyline();
+        if (!Shown(Outline)) return 1;
+        if (Outline.Thickness == 0.0f)
+            WriteOutlineWire(Outline, MemberMode(Outline, Mode));
+        else if (FullGeometry)
+            WriteOutlineEntity(Outline, MemberMode(Outline, Mode));
+        else
+            CountPassedOver("LWPOLYLINE");
+    } else if (ValueIs("ELLIPSE")) {
+        ReadEllipse();
+        if (Shown(Ellipse)) WriteEllipseWire(Ellipse, MemberMode(Ellipse, Mode));
+    } else if (ValueIs("SPLINE")) {
+        ReadSpline();
+        if (Shown(Spline)) WriteSplineWire(Spline, MemberMode(Spline, Mode));
+    } else if (ValueIs("POINT")) {
+        ReadPoint();
+        if (Shown(PointEntity)) WritePointWire(PointEntity, MemberMode(PointEntity, Mode));
+    } else {
+        return 0;
+    }
+    return 1;
+}
 
 void BlocksSection() { ReadBlocks(); }
 
@@ -113,7 +181,12 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
         if (ValueIs(Terminate)) return;
         if (ValueIs("CIRCLE")) {
             ReadCircle();
-            if (Shown(Circle)) WriteCircleEntity(Circle, MemberMode(Circle, Mode));
+            // With wires a circle without thickness is a ring, not a disc.
+            if (!Shown(Circle)) continue;
+            if (WiresOn && Circle.Thickness == 0.0f)
+                WriteCircleWire(Circle, MemberMode(Circle, Mode));
+            else
+                WriteCircleEntity(Circle, MemberMode(Circle, Mode));
         } else if (ValueIs("3DFACE")) {
             Read3DFace();
             if (!Shown(Face3D)) continue;
@@ -131,6 +204,10 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
                 WriteMesh(PolyLine, Mesh, Normals, Faces, VCount, m);
             // A 2-D polyline with a thickness left its outline (+f only).
             if (FullGeometry) WriteOutlineEntity(Outline, m);
+            // A 2-D one without, or a 3-D one, left its wire (+w only).
+            if (WiresOn && !(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh)) &&
+                ((PolyLine.Type & PolyLineFlag::Polyline3D) || PolyLine.Thickness == 0.0f))
+                WriteOutlineWire(Outline, m);
             if (const char* kind = PolyLineNotConverted(PolyLine.Type, PolyLine.Thickness)) CountPassedOver(kind);
         } else if (ValueIs("INSERT")) {
             ReadInsert();
@@ -151,6 +228,8 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
             if (Shown(Text)) WriteTextEntity(Text, MemberMode(Text, Mode));
         } else if (Group.code == 0 && WiresOn && ValueIs("SEQEND")) {
             // The end of an INSERT's attributes, which wires read one by one.
+        } else if (Group.code == 0 && WiresOn && ReadWireEntity(Mode)) {
+            // Read and written there.
         } else if (Group.code != 0) {
             // Any other group, of any other entity, is passed over. The
             // kinds below are matched on code 0 as well: a layer may well

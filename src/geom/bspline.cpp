@@ -47,6 +47,7 @@ long double Length(long double x, long double y, long double z) { return std::sq
 int BSplineIsSound(const BSplineCurve& s) {
     const std::int32_t count = s.count;
     if (s.degree < 1 || s.degree > MaxDegree || count < s.degree + 1 || !s.knots || !s.control) return 0;
+    if (count > INT32_MAX - MaxDegree - 2) return 0;
     for (std::int32_t i = 0; i < count + s.degree + 1; ++i) {
         if (!std::isfinite(s.knots[i]) || (i > 0 && s.knots[i] < s.knots[i - 1])) return 0;
     }

@@ -36,8 +36,9 @@ long double EllipseSweep(long double start, long double end) {
     long double sweep = std::fmod(end - start, TwoPi);
     if (!std::isfinite(sweep)) return 0;
     if (sweep < 0) sweep += TwoPi;
-    // A sweep within rounding of a turn or none at all is the whole curve.
-    if (sweep < 1e-12L || sweep > TwoPi - 1e-12L) sweep = TwoPi;
+    // A sweep within a float's rounding of a turn or of none at all is the
+    // whole curve: 2 pi as a float is 1.7e-7 more.
+    if (sweep < 1e-6L || sweep > TwoPi - 1e-6L) sweep = TwoPi;
     return sweep;
 }
 

@@ -16,8 +16,8 @@ struct EllipseCurve {
 };
 
 // The sweep from start to end, counter-clockwise about the normal: in
-// (0, 2 pi], a whole turn when they are equal or a turn apart. 0 when it is
-// no number.
+// (0, 2 pi], a whole turn when they are equal or a turn apart (to within
+// 1e-6, a float's rounding of 2 pi). 0 when it is no number.
 long double EllipseSweep(long double start, long double end);
 
 // The point at parameter t: centre + cos t major + sin t minor.

@@ -16,6 +16,7 @@
 #include "povout.h"
 #include "scene.h"
 #include "scene_text.h"
+#include "wire.h"
 
 namespace Trivex {
 
@@ -393,6 +394,21 @@ void WriteReadyScene(const char* Include, const char* Scene, const char* Folder)
         Put("#declare ");
         Put(TextOf(Identifiers, static_cast<std::uint32_t>(CameraGuard)));
         Put(" = 1;\n");
+    }
+    // The wires' radius from the box of all that was written, before the
+    // include's own default from the header.
+    if (WiresOn) {
+        Box_Type box = SceneBox;
+        long double size = 0;
+        if (!BoxIsEmpty(box) && Finite(box)) {
+            const long double dx = static_cast<long double>(box.max.x) - box.min.x,
+                              dy = static_cast<long double>(box.max.y) - box.min.y,
+                              dz = static_cast<long double>(box.max.z) - box.min.z;
+            size = std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+        Put("#declare " WireRadiusName " = ");
+        WriteNumber(WireRadiusFor(size));
+        Put(";\n");
     }
     Put("\n#include \"");
     PutStringText(base);
