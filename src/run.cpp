@@ -372,6 +372,7 @@ void ResetProgram() {
     CloseInput();
     ResetCensus();
     Trivex::index = 0;
+    Written = {};
     ResetRecentVectors();
     ResetTextureLine();
     ResetTextWriter();
@@ -407,6 +408,25 @@ int WriteSceneFile() {
         return 1;
     }
     return 0;
+}
+
+// "1 camera", "2 cameras".
+static void WriteCount(std::ostream& to, std::int64_t n, const char* what) {
+    to << n << ' ' << what << (n == 1 ? "" : "s");
+}
+
+void WriteSummary(std::ostream& to) {
+    to << "Written : " << (OutputKind == StandardStream ? "standard output" : Outputfile);
+    if (ReadyScene) to << ", " << Scenefile;
+    to << " : ";
+    WriteCount(to, Written.Objects, "object");
+    to << ", ";
+    WriteCount(to, Written.Triangles, "triangle");
+    to << ", ";
+    WriteCount(to, Written.Blocks, "block");
+    to << ", ";
+    WriteCount(to, Written.Cameras, "camera");
+    to << "\n";
 }
 
 // SIGINT and SIGTERM: the include and the scene written so far are cut
@@ -466,6 +486,10 @@ int RunTrivex(int argc, char** argv) {
     // and only after a complete conversion.
     if (status == 0 && ReadyScene) status = WriteSceneFile();
     RemoveOnSignal = 0;
+    if (status == 0) {
+        EraseProgress();
+        WriteSummary(std::cerr);
+    }
     return status;
 }
 

@@ -54,6 +54,10 @@ int CloseFiles(int status);
 // Writes the ready scene beside the output, after a complete conversion;
 // returns 1, with the message, when it cannot be created or written.
 int WriteSceneFile();
+// The line that ends a complete run: the files written and what the
+// include holds, "Written : D.INC, D.POV : 12 objects, 340 triangles,
+// 2 blocks, 1 camera".
+void WriteSummary(std::ostream& to);
 
 // Converts the text with In attached to it, to wherever Out is attached;
 // an error ends the conversion, not the program. Returns the exit status
@@ -75,9 +79,10 @@ extern std::jmp_buf* ExitJump;
 // - the records and the mesh storage, grown storage given back (records.h);
 // - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
 //   passed over and hidden, the setup bytes (ResetCensus, dxf/census.h);
-// - index (pov/povout.h), the texts of recent vectors (ResetRecentVectors)
-//   and the last texture line (ResetTextureLine), the text writer's plain
-//   text and warning (ResetTextWriter);
+// - index and the counts of what was written (Written, pov/povout.h), the
+//   texts of recent vectors (ResetRecentVectors) and the last texture line
+//   (ResetTextureLine), the text writer's plain text and warning
+//   (ResetTextWriter);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
 //   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
 //   (pov/output.h); the names and their identifiers, the block and scene

@@ -451,7 +451,7 @@ TEST(PreviewRun, WithoutAWindowGoesOnAtOnceAndWritesTheSame) {
     EXPECT_EQ(TrivexTest::ReadFile(dir / "shown.INC"), TrivexTest::ReadFile(dir / "plain.INC"));
     // Said once for the run, not once a mesh.
     EXPECT_EQ(shown.err.rfind("No window for the preview (", 0), 0u) << shown.err;
-    EXPECT_EQ(std::count(shown.err.begin(), shown.err.end(), '\n'), 1) << shown.err;
+    EXPECT_EQ(std::count(shown.err.begin(), shown.err.end(), '\n'), 2) << shown.err;  // and the summary
     EXPECT_NE(shown.err.find("going on without waiting"), std::string::npos) << shown.err;
 }
 

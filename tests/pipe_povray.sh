@@ -11,6 +11,9 @@ cat "$drawing" | "$trivex" - - -c >piped.inc 2>stderr
 cp "$drawing" d.dxf
 "$trivex" d.dxf file.inc -c >stdout
 cmp piped.inc file.inc || { echo "the piped include differs from the file's"; exit 1; }
-cmp stderr stdout || { echo "standard error holds more than the banner:"; cat stderr; exit 1; }
+# The banner and the summary, which names standard output.
+[ "$(head -1 stderr)" = "$(head -1 stdout)" ] && grep -q '^Written : standard output : ' stderr &&
+  [ "$(wc -l <stderr)" -eq 2 ] || { echo "standard error holds more than the banner and the summary:"; cat stderr; exit 1; }
+[ "$(wc -l <stdout)" -eq 1 ] || { echo "standard output of the file conversion holds more than the banner"; exit 1; }
 [ ! -e ./-.INC ] && [ ! -e ./-.DXF ] || { echo "a file named - was made"; exit 1; }
 bash "$here/povray_parse.sh" "$povray" piped.inc povray

@@ -177,12 +177,16 @@ TEST(Progress, OnATerminalDrawnRewrittenAndErasedAroundTheMessage) {
     SlowRun plain = RunSlowly(dir, false);
     ASSERT_EQ(shown.status, 0) << shown.err;
     ASSERT_EQ(plain.status, 0) << plain.err;
+    // The line that ends the run comes after the last erasure.
+    std::string fifo = (dir / "slow.inc").string();
+    for (char& c : fifo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string summary = "Written : " + fifo + " : 25001 objects, 25000 triangles, 0 blocks, 0 cameras\n";
 
     // Shown before the warning (it comes at nine tenths), erased for it,
     // shown again, erased at the end; nothing else on standard error.
     std::smatch m;
     std::regex whole("^(" + Drawn + ")\\r( +)\\r" + std::regex_replace(MeshWarning, std::regex(R"([.])"), "\\.") +
-                     "(" + Drawn + ")\\r( +)\\r$");
+                     "(" + Drawn + ")\\r( +)\\r" + std::regex_replace(summary, std::regex(R"([.])"), "\\.") + "$");
     ASSERT_TRUE(std::regex_match(shown.err, m, whole)) << testing::PrintToString(shown.err);
     // Rewritten in place at least once, and each erasure covers the text.
     std::regex last(R"(\r(Reading : [^\r]*[^ \r]) *$)");
@@ -200,10 +204,10 @@ TEST(Progress, OnATerminalDrawnRewrittenAndErasedAroundTheMessage) {
     EXPECT_NE(shown.err.find("% of 3."), std::string::npos) << testing::PrintToString(shown.err);
 
     // Without a terminal: the warning alone, and the same output.
-    EXPECT_EQ(plain.err, MeshWarning);
+    EXPECT_EQ(plain.err, MeshWarning + summary);
     EXPECT_EQ(plain.out, shown.out);
     RunResult file = RunTrivexIn(dir, {"long.dxf", "file.inc"});
-    EXPECT_EQ(file.err, MeshWarning);
+    EXPECT_EQ(file.err, MeshWarning + std::string("Written : FILE.INC : 25001 objects, 25000 triangles, 0 blocks, 0 cameras\n"));
     EXPECT_EQ(plain.scene, ReadFile(dir / "file.inc"));
     EXPECT_EQ(shown.scene, ReadFile(dir / "file.inc"));
 }

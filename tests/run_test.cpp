@@ -31,6 +31,38 @@ const char* const Empty = "  0\nEOF\n";
 
 std::string Banner() { return "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n"; }
 
+// What the include of a complete run holds, counted from its text: the
+// statements at the top level, block declarations, cameras, and the
+// triangles (statements, and the counts that open mesh2 face lists).
+std::string SummaryOf(const std::string& include, const std::string& files) {
+    long long objects = 0, blocks = 0, cameras = 0, triangles = 0;
+    std::istringstream lines(include);
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        objects += l.rfind("object {", 0) == 0 || l.rfind("union {", 0) == 0;
+        blocks += l.rfind("#declare ", 0) == 0 && l.size() > 10 && l.compare(l.size() - 10, 10, " = union {") == 0;
+        cameras += l == "camera {";
+        for (std::size_t at = 0; (at = l.find("triangle { ", at)) != std::string::npos; ++at) ++triangles;
+        std::size_t list = l.find("face_indices { ");
+        if (list != std::string::npos) triangles += std::stoll(l.substr(list + 15));
+    }
+    auto count = [](long long n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return "Written : " + files + " : " + count(objects, "object") + ", " + count(triangles, "triangle") + ", " +
+           count(blocks, "block") + ", " + count(cameras, "camera") + "\n";
+}
+
+// The summary of an empty drawing's run.
+std::string EmptySummary(const std::string& files) {
+    return "Written : " + files + " : 0 objects, 0 triangles, 0 blocks, 0 cameras\n";
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 TEST(CommandLine, GivesUsageWithFewerThanTwoNames) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"spanner"}}) {
         SCOPED_TRACE(args.size());
@@ -64,7 +96,7 @@ TEST(CommandLine, CompletesNamesAndFindsThemWithoutRegardToCase) {
         WriteFile(dir / c.file, Empty);
         RunResult r = RunTrivexIn(dir, {c.input, c.output});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "Nothing converted.\n");  // the drawing is empty
+        EXPECT_EQ(r.err, "Nothing converted.\n" + EmptySummary(Upper(c.created)));  // the drawing is empty
         EXPECT_TRUE(fs::exists(dir / c.created));
     }
 }
@@ -122,7 +154,7 @@ TEST(CommandLine, WarnsOfUnknownOptionsAndGoesOn) {
     WriteFile(dir / "d.dxf", Empty);
     RunResult r = RunTrivexIn(dir, {"d", "d", "x", "-x", "-", "+", "Camera", "-S"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "Unknown option : x\nUnknown option : camera\nNothing converted.\n");
+    EXPECT_EQ(r.err, "Unknown option : x\nUnknown option : camera\nNothing converted.\n" + EmptySummary("D.INC"));
 }
 
 TEST(CommandLine, ReportsAFailedWrite) {
@@ -163,7 +195,7 @@ TEST(ReadySceneFile, WrittenBesideTheInclude) {
         WriteFile(dir / "d.dxf", Empty);
         RunResult r = RunTrivexIn(dir, {"d", c.output, "+r"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "Nothing converted.\n");
+        EXPECT_EQ(r.err, "Nothing converted.\n" + EmptySummary(Upper(std::string(c.include) + ", " + c.scene)));
         EXPECT_TRUE(fs::exists(dir / c.include));
         std::string scene = ReadFile(dir / c.scene);
         EXPECT_NE(scene.find(std::string("\r\n#include \"") + c.name + "\"\r\n"), std::string::npos) << scene;
@@ -386,11 +418,11 @@ TEST(CommandLine, StandardStreamsAndDevices) {
         if (c.written) {
             EXPECT_EQ(r.out, Banner());
             EXPECT_EQ(ReadFile(dir / c.written), include);
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.err, SummaryOf(include, "OUT.INC"));
         } else {
             // The stream holds the include alone; the banner went to standard error.
             EXPECT_EQ(r.out, include);
-            EXPECT_EQ(r.err, Banner());
+            EXPECT_EQ(r.err, Banner() + SummaryOf(include, c.args[1] == "-" ? "standard output" : Upper(c.args[1])));
         }
         for (const char* stray : {"-.DXF", "-.INC", "out"}) EXPECT_FALSE(fs::exists(dir / stray)) << stray;
     }
@@ -442,6 +474,35 @@ TEST(CommandLine, RefusesWhatStandardStreamsCannotDo) {
     EXPECT_EQ(ReadFile(dir / "d.dxf"), Empty);
     EXPECT_FALSE(fs::exists(dir / "-.pov"));
     EXPECT_FALSE(fs::exists(dir / "d.pov"));
+}
+
+
+// The line that ends a complete run, for every fixture under option sets
+// that change what is written; a run that ends in an error has none.
+TEST(Summary, CountsWhatTheIncludeHolds) {
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"+m"}, {"+f", "-s"}, {"+f", "+m", "-c", "+r"}};
+    int complete = 0;
+    for (const fs::path& drawing : FixtureDrawings()) {
+        for (const auto& options : optionSets) {
+            SCOPED_TRACE(drawing.filename().string() + " " + testing::PrintToString(options));
+            fs::path dir = ScratchDir("summary");
+            fs::copy_file(drawing, dir / "d.dxf");
+            std::vector<std::string> args = {"d.dxf", "o"};
+            args.insert(args.end(), options.begin(), options.end());
+            RunResult r = RunTrivexIn(dir, args);
+            if (r.status != 0) {
+                EXPECT_EQ(r.err.find("Written :"), std::string::npos) << r.err;
+                continue;
+            }
+            const bool ready = options.size() == 4;
+            const std::string line = SummaryOf(ReadFile(dir / "o.INC"), ready ? "O.INC, O.POV" : "O.INC");
+            ASSERT_GE(r.err.size(), line.size()) << r.err;
+            EXPECT_EQ(r.err.substr(r.err.size() - line.size()), line);
+            EXPECT_EQ(r.err.find("Written :"), r.err.size() - line.size());  // once, and last
+            ++complete;
+        }
+    }
+    EXPECT_GT(complete, 60);
 }
 
 }  // namespace

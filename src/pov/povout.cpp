@@ -8,6 +8,7 @@
 namespace Trivex {
 
 std::int16_t index = 0;
+Written_Type Written;
 
 void WriteVectorLine(const char* keyword, point v) {
     Put(Indent(index));

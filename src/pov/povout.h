@@ -11,6 +11,19 @@ namespace Trivex {
 
 extern std::int16_t index;
 
+// What the include holds, counted as it is written, for the line that ends
+// the run (ResetProgram empties it).
+struct Written_Type {
+    std::int64_t Objects = 0;    // statements at the top level, cameras and blocks aside
+    std::int64_t Triangles = 0;  // triangle and smooth_triangle statements, and mesh2 triangles
+    std::int64_t Blocks = 0;     // block declarations
+    std::int64_t Cameras = 0;
+};
+extern Written_Type Written;
+// Every writer that opens an object or a union at level L calls this: one
+// object more when it stands at the top level.
+inline void CountObject(int L) { Written.Objects += L == 0; }
+
 // The blanks of a level, two a level, for levels 0 to 8 (the lists of a
 // mesh2 go deeper than the statements); a level outside is held to the
 // nearest one rather than read past the text.

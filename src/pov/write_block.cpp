@@ -24,6 +24,7 @@ static std::uint32_t OpenBlock;
 static Box_Type MemberBox;
 
 void WriteBlockStart(Block_Type Block) {
+    ++Written.Blocks;
     Put("#declare ");
     OpenBlock = WriteName(Block.Name);
     Put(" = ");
@@ -55,6 +56,7 @@ void WriteBlockEnd(Block_Type Block) {
 }
 
 std::uint32_t WriteInsertHead(const char* Name) {
+    CountObject(index);
     Put(Indent(index));
     Put("object {\n");
     index = static_cast<std::int16_t>(index + 1);

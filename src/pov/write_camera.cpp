@@ -20,6 +20,7 @@ std::int64_t CameraGuard = -1;
 
 void WriteCamera(ViewPort_Type View) {
     if (CameraOn == 0) return;
+    ++Written.Cameras;
     // With the ready scene each camera gives way to the scene's own, which
     // declares the guard: POV-Ray warns of a second camera and takes the
     // last. Used on its own the include keeps its cameras.

@@ -17,6 +17,7 @@ namespace Trivex {
 void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
     const int L = index;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put("object {\n");
         index = static_cast<std::int16_t>(L + 1);

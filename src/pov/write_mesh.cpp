@@ -15,6 +15,7 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
     if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
     const int L = index;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put("object {\n");
         Put(Indent(L + 1));

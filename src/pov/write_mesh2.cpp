@@ -159,6 +159,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
     const int L = index;
     int level = L;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put("object {\n");
         ++level;
@@ -170,6 +171,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
     PutVectors(level + 1, "vertex_vectors", Mesh2.Vertices, Mesh2.Order, Mesh2.VertexCount);
     if (Mesh2.Normals) PutVectors(level + 1, "normal_vectors", Mesh2.Normals, Mesh2.Order, Mesh2.VertexCount);
     PutIndices(level + 1, "face_indices", Mesh2.Triangles, Mesh2.TriangleCount);
+    Written.Triangles += Mesh2.TriangleCount;
     if (Mesh2.Normals) PutIndices(level + 1, "normal_indices", Mesh2.Triangles, Mesh2.TriangleCount);
     CloseList(level);
     if (Mode == Single) {

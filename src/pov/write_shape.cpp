@@ -27,6 +27,7 @@ void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode) {
     }
     const int L = index;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put(triangles == 1 ? "object {\n" : "union {\n");
         index = static_cast<std::int16_t>(L + 1);

@@ -208,6 +208,7 @@ static inline char* AppendText(char* s, const char* text, int n) {
 // The triangle on corners i, j, k; with normals, each corner's normal
 // follows it. The indentation is blanks, two a level.
 static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
+    ++Written.Triangles;
     if (Out.used + StatementSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;
     std::memcpy(s, "    ", 4);
@@ -307,6 +308,7 @@ void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
     int which = TrianglesOf(Face3D, 4);
     if (which == 0) return;
     const int L = index;
+    CountObject(L);
     PutBytes(Indent(L), static_cast<std::size_t>(IndentLength(L)));
     if (which == (FirstTriangle | SecondTriangle))
         PutBytes("union {\r\n", 9);

@@ -102,5 +102,7 @@ xdotool search --name '^TRIVEX - ' >/dev/null 2>&1 && fail "the window is still 
 "$trivex" MESHES PLAIN </dev/null >plain.out 2>plain.err
 cmp -s SHOWN.INC PLAIN.INC || fail "the output differs from the one without +g"
 cmp -s run.out plain.out || fail "standard output differs from the one without +g"
-[ -s run.err ] && fail "messages on standard error"
+# Standard error as without +g: the summary line alone.
+sed 's/SHOWN/PLAIN/g' run.err | cmp -s - plain.err || fail "standard error differs from the one without +g"
+[ "$(wc -l <run.err)" -eq 1 ] || fail "messages on standard error"
 exit 0
