@@ -480,7 +480,8 @@ TEST(CommandLine, RefusesWhatStandardStreamsCannotDo) {
 // The line that ends a complete run, for every fixture under option sets
 // that change what is written; a run that ends in an error has none.
 TEST(Summary, CountsWhatTheIncludeHolds) {
-    const std::vector<std::vector<std::string>> optionSets = {{}, {"+m"}, {"+f", "-s"}, {"+f", "+m", "-c", "+r"}};
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"+m"}, {"+f", "-s"}, {"+w"},
+                                                              {"+f", "+m", "-c", "+r"}, {"+w", "+f", "-c", "+r"}};
     int complete = 0;
     for (const fs::path& drawing : FixtureDrawings()) {
         for (const auto& options : optionSets) {
@@ -494,7 +495,7 @@ TEST(Summary, CountsWhatTheIncludeHolds) {
                 EXPECT_EQ(r.err.find("Written :"), std::string::npos) << r.err;
                 continue;
             }
-            const bool ready = options.size() == 4;
+            const bool ready = !options.empty() && options.back() == "+r";
             const std::string line = SummaryOf(ReadFile(dir / "o.INC"), ready ? "O.INC, O.POV" : "O.INC");
             ASSERT_GE(r.err.size(), line.size()) << r.err;
             EXPECT_EQ(r.err.substr(r.err.size() - line.size()), line);

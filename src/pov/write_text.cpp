@@ -348,6 +348,7 @@ void WriteTextEntity(Text_Type Text, WriteMode Mode) {
     }
     const int L = index;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put(drawn == 1 ? "object {\n" : "union {\n");
         index = static_cast<std::int16_t>(L + 1);
