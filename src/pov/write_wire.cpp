@@ -166,6 +166,7 @@ void WriteWirePath(const CurvePoints& world, int closed, char* Layer, const Look
     }
     const int L = index;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put(m == 1 ? "object {\n" : "union {\n");
         index = static_cast<std::int16_t>(L + 1);
