@@ -30,6 +30,17 @@ static std::uint32_t ColourTextureSlots = 0;
 static char LastLayer[TextSize];
 static int LastHidden = -2;  // -2: none asked yet
 
+// The last texture line written with the ready scene, with what it was
+// made from: runs of entities of one layer and look are the rule, and
+// working the line out again for each cost a third of a face's time.
+static struct {
+    char layer[TextSize];
+    std::int32_t colour;
+    std::int16_t transmit, level, convert;
+    std::size_t length;  // 0: none kept
+    char text[IdentifierSize + 32];
+} LastLine;
+
 void ResetLook() {
     for (auto& n : HiddenCount) n = 0;
     ClearTextTable(ColourKeys);
@@ -37,6 +48,7 @@ void ResetLook() {
     ColourTextures = nullptr;
     ColourTextureCount = ColourTextureSlots = 0;
     LastHidden = -2;
+    LastLine.length = 0;
 }
 
 // The name as the texture rule and the LAYER table hold it: converted to
@@ -170,19 +182,40 @@ void WriteTexture(char* Layer, const Look_Type& Look, WriteMode Mode) {
     }
     // An INSERT in a block that takes the colour of what places it.
     if (Mode == Multiple && TakesPlacingTexture(Layer, Look)) return;
+    std::int32_t colour;
+    std::int16_t transmit;
+    OwnColour(Look, colour, transmit);
+    if (LastLine.length != 0 && LastLine.colour == colour && LastLine.transmit == transmit &&
+        LastLine.level == index && LastLine.convert == ConvertLayerNames && std::strcmp(LastLine.layer, Layer) == 0) {
+        PutBytes(LastLine.text, LastLine.length);
+        return;
+    }
     char key[TextSize];
     LayerKey(Layer, key);
     // Entering the name may move SceneNames: its number first.
     const std::uint32_t n = NameNumber(key);
     MarkName(n, AsTexture);
-    std::int32_t colour;
-    std::int16_t transmit;
-    OwnColour(Look, colour, transmit);
     const char* identifier = ColourTextureOf(n, colour, transmit);
-    Put(Indent(index));
-    Put("texture { ");
-    Put(identifier);
-    Put(" }\n");
+    // The line as Put writes it, with its CR LF.
+    char* t = LastLine.text;
+    const char* indent = Indent(index);
+    const std::size_t blanks = std::strlen(indent), length = std::strlen(identifier);
+    std::memcpy(t, indent, blanks);
+    t += blanks;
+    std::memcpy(t, "texture { ", 10);
+    t += 10;
+    std::memcpy(t, identifier, length);
+    t += length;
+    std::memcpy(t, " }\r\n", 4);
+    t += 4;
+    LastLine.length = static_cast<std::size_t>(t - LastLine.text);
+    std::strncpy(LastLine.layer, Layer, TextSize - 1);
+    LastLine.layer[TextSize - 1] = '\0';
+    LastLine.colour = colour;
+    LastLine.transmit = transmit;
+    LastLine.level = index;
+    LastLine.convert = ConvertLayerNames;
+    PutBytes(LastLine.text, LastLine.length);
 }
 
 }  // namespace Trivex
