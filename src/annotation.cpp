@@ -21,6 +21,9 @@ std::int32_t HatchPointSlots = 0;
 std::int32_t* HatchRingEnds = nullptr;
 std::int32_t* HatchRingFlags = nullptr;
 std::int32_t HatchRingSlots = 0;
+CurvePoints HatchCurve, HatchKnots, HatchWeights, HatchControl, HatchFit;
+SplineStore HatchSpline;
+TriangleList HatchTriangles = {};
 
 namespace {
 
@@ -67,6 +70,9 @@ void ResetAnnotation() {
     HatchPoints = nullptr;
     HatchRingEnds = HatchRingFlags = nullptr;
     TextSlots = HatchPointSlots = HatchRingSlots = 0;
+    for (CurvePoints* list : {&HatchCurve, &HatchKnots, &HatchWeights, &HatchControl, &HatchFit}) FreeCurvePoints(*list);
+    FreeSplineStore(HatchSpline);
+    FreeTriangles(HatchTriangles);
 }
 
 }  // namespace Trivex

@@ -7,6 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "geom/bspline.h"
+#include "geom/chord.h"
+#include "geom/triangulate.h"
 #include "records.h"
 
 namespace Trivex {
@@ -60,9 +63,7 @@ struct Hatch_Type {
     std::int32_t PointCount;
 };
 
-struct HatchPoint_Type {
-    double x, y;
-};
+using HatchPoint_Type = Point2;
 
 extern Hatch_Type Hatch;
 extern HatchPoint_Type* HatchPoints;
@@ -73,6 +74,13 @@ extern std::int32_t* HatchRingFlags;
 extern std::int32_t HatchRingSlots;
 void ReserveHatchPointSlot(std::int32_t n);
 void ReserveHatchRingSlot(std::int32_t n);
+// The reader's scratch: one edge's points by the chord rule, a spline
+// edge's knots and weights (in u), control and fit points, and the arrays
+// of a spline through fit points.
+extern CurvePoints HatchCurve, HatchKnots, HatchWeights, HatchControl, HatchFit;
+extern SplineStore HatchSpline;
+// The writer's triangles of one hatch.
+extern TriangleList HatchTriangles;
 
 // The records zeroed and the storage given back (ResetRecords calls it).
 void ResetAnnotation();

@@ -449,3 +449,44 @@ W("WIRE_SPLINES", sec("HEADER",[(9,"$ACADVER"),(1,"AC1015")]) + sec("ENTITIES", 
 blocks = block("DESK","0", ent("LINE","0",(10,"0"),(20,"0"),(30,"0"),(11,"2"),(21,"0"),(31,"0")) + ent("CIRCLE","LAMPS",(10,"1"),(20,"1"),(30,"0"),(40,"0.25")) + lw("0",[("0","0"),("2","0"),("2","1"),("0","1")],1), [(8,"0")])
 ents = [(0,"INSERT"),(8,"FURNITURE"),(2,"DESK"),(10,"0"),(20,"0"),(30,"0")] + [(0,"INSERT"),(8,"FURNITURE"),(2,"DESK"),(10,"5"),(20,"0"),(30,"0"),(41,"2"),(42,"2"),(43,"2")]
 W("WIRE_BLOCK", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+# HATCH (+w): solid fills of polyline paths with a bulge and islands, by the three styles, one
+# upside down at an elevation; an edge path of lines, a counter-clockwise and a clockwise arc,
+# an elliptic arc and a spline of control points; a pattern fill, its pattern lines and seed
+# points after the paths, drawn as a lighter solid
+def hatch(layer, paths, solid=True, style=0, elevation="0", normal=None, tail=()):
+    g=[(0,"HATCH"),(100,"AcDbEntity"),(8,layer),(100,"AcDbHatch"),(10,"0"),(20,"0"),(30,elevation)]
+    n = normal or (0,0,1)
+    g += [(210,n[0]),(220,n[1]),(230,n[2]),(2,"SOLID" if solid else "ANSI31"),(70,"1" if solid else "0"),(71,"0"),(91,len(paths))]
+    for p in paths: g += p
+    g += [(75,style),(76,"1")] + list(tail) + [(98,"1"),(10,"1"),(20,"1")]
+    return g
+def ppath(pts, flags=3):
+    bulges = any(b for _,_,b in pts)
+    g=[(92,flags),(72,"1" if bulges else "0"),(73,"1"),(93,len(pts))]
+    for x,y,b in pts:
+        g += [(10,x),(20,y)] + ([(42,b)] if bulges else [])
+    return g + [(97,"0")]
+def epath(edges, flags=1):
+    g=[(92,flags),(93,len(edges))]
+    for e in edges: g += e
+    return g + [(97,"1"),(330,"2F")]
+def eline(a, b): return [(72,"1"),(10,a[0]),(20,a[1]),(11,b[0]),(21,b[1])]
+def earc(c, r, a0, a1, ccw): return [(72,"2"),(10,c[0]),(20,c[1]),(40,r),(50,a0),(51,a1),(73,ccw)]
+def eellipse(c, major, ratio, a0, a1, ccw): return [(72,"3"),(10,c[0]),(20,c[1]),(11,major[0]),(21,major[1]),(40,ratio),(50,a0),(51,a1),(73,ccw)]
+def espline(degree, knots, ctrl): return [(72,"4"),(94,degree),(73,"0"),(74,"0"),(95,len(knots)),(96,len(ctrl))] + [(40,k) for k in knots] + sum([[(10,x),(20,y)] for x,y in ctrl], [])
+outer = ppath([(0,0,0),(10,0,1),(10,10,0),(0,10,0)])   # a half circle out past x = 10
+island = ppath([(3,3,0),(7,3,0),(7,7,0),(3,7,0)], 2)
+inner = ppath([(4,4,0),(6,4,0),(6,6,0),(4,6,0)], 2)
+solids = hatch("FILL",[outer, island, inner]) + hatch("FILL",[outer, island, inner], style=1) \
+       + hatch("FILL",[outer, island, inner], style=2) + hatch("FILL",[island], elevation="2", normal=(0,0,-1))
+W("HATCH_SOLID", R2000HEADER + sec("ENTITIES", solids) + EOFG)
+arg("HATCH_SOLID", "+w")
+edges = epath([eline((0,0),(10,0)), earc((10,5),5,270,90,1), eline((10,10),(6,10)),
+               espline(3,[0,0,0,0,1,1,1,1],[(6,10),(5,13),(1,13),(0,10)]), eline((0,10),(0,0))])
+cw = epath([eline((20,0),(30,0)), earc((30,5),5,90,270,0), eline((30,10),(20,10)),
+            eellipse((20,5),(0,5),0.4,0,180,1)])   # the arc clockwise, inwards; the half ellipse out
+W("HATCH_EDGES", R2000HEADER + sec("ENTITIES", hatch("FILL",[edges]) + hatch("FILL",[cw])) + EOFG)
+arg("HATCH_EDGES", "+w")
+pattern_lines = [(52,"0"),(41,"1"),(77,"0"),(78,"1"),(53,"45"),(43,"0"),(44,"0"),(45,"-2.2"),(46,"2.2"),(79,"0")]
+W("HATCH_PATTERN", R2000HEADER + sec("ENTITIES", hatch("BRICK",[outer, island], solid=False, tail=pattern_lines)) + EOFG)
+arg("HATCH_PATTERN", "+w")

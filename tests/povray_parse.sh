@@ -21,8 +21,10 @@ cd "$work" || exit 1
 tr -d '\r' < drawing.inc | awk '
   /^ *texture \{ .* \}$/ {
     s = $0; sub(/^ *texture \{ /, "", s); sub(/ \}$/, "", s)
-    # The grey default, and the empty name, which gives an empty texture.
-    if (s != "pigment { color red 0.5 green 0.5 blue 0.5 }" && s != "") print "T\t" s
+    # The grey default, the empty name, which gives an empty texture, and
+    # any texture written out in full (braces inside), such as the tint
+    # layered over a pattern fill: only a bare name needs declaring.
+    if (s != "" && s !~ /[{}]/) print "T\t" s
   }
   /^#declare .* = union \{$/ {
     s = $0; sub(/^#declare /, "", s); sub(/ = union \{$/, "", s); print "B\t" s

@@ -70,6 +70,7 @@ void ReadPoint();
 // current, each returns with the next code-0 group pushed back ---
 void ReadText();        // TEXT, ATTRIB and ATTDEF (read_text.cpp)
 void ReadMText();       // read_text.cpp
+void ReadHatch();       // its boundary paths as rings (read_hatch.cpp)
 
 // The polyface normal pass over the face records 0 .. Face_Count - 1 of the
 // mesh storage, when SmoothTriangles is set (read_polyline.cpp). Returns 1

@@ -226,6 +226,9 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
         } else if (Group.code == 0 && WiresOn && ValueIs("MTEXT")) {
             ReadMText();
             if (Shown(Text)) WriteTextEntity(Text, MemberMode(Text, Mode));
+        } else if (Group.code == 0 && WiresOn && ValueIs("HATCH")) {
+            ReadHatch();
+            if (Shown(Hatch)) WriteHatchEntity(Hatch, MemberMode(Hatch, Mode));
         } else if (Group.code == 0 && WiresOn && ValueIs("SEQEND")) {
             // The end of an INSERT's attributes, which wires read one by one.
         } else if (Group.code == 0 && WiresOn && ReadWireEntity(Mode)) {

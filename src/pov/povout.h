@@ -131,7 +131,8 @@ void WritePlacedInsert(Insert_Type Insert, WriteMode Mode);
 // a triangle repeats its third corner.
 void BeginShape();
 void AddShapeSet(point a, point b, point c, point d);
-void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode);
+// Overlay, a texture line of its own, is layered over the texture.
+void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode, const char* Overlay = nullptr);
 
 // Each writes nothing for an entity with no surface (write_solid.cpp,
 // write_wall.cpp); MESH goes to WriteMesh.
@@ -148,6 +149,12 @@ void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode);
 // nothing. Its characters are in TextChars (annotation.h).
 struct Text_Type;
 void WriteTextEntity(Text_Type Text, WriteMode Mode);
+// A HATCH's boundary rings (annotation.h) filled as flat triangles in its
+// frame at its elevation, islands as holes by its style; a pattern fill as
+// a solid one of a lighter tint (write_hatch.cpp).
+struct Hatch_Type;
+void WriteHatchEntity(Hatch_Type Hatch, WriteMode Mode);
+
 // Gives back the plain text's storage and forgets the one warning of cut
 // lines, as at program start (ResetProgram).
 void ResetTextWriter();

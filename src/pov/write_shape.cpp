@@ -18,7 +18,7 @@ void AddShapeSet(point a, point b, point c, point d) {
     ShapeSets[SetCount++] = {{a, b, c, d}};
 }
 
-void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode) {
+void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode, const char* Overlay) {
     Face3D_Type Face{};
     std::int64_t triangles = 0;
     if (Mode == Single) {
@@ -38,6 +38,10 @@ void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode) {
     }
     if (Mode == Single) {
         WriteTexture(Layer, Look, Mode);
+        if (Overlay) {
+            Put(Indent(index));
+            Put(Overlay);
+        }
         index = static_cast<std::int16_t>(L);
         Put(Indent(L));
         Put("}\n\n");
