@@ -434,6 +434,7 @@ void WriteSummary(std::ostream& to) {
 // signal itself, as its caller expects. Only what a signal handler may call.
 static void EndBySignal(int signal) {
     EraseProgressOnSignal();
+    RestoreTerminalOnSignal();
     if (RemoveOnSignal & 1) unlink(OutputPath);
     if (RemoveOnSignal & 2) unlink(ScenePath);
     std::signal(signal, SIG_DFL);

@@ -521,4 +521,53 @@ TEST(PreviewRun, WithoutAWindowReadsAKeyFromTheTerminalUnechoed) {
     EXPECT_NE(message.find("press a key here after each mesh"), std::string::npos) << message;
 }
 
+// Ctrl-C in the key wait of a run: the terminal gets its line mode and
+// echo back, and the cut include is removed.
+TEST(PreviewRun, ASignalInTheKeyWaitGivesTheTerminalBack) {
+    fs::path dir = TrivexTest::ScratchDir("preview_signal");
+    TrivexTest::WriteFile(dir / "m.dxf", TwoMeshes);
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string slave_name = ptsname(master);
+    int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    NoDisplay none;
+    const std::string drawing = (dir / "m.dxf").string(), output = (dir / "out").string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int tty = open(slave_name.c_str(), O_RDWR);
+        dup2(tty, 0);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl(TRIVEX_BINARY, TRIVEX_BINARY, drawing.c_str(), output.c_str(), "+g", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    auto echoing = [slave] {
+        termios t;
+        return tcgetattr(slave, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+    };
+    int status = -1;
+    bool reaped = false;
+    auto ended = [&] { return reaped || (reaped = waitpid(pid, &status, WNOHANG) == pid); };
+    bool raw = Within10s([&] { return !echoing() || ended(); }) && !ended();
+    EXPECT_TRUE(raw) << "no wait for a key on the terminal";
+    kill(pid, SIGINT);
+    bool done = Within10s(ended);
+    if (!done) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(done) << "SIGINT did not end the wait";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_TRUE(echoing()) << "the terminal was left raw";
+    EXPECT_FALSE(fs::exists(dir / "out.INC"));
+    close(slave);
+    close(master);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "screen.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -347,10 +348,21 @@ void ShowScreen() {}
 
 // One byte from the terminal, unechoed and without waiting for a line end.
 // The rest of an escape sequence (a cursor key) goes with it.
+// The terminal's modes while a key wait has changed them, for a signal that
+// ends the program in the wait.
+static termios TerminalSaved;
+static volatile std::sig_atomic_t TerminalRaw = 0;
+
+void RestoreTerminalOnSignal() {
+    if (TerminalRaw) tcsetattr(0, TCSANOW, &TerminalSaved);
+}
+
 static int TerminalKeyPress() {
     std::cout.flush();
     termios saved;
     if (tcgetattr(0, &saved) != 0) return 0;
+    TerminalSaved = saved;
+    TerminalRaw = 1;
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
@@ -369,6 +381,7 @@ static int TerminalKeyPress() {
         }
     }
     tcsetattr(0, TCSANOW, &saved);
+    TerminalRaw = 0;
     return n == 1 ? c : 0;
 }
 

@@ -40,6 +40,9 @@ void ClearScreen();
 // The canvas cleared and KeyWaits 0, as at program start (ResetProgram). A
 // window stays open: CloseScreen closes it.
 void ResetScreen();
+// Gives the terminal back its line mode and echo when a key wait has taken
+// them; for a signal handler (tcsetattr only).
+void RestoreTerminalOnSignal();
 
 // Colour numbers are taken modulo 16.
 void setcolor(int colour);
