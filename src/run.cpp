@@ -206,14 +206,14 @@ void ApplyOptions(int argc, char** argv) {
             std::int16_t* flag = OptionFlag(option[1]);
             if (flag) *flag = option[0] == '+';
         } else {
-            std::cerr << "Unknown option : " << Shown{option} << "\n";
+            std::cerr << "Unknown option : " << Escaped{option} << "\n";
         }
     }
 }
 
 [[noreturn]] static void OpenFailure(const char* name, const char* what) {
     EraseProgress();
-    std::cerr << "\nCannot open " << Shown{name} << what << "\n";
+    std::cerr << "\nCannot open " << Escaped{name} << what << "\n";
     ExitProgram(1);
 }
 
@@ -333,7 +333,7 @@ int CloseFiles(int status) {
     if (GraphicsOn) CloseScreen();
     int had_output = Out.fd >= 0;
     if (!CloseOutput() && had_output) {
-        std::cerr << "\nError writing " << Shown{Outputfile} << "\n";
+        std::cerr << "\nError writing " << Escaped{Outputfile} << "\n";
         status = 1;
     }
     CloseInput();
@@ -396,7 +396,7 @@ int WriteSceneFile() {
     if (!OpenOutput(ScenePath)) {
         RemoveOnSignal = RemoveOnSignal & 1;
         EraseProgress();
-        std::cerr << "\nCannot open " << Shown{Scenefile} << " for output\n";
+        std::cerr << "\nCannot open " << Escaped{Scenefile} << " for output\n";
         return 1;
     }
     char folder[4096];
@@ -404,7 +404,7 @@ int WriteSceneFile() {
     WriteReadyScene(OutputPath, ScenePath, folder);
     if (!CloseOutput()) {
         EraseProgress();
-        std::cerr << "\nError writing " << Shown{Scenefile} << "\n";
+        std::cerr << "\nError writing " << Escaped{Scenefile} << "\n";
         return 1;
     }
     return 0;

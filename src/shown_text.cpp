@@ -24,7 +24,7 @@ static int CharacterLength(const unsigned char* s) {
     return 0;
 }
 
-std::ostream& operator<<(std::ostream& out, Shown shown) {
+std::ostream& operator<<(std::ostream& out, Escaped shown) {
     static const char Hex[] = "0123456789ABCDEF";
     const unsigned char* s = reinterpret_cast<const unsigned char*>(shown.text);
     while (*s) {

@@ -8,10 +8,10 @@
 
 namespace Trivex {
 
-struct Shown {
+struct Escaped {
     const char* text;
 };
-// std::cerr << "Name \"" << Shown{name} << "\" ..."
-std::ostream& operator<<(std::ostream& out, Shown shown);
+// std::cerr << "Name \"" << Escaped{name} << "\" ..."
+std::ostream& operator<<(std::ostream& out, Escaped shown);
 
 }  // namespace Trivex

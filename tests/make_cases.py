@@ -490,3 +490,13 @@ arg("HATCH_EDGES", "+w")
 pattern_lines = [(52,"0"),(41,"1"),(77,"0"),(78,"1"),(53,"45"),(43,"0"),(44,"0"),(45,"-2.2"),(46,"2.2"),(79,"0")]
 W("HATCH_PATTERN", R2000HEADER + sec("ENTITIES", hatch("BRICK",[outer, island], solid=False, tail=pattern_lines)) + EOFG)
 arg("HATCH_PATTERN", "+w")
+# 22. statements POV-Ray would refuse: circles with a thickness whose cylinder ends meet (an
+#     extrusion of no length, NaN, 1e-30, a thickness lost at survey coordinates) and a view
+#     that looks from its own target; binary, so that the NaN can be written
+nan = float("nan")
+def bcirc(c, t, n):
+    return [(0,"CIRCLE"),(8,"PIPES"),(10,c[0]),(20,c[1]),(30,c[2]),(40,1),(39,t),(210,n[0]),(220,n[1]),(230,n[2])]
+ents = bcirc((0,0,0),1,(0,0,0)) + bcirc((0,0,0),1,(nan,nan,nan)) + bcirc((0,0,0),1,(0,0,1e-30)) \
+     + bcirc((1,2,5e6),0.1,(0,0,1)) + bcirc((0,0,0),2,(0,0,1))
+views = [(0,"TABLE"),(2,"VIEW"),(70,1),(0,"VIEW"),(2,"STUCK"),(70,0),(11,3),(21,4),(31,5),(12,3),(22,4),(32,5),(0,"ENDTAB")]
+WB("DEGENERATE", sec("TABLES", views) + sec("ENTITIES", ents) + EOFG, r12=True)

@@ -54,7 +54,7 @@ TEST_F(SceneText, CommentsStringsAndMessages) {
         PutStringText(t.Given);
         EXPECT_EQ(Written(), t.String);
         std::ostringstream shown;
-        shown << Shown{t.Given};
+        shown << Escaped{t.Given};
         EXPECT_EQ(shown.str(), t.Console);
     }
 }

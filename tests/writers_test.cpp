@@ -385,7 +385,13 @@ TEST_F(CircleWriter, CircleShapesInsideABlock) {
         {"no thickness", MakeCircle({1, 2, 0}, 0.5f, ZUnit, 0, "PIPES"), "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"},
         {"-0 is no thickness", MakeCircle({1, 2, 0}, 0.5f, ZUnit, -0.0f, "PIPES"), "  disc { <1,2,0>, <0,0,1>, 0.5 }\n"},
         {"zero normal and radius as given", MakeCircle({0, 0, 0}, -1, ZeroVector, 0, "P"), "  disc { <0,0,0>, <0,0,0>, -1 }\n"},
-        {"any thickness is a cylinder", MakeCircle({0, 0, 0}, 1, ZUnit, 1e-30f, "P"), "  cylinder { <0,0,0>, <0,0,1e-30>, 1  }\n"},
+        {"a thickness POV-Ray can tell is a cylinder", MakeCircle({0, 0, 0}, 1, ZUnit, 1e-8f, "P"), "  cylinder { <0,0,0>, <0,0,1e-08>, 1  }\n"},
+        // Ends at one point as written: POV-Ray refuses such a cylinder.
+        {"a tiny thickness is the disc", MakeCircle({0, 0, 0}, 1, ZUnit, 1e-30f, "P"), "  disc { <0,0,0>, <0,0,1>, 1 }\n"},
+        {"a tiny extrusion is the disc", MakeCircle({0, 0, 0}, 1, {0, 0, 1e-30f}, 5, "P"), "  disc { <0,0,0>, <0,0,1e-30>, 1 }\n"},
+        {"no extrusion: the disc", MakeCircle({1, 2, 3}, 1, ZeroVector, 5, "P"), "  disc { <1,2,3>, <0,0,0>, 1 }\n"},
+        {"survey coordinates lose the thickness", MakeCircle({1, 2, 5e6f}, 1, ZUnit, 0.1f, "P"), "  disc { <1,2,5000000>, <0,0,1>, 1 }\n"},
+        {"ends 1e-6 apart that one text holds", MakeCircle({0, 0, 1e-4f}, 1, ZUnit, 1e-11f, "P"), "  disc { <0,0,1e-04>, <0,0,1>, 1 }\n"},
         {"normal not made unit", MakeCircle({0, 0, 0}, 1, {0, 0, 2}, 3, "P"), "  cylinder { <0,0,0>, <0,0,6>, 1  }\n"},
         {"negative thickness", MakeCircle({0, 0, 5}, 1, ZUnit, -1, "P"), "  cylinder { <0,0,5>, <0,0,4>, 1  }\n"},
         // 7 * 1.1f rounded to a float first would end at 8.700001.
@@ -400,8 +406,12 @@ TEST_F(CircleWriter, CircleShapesInsideABlock) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);
         Scene.clear();
+        Errors.str("");
         WriteCircleEntity(c.Circle, Multiple);
         EXPECT_EQ(WrittenLF(), c.Line);
+        // A disc that was a cylinder says so.
+        const bool made_disc = c.Circle.Thickness != 0 && std::string(c.Line).find("disc") != std::string::npos;
+        EXPECT_EQ(Errors.str().find("written as a disc") != std::string::npos, made_disc) << Errors.str();
     }
     EXPECT_EQ(Trivex::index, 1);
 }
@@ -531,6 +541,36 @@ TEST_F(CameraWriter, CameraShiftedInXAndY) {
               "  look_at <0.3,0,0>\n"
               "}\n"
               "\n");
+    EXPECT_EQ(Trivex::index, 0);
+}
+
+// A view that looks from its own target (as written: within 1e-4) gets no
+// camera, which POV-Ray would refuse, and a warning; one just far enough
+// keeps its camera.
+TEST_F(CameraWriter, ALocationAtItsTargetGivesNoCamera) {
+    const struct {
+        const char* Why;
+        point Location, LookAt, Shift;
+        bool Camera;
+    } Cases[] = {
+        {"both at the origin", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
+        {"the same point off the origin", {1, 2, 3}, {1, 2, 3}, {5, 5, 0}, false},
+        {"apart by less than the texts show", {1, 2, 3}, {1, 2, 3.0000001f}, {0, 0, 0}, false},
+        {"apart by a float step at survey size", {5e6f, 0, 0}, {5e6f + 0.5f, 0, 0}, {0, 0, 0}, true},
+        {"apart by 1e-3", {1, 2, 3}, {1, 2, 3.001f}, {0, 0, 0}, true},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Scene.clear();
+        Errors.str("");
+        WriteCamera(MakeView("V", c.Location, c.LookAt, c.Shift));
+        const std::string written = WrittenLF();
+        EXPECT_EQ(written.find("camera {") != std::string::npos, c.Camera) << written;
+        EXPECT_EQ(Errors.str().find("no camera written") != std::string::npos, !c.Camera) << Errors.str();
+        if (!c.Camera) {
+            EXPECT_EQ(written, "// Camera : V (none: it looks from its target)\n\n");
+        }
+    }
     EXPECT_EQ(Trivex::index, 0);
 }
 

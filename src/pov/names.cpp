@@ -123,7 +123,7 @@ static std::uint32_t EnterName(const char* name, std::size_t length) {
     const char* given = TextOf(Identifiers, identifier);
     if (std::strcmp(given, name) != 0) {
         EraseProgress();
-        std::cerr << "Name \"" << Shown{name} << "\" written as " << given << "\n";
+        std::cerr << "Name \"" << Escaped{name} << "\" written as " << given << "\n";
     }
     return number;
 }

@@ -55,6 +55,9 @@ void WriteVectorLine(const char* keyword, point v);
 // The same text into text (VectorTextSize bytes at least); returns the length.
 constexpr int VectorTextSize = 3 * 32 + 4;
 int FormatVector(point p, char* text);
+// The distance between two points as POV-Ray reads their texts (FormatVector):
+// a cylinder or a camera refuses ends that the texts bring together.
+double WrittenDistance(const char* a, const char* b);
 
 void TextureConvert(char* Texture);
 // The texture statement of a layer; the name marked in SceneNames as used

@@ -2,17 +2,38 @@
 // thickness a cylinder along its extrusion direction, both at the centre
 // taken from the circle's frame into the world, wrapped with the
 // texture of its layer at the top level. Reads and moves index; writes to
-// Out. Neither the radius nor the normal is checked or normalised. With
-// ReadyScene each disc and cylinder end adds the box of a ball of its
-// radius to the box in use (bounds.h).
+// Out. Neither the radius nor the normal is checked or normalised, but a
+// cylinder whose ends, as written, lie closer than POV-Ray takes (its
+// 1e-10, with a margin) is the disc it looks like, written so with a
+// warning. With ReadyScene each disc and cylinder end adds the box of a
+// ball of its radius to the box in use (bounds.h).
+#include <iostream>
+
 #include "bounds.h"
 #include "ocs.h"
 #include "options.h"
 #include "output.h"
 #include "look.h"
 #include "povout.h"
+#include "progress.h"
+#include "shown_text.h"
 
 namespace Trivex {
+
+static void WriteDisc(const Circle_Type& Circle) {
+    Put(Indent(index));
+    Put("disc { ");
+    WriteVector(Circle.Center);
+    Put(", ");
+    WriteVector(Circle.Normal);
+    Put(", ");
+    WriteNumber(Circle.Radius);
+    Put(" }\n");
+}
+
+// Shorter than this between the ends as written, and POV-Ray refuses the
+// cylinder ("Degenerate cylinder" below 1e-10).
+constexpr double ShortestAxis = 1e-9;
 
 void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
     const int L = index;
@@ -27,14 +48,7 @@ void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
     Circle.Center = OcsToWorld(OcsOf(Circle.Normal), Circle.Center);
     if (Circle.Thickness == 0.0f) {
         if (ReadyScene) AddBall(*BoxInUse, Circle.Center, Circle.Radius);
-        Put(Indent(index));
-        Put("disc { ");
-        WriteVector(Circle.Center);
-        Put(", ");
-        WriteVector(Circle.Normal);
-        Put(", ");
-        WriteNumber(Circle.Radius);
-        Put(" }\n");
+        WriteDisc(Circle);
     } else {
         WriteCylinder(Circle, Closed);
     }
@@ -55,15 +69,29 @@ void WriteCylinder(Circle_Type Circle, EndMode End) {
     point e = {EndOf(Circle.Center.x, Circle.Thickness, Circle.Normal.x),
                EndOf(Circle.Center.y, Circle.Thickness, Circle.Normal.y),
                EndOf(Circle.Center.z, Circle.Thickness, Circle.Normal.z)};
+    // The ends as POV-Ray will read them: a thickness lost to the float
+    // at survey coordinates, an extrusion of no length (or NaN, written 0)
+    // or a tiny one leave them at one point.
+    char from[VectorTextSize], to[VectorTextSize];
+    FormatVector(Circle.Center, from);
+    FormatVector(e, to);
+    if (!(WrittenDistance(from, to) >= ShortestAxis)) {
+        EraseProgress();
+        std::cerr << "Warning : Cylinder with both ends at " << from << " (layer \"" << Escaped{Circle.Layer}
+                  << "\") written as a disc.\n";
+        if (ReadyScene) AddBall(*BoxInUse, Circle.Center, Circle.Radius);
+        WriteDisc(Circle);
+        return;
+    }
     if (ReadyScene) {
         AddBall(*BoxInUse, Circle.Center, Circle.Radius);
         AddBall(*BoxInUse, e, Circle.Radius);
     }
     Put(Indent(index));
     Put("cylinder { ");
-    WriteVector(Circle.Center);
+    Put(from);
     Put(", ");
-    WriteVector(e);
+    Put(to);
     Put(", ");
     WriteNumber(Circle.Radius);
     // Circles always come closed; the keyword is there for a caller that
