@@ -5,10 +5,11 @@
 # a texture of its own colour, so a mesh2 on the wrong texture shows.
 #
 # The one difference allowed is where POV-Ray itself draws the same
-# triangle differently: a triangle or smooth_triangle statement that it
-# calls degenerate (distinct corners on one line, or corner normals on both
-# sides of the plane) is dropped, while the same triangle in a mesh2 is
-# drawn. TRIVEX leaves such triangles in the mesh2 and warns. So every
+# triangle differently: a triangle statement that it calls degenerate
+# (distinct corners on one line) is dropped, while the same triangle in a
+# mesh2 is drawn. TRIVEX leaves such triangles in the mesh2 and warns. A
+# smooth triangle with corner normals that POV-Ray would drop it for is
+# written flat, and in a mesh2 with one normal at its three corners. So every
 # differing pixel must lie under a triangle POV-Ray named degenerate in the
 # triangle version (drawn alone as a mask, grown by one pixel for the rays
 # that graze its edges); any other pixel that differs fails the test. The
@@ -122,6 +123,39 @@ awk 'FNR == NR { want[$1] = 1; next }
     step = ($0 ~ /smooth_triangle/) ? 2 : 1
     printf "triangle { %s, %s, %s }\n", p[1], p[1 + step], p[1 + 2 * step]
   }' degenerate.lines triangles.lf > mask.inc
+# And the triangles of a smooth mesh written flat because POV-Ray would drop
+# them as smooth_triangles: the mesh2 gives their three corners one normal,
+# which POV-Ray shades a hair apart from a flat triangle. They stand among
+# the smooth_triangles of their mesh, a run of statements at one level.
+awk 'function flush() { if (smooth) for (i = 1; i <= count; ++i) print flat[i]; count = smooth = 0 }
+  /^ *smooth_triangle \{/ { smooth = 1; next }
+  /^ *triangle \{/ { n = split($0, v, /[<>]/); flat[++count] = "triangle { <" v[2] ">, <" v[4] ">, <" v[6] "> }"; next }
+  { flush() }
+  END { flush() }' triangles.lf >> mask.inc
+# So do the triangles given normals of their own in place of zero ones
+# (their normal indices name normals past the vertices'): the triangle
+# writers give them the same normals, but POV-Ray shades a mesh2 a hair
+# apart from smooth_triangles there.
+tr -d '\r' < mesh2.inc | awk '
+  function items(line, list,   n, v, i) { n = split(line, v, /[<>]/); for (i = 2; i <= n; i += 2) list[++list[0]] = v[i] }
+  /^ *mesh2 \{/ { delete vx; delete fi; delete ni; vx[0] = fi[0] = ni[0] = 0; mode = ""; next }
+  /vertex_vectors \{/ { mode = "v"; next }
+  /normal_vectors \{/ { mode = "skip"; next }
+  /face_indices \{/ { mode = "f"; next }
+  /normal_indices \{/ { mode = "n"; next }
+  /^ *\}$/ {
+    if (mode == "n") {
+      for (t = 1; t <= fi[0]; ++t) {
+        split(fi[t], f, ","); split(ni[t], m, ",")
+        if (m[1] >= vx[0] || m[2] >= vx[0] || m[3] >= vx[0])
+          printf "triangle { <%s>, <%s>, <%s> }\n", vx[f[1] + 1], vx[f[2] + 1], vx[f[3] + 1]
+      }
+    }
+    mode = ""; next
+  }
+  mode == "v" { items($0, vx) }
+  mode == "f" { items($0, fi) }
+  mode == "n" { items($0, ni) }' >> mask.inc
 for kind in mask empty; do
     {
         echo '#version 3.7;'

@@ -2,6 +2,7 @@
 // degenerate triangles, the cut of a 3DFACE run at its face limit, and,
 // over every fixture and corpus drawing, the same triangles in the same
 // order, corner order and warnings as the triangle writers give.
+#include <array>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -85,30 +86,66 @@ TEST_F(Mesh2Writer, NothingForAMeshWithoutTriangles) {
     EXPECT_EQ(Written(), "");
 }
 
-// What POV-Ray 3.7 says "Degenerate triangle" of, as a smooth_triangle on
-// (0,0,0), (1,0,0), (0,1,0): tried with POV-Ray itself.
-TEST_F(Mesh2Writer, WarnsOfWhatPovRayCallsDegenerate) {
-    const point Z = {0, 0, 1};
+// The triangle (0,0,0), (1,0,0), (0,1,0) with normals that POV-Ray 3.7
+// would drop it for as a smooth_triangle (tests/povray/smooth_rule.sh pins
+// the rule): mended, its zero corners given the face's own normal (after
+// the vertices' three, index 3) or all three corners that normal where it
+// is to look flat. What is left, corners on one line, POV-Ray would call
+// degenerate: kept, with a warning. No zero normal is ever written.
+TEST_F(Mesh2Writer, MendsWhatPovRayWouldDropAndWarnsOfTheRest) {
+    const point Z = {0, 0, 1}, O = {0, 0, 0};
+    const point T[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     const struct {
         const char* Why;
         point p[3], n[3];
         bool Smooth, Degenerate;
+        const char* Indices;   // normal_indices, nullptr when flat
+        const char* Normals;   // the normal_vectors written
     } Cases[] = {
-        {"flat", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, false, false},
-        {"distinct corners on a line", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, {}, false, true},
-        {"normals on one side", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Z, Z, {1, 0, 1e-4f}}, true, false},
-        {"all on the other side", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, true, false},
-        {"one flipped", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Z, Z, {0, 0, -1}}, true, true},
-        {"one just below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Z, Z, {1, 0, -1e-4f}}, true, true},
-        {"one in the plane", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Z, {0, 1, 0}, Z}, true, true},
-        {"one zero", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, Z, Z}, true, true},
+        {"flat", {T[0], T[1], T[2]}, {}, false, false, nullptr, nullptr},
+        {"distinct corners on a line", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, {}, false, true, nullptr, nullptr},
+        {"normals on one side", {T[0], T[1], T[2]}, {Z, Z, {1, 0, 1e-4f}}, true, false, "<0,1,2>",
+         "<0,0,1>, <0,0,1>, <1,0,1e-04>"},
+        {"all on the other side", {T[0], T[1], T[2]}, {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, true, false, "<0,1,2>",
+         "<0,0,-1>, <0,0,-1>, <0,0,-1>"},
+        {"one flipped: flat", {T[0], T[1], T[2]}, {Z, Z, {0, 0, -1}}, true, false, "<3,3,3>",
+         "<0,0,1>, <0,0,1>, <0,0,-1>, <0,0,1>"},
+        {"one just below: flat", {T[0], T[1], T[2]}, {Z, Z, {1, 0, -1e-4f}}, true, false, "<3,3,3>",
+         "<0,0,1>, <0,0,1>, <1,0,-1e-04>, <0,0,1>"},
+        {"one in the plane: flat", {T[0], T[1], T[2]}, {Z, {0, 1, 0}, Z}, true, false, "<3,3,3>",
+         "<0,0,1>, <0,1,0>, <0,0,1>, <0,0,1>"},
+        {"one zero takes the face's", {T[0], T[1], T[2]}, {O, Z, Z}, true, false, "<3,1,2>",
+         "<0,0,1>, <0,0,1>, <0,0,1>, <0,0,1>"},
+        {"turned to the side of the others", {T[0], T[1], T[2]}, {O, {0, 0, -1}, {0, 0, -1}}, true, false, "<3,1,2>",
+         "<0,0,-1>, <0,0,-1>, <0,0,-1>, <0,0,-1>"},
+        {"all zero: as wound", {T[0], T[1], T[2]}, {O, O, O}, true, false, "<3,3,3>",
+         "<0,0,1>, <0,0,1>, <0,0,1>, <0,0,1>"},
+        {"one zero, the others apart: flat", {T[0], T[1], T[2]}, {O, Z, {0, 0, -1}}, true, false, "<3,3,3>",
+         "<0,0,1>, <0,0,1>, <0,0,-1>, <0,0,1>"},
+        {"a line with a zero normal: no zero written", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, {O, Z, Z}, true, true,
+         "<3,1,2>", "<0,0,1>, <0,0,1>, <0,0,1>, <0,0,1>"},
     };
     const std::int32_t triangles[1][3] = {{0, 1, 2}};
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Why);
         Errors.str("");
+        Scene.clear();
         WriteMesh2({c.p, c.Smooth ? c.n : nullptr, nullptr, 3, triangles, 1}, "0", DefaultLook, Single);
         EXPECT_EQ(Errors.str(), c.Degenerate ? "Warning : 1 degenerate triangle in mesh2, left as it is.\n" : "");
+        const std::string written = WrittenLF();
+        const std::size_t normals = written.find("normal_vectors {"), indices = written.find("normal_indices {");
+        if (!c.Indices) {
+            EXPECT_EQ(normals, std::string::npos);
+            EXPECT_EQ(indices, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(normals, std::string::npos);
+        ASSERT_NE(indices, std::string::npos);
+        const std::string count = std::string(c.Indices) == "<0,1,2>" ? "3" : "4";
+        EXPECT_EQ(written.substr(normals, written.find('}', normals) - normals),
+                  "normal_vectors { " + count + ",\n      " + c.Normals + "\n    ");
+        EXPECT_EQ(written.substr(indices, written.find('}', indices) - indices),
+                  std::string("normal_indices { 1,\n      ") + c.Indices + "\n    ");
     }
 }
 
@@ -211,6 +248,26 @@ std::vector<fs::path> Drawings() {
     return files;
 }
 
+std::array<double, 3> VectorOf(const std::string& text) {
+    std::array<double, 3> v{};
+    std::sscanf(text.c_str(), "<%lf,%lf,%lf>", &v[0], &v[1], &v[2]);
+    return v;
+}
+
+// The same triangle as a statement (e) and in a mesh2 (g), the mend of
+// normals POV-Ray would refuse included: where the statement stands flat,
+// the mesh2 gives its three corners one normal, the face's own.
+bool MendedAlike(const std::vector<std::string>& e, const std::vector<std::string>& g) {
+    if (e == g) return true;
+    if (e.size() != 3 || g.size() != 6 || !std::equal(e.begin(), e.end(), g.begin())) return false;
+    if (g[3] != g[4] || g[4] != g[5]) return false;
+    const auto a = VectorOf(e[0]), b = VectorOf(e[1]), c = VectorOf(e[2]), n = VectorOf(g[3]);
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double f[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    return length > 0 && std::fabs(std::fabs(f[0] * n[0] + f[1] * n[1] + f[2] * n[2]) / length - 1) < 1e-5;
+}
+
 // Standard error without the lines that only mesh2 gives.
 std::string TriangleWarnings(const std::string& errors) {
     static const std::regex Degenerate("Warning : [0-9]+ degenerate triangles? in mesh2, left as (it is|they are)\\.\n");
@@ -240,7 +297,10 @@ TEST_F(Mesh2Writer, SameTrianglesAsTheTriangleWriters) {
             EXPECT_EQ(scene[1].find("triangle {"), std::string::npos);
             const auto expected = Triangles(scene[0]), got = Triangles(scene[1]);
             EXPECT_EQ(got.size(), expected.size());
-            EXPECT_TRUE(got == expected);
+            int differ = 0;
+            for (std::size_t t = 0; t < got.size() && t < expected.size(); ++t)
+                differ += !MendedAlike(expected[t], got[t]);
+            EXPECT_EQ(differ, 0);
             for (std::size_t p = scene[1].find("mesh2 {"); p != std::string::npos; p = scene[1].find("mesh2 {", p + 1))
                 ++meshes;
         }

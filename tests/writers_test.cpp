@@ -261,10 +261,12 @@ TEST_F(TriangleWriter, RecurringCornersAreWrittenAsFormatted) {
                 WriteTriangle(f, 3);
                 expected += "triangle { " + vector(f.p[0]) + ", " + vector(f.p[1]) + ", " + vector(f.p[2]) + "}\n";
             } else {
-                // Normals from the same pool: positions and normals of one
-                // set meet in the recent table too.
+                // Normals from the same pool, stood up out of the corners'
+                // plane so that POV-Ray takes them (each on the same side):
+                // their x and y texts meet those of the positions.
                 std::size_t j = next() % (pool.size() - 4);
                 Face3D_Type n = Corners(pool[j], pool[j + 1], pool[i], pool[j + 2]);
+                for (auto& q : n.p) q.z = 1.0f;
                 WriteSmoothTriangle(f, n, 4);
                 static const int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
                 for (const auto& c : Triangles) {

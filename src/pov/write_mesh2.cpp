@@ -12,6 +12,7 @@
 #include "bounds.h"
 #include "exit.h"
 #include "mesh2.h"
+#include "smooth_rule.h"
 #include "options.h"
 #include "output.h"
 #include "look.h"
@@ -131,8 +132,8 @@ static void PutIndices(int level, const char* keyword, const std::int32_t (*tria
 // What POV-Ray calls a degenerate triangle, and drops when it stands as a
 // triangle or smooth_triangle statement, but keeps silently in a mesh2:
 // three distinct corners on one line, or, with normals, corner normals
-// that do not all lie strictly on one side of the triangle's plane (a zero
-// normal lies on neither). In long double, on the floats.
+// that do not all lie strictly on one side of the triangle's plane
+// (smooth_rule.h). In long double, on the floats.
 static int Degenerate(const point* p, const point* n) {
     const long double u[3] = {static_cast<long double>(p[1].x) - p[0].x, static_cast<long double>(p[1].y) - p[0].y,
                               static_cast<long double>(p[1].z) - p[0].z};
@@ -140,18 +141,76 @@ static int Degenerate(const point* p, const point* n) {
                               static_cast<long double>(p[2].z) - p[0].z};
     const long double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     if (c[0] == 0 && c[1] == 0 && c[2] == 0) return 1;
-    if (!n) return 0;
-    int above = 0, below = 0;
-    for (int k = 0; k < 3; ++k) {
-        long double d = c[0] * n[k].x + c[1] * n[k].y + c[2] * n[k].z;
-        above += d > 0;
-        below += d < 0;
+    return n && NormalsDropTriangle(p[0], p[1], p[2], n[0], n[1], n[2]);
+}
+
+// The normals of a mesh2 mended as the triangle writers mend them
+// (smooth_rule.h): a triangle with a zero normal, or with normals that
+// POV-Ray would drop it for as a smooth_triangle, names normals of its own,
+// added behind the vertices' ones: its face's normal for each zero corner,
+// or for all three corners where it is to look flat. A zero normal of a
+// vertex, then named by no triangle, is replaced by its first triangle's.
+// Normals and Indices are malloc'ed, the caller frees them; Normals is null
+// when nothing needs mending (nearly always) or there is no memory for it.
+struct MendedNormals {
+    point* Normals = nullptr;
+    std::int32_t Count = 0;
+    std::int32_t (*Indices)[3] = nullptr;
+};
+
+static int NeedsMending(const point* n, const point* p) {
+    return IsZero(n[0]) || IsZero(n[1]) || IsZero(n[2]) || NormalsDropTriangle(p[0], p[1], p[2], n[0], n[1], n[2]);
+}
+
+static MendedNormals MendNormals(const Mesh2_Type& Mesh2) {
+    MendedNormals m;
+    auto corners = [&Mesh2](std::int32_t t, point* p, point* n) {
+        for (int c = 0; c < 3; ++c) {
+            const std::int32_t k = Mesh2.Triangles[t][c];
+            const std::int32_t v = Mesh2.Order ? Mesh2.Order[k] : k;
+            p[c] = Mesh2.Vertices[v];
+            n[c] = Mesh2.Normals[v];
+        }
+    };
+    std::int64_t mended = 0;
+    point p[3], n[3];
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
+        corners(t, p, n);
+        mended += NeedsMending(n, p);
     }
-    return above != 3 && below != 3;
+    if (mended == 0 || mended > INT32_MAX - Mesh2.VertexCount) return m;
+    const std::size_t count = static_cast<std::size_t>(Mesh2.VertexCount + mended);
+    m.Normals = static_cast<point*>(std::malloc(sizeof(point) * count));
+    m.Indices = static_cast<std::int32_t(*)[3]>(std::malloc(sizeof(m.Indices[0]) * static_cast<std::size_t>(Mesh2.TriangleCount)));
+    if (!m.Normals || !m.Indices) {
+        std::free(m.Normals);
+        std::free(m.Indices);
+        return {};
+    }
+    for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k) m.Normals[k] = Mesh2.Normals[Mesh2.Order ? Mesh2.Order[k] : k];
+    m.Count = Mesh2.VertexCount;
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
+        for (int c = 0; c < 3; ++c) m.Indices[t][c] = Mesh2.Triangles[t][c];
+        corners(t, p, n);
+        if (!NeedsMending(n, p)) continue;
+        point f = FaceNormalBeside(p[0], p[1], p[2], n[0], n[1], n[2]);
+        if (IsZero(f)) f = ZUnit;  // corners on one line, which show nothing
+        point q[3] = {n[0], n[1], n[2]};
+        const int smooth = MendCornerNormals(p, q);
+        const std::int32_t own = m.Count++;
+        m.Normals[own] = f;
+        for (int c = 0; c < 3; ++c) {
+            if (!smooth || IsZero(n[c])) m.Indices[t][c] = own;
+            // The vertex's own entry, named by no triangle now, is no zero.
+            if (IsZero(m.Normals[Mesh2.Triangles[t][c]])) m.Normals[Mesh2.Triangles[t][c]] = f;
+        }
+    }
+    return m;
 }
 
 void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
     if (Mesh2.TriangleCount == 0) return;
+    const MendedNormals mended = Mesh2.Normals ? MendNormals(Mesh2) : MendedNormals{};
     if (ReadyScene) {
         for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k)
             AddPoint(*BoxInUse, Mesh2.Vertices[Mesh2.Order ? Mesh2.Order[k] : k]);
@@ -169,10 +228,15 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
     s = Append(s, "mesh2 {\r\n");
     Used(s);
     PutVectors(level + 1, "vertex_vectors", Mesh2.Vertices, Mesh2.Order, Mesh2.VertexCount);
-    if (Mesh2.Normals) PutVectors(level + 1, "normal_vectors", Mesh2.Normals, Mesh2.Order, Mesh2.VertexCount);
+    if (mended.Normals)
+        PutVectors(level + 1, "normal_vectors", mended.Normals, nullptr, mended.Count);
+    else if (Mesh2.Normals)
+        PutVectors(level + 1, "normal_vectors", Mesh2.Normals, Mesh2.Order, Mesh2.VertexCount);
     PutIndices(level + 1, "face_indices", Mesh2.Triangles, Mesh2.TriangleCount);
     Written.Triangles += Mesh2.TriangleCount;
-    if (Mesh2.Normals) PutIndices(level + 1, "normal_indices", Mesh2.Triangles, Mesh2.TriangleCount);
+    if (Mesh2.Normals)
+        PutIndices(level + 1, "normal_indices", mended.Normals ? mended.Indices : Mesh2.Triangles,
+                   Mesh2.TriangleCount);
     CloseList(level);
     if (Mode == Single) {
         char texture[TextSize];
@@ -192,10 +256,12 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
             std::int32_t k = Mesh2.Triangles[t][c];
             std::int32_t v = Mesh2.Order ? Mesh2.Order[k] : k;
             p[c] = Mesh2.Vertices[v];
-            if (Mesh2.Normals) n[c] = Mesh2.Normals[v];
+            if (Mesh2.Normals) n[c] = mended.Normals ? mended.Normals[mended.Indices[t][c]] : Mesh2.Normals[v];
         }
         degenerate += Degenerate(p, Mesh2.Normals ? n : nullptr);
     }
+    std::free(mended.Normals);
+    std::free(mended.Indices);
     if (degenerate != 0) {
         EraseProgress();
         std::cerr << "Warning : " << degenerate << " degenerate triangle" << (degenerate == 1 ? "" : "s")

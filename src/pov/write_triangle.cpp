@@ -15,6 +15,7 @@
 #include "look.h"
 #include "povout.h"
 #include "progress.h"
+#include "smooth_rule.h"
 
 namespace Trivex {
 
@@ -236,6 +237,36 @@ static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
     Out.used = static_cast<std::size_t>(s + 3 - Out.buffer);
 }
 
+// A smooth triangle that POV-Ray would drop for its normals, mended
+// (smooth_rule.h): its zero normals replaced by the face's own, or, where
+// that is not enough, written flat. Its normal texts are made here, apart
+// from the set's: the other triangle of the set keeps its own.
+__attribute__((noinline)) static void PutMendedTriangle(const CornerTexts& t, const point* p, const point* n,
+                                                        int i, int j, int k) {
+    const int corner[3] = {i, j, k};
+    const point q[3] = {p[i], p[j], p[k]};
+    point m[3] = {n[i], n[j], n[k]};
+    const int smooth = MendCornerNormals(q, m);
+    CornerTexts u = t;
+    if (smooth) {
+        for (int c = 0; c < 3; ++c) {
+            const int slot = 4 + corner[c];
+            u.length[slot] = FormatVector(m[c], u.local[slot]);
+            u.text[slot] = u.local[slot];
+        }
+    }
+    PutTriangle(u, smooth, i, j, k);
+}
+
+// The triangle on corners i, j, k of a set, smooth when normals are given
+// and POV-Ray takes them.
+static inline void PutSetTriangle(const CornerTexts& t, const point* p, const point* n, int i, int j, int k) {
+    if (n && NormalsDropTriangle(p[i], p[j], p[k], n[i], n[j], n[k]))
+        PutMendedTriangle(t, p, n, i, j, k);
+    else
+        PutTriangle(t, n != nullptr, i, j, k);
+}
+
 // The triangles that stand of a corner set, with normals when given.
 static void PutTriangles(const point* p, const point* n, int which, const std::int64_t* vertex = nullptr) {
     if (ReadyScene) {
@@ -273,8 +304,8 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
     }
     if (used) FormatCorners(p, used, t, 0);
     if (normals) FormatCorners(n, normals, t, 4);
-    if (which & FirstTriangle) PutTriangle(t, n != nullptr, 0, 1, 2);
-    if (which & SecondTriangle) PutTriangle(t, n != nullptr, 0, 2, 3);
+    if (which & FirstTriangle) PutSetTriangle(t, p, n, 0, 1, 2);
+    if (which & SecondTriangle) PutSetTriangle(t, p, n, 0, 2, 3);
 }
 
 void WriteTriangle(const Face3D_Type& Face, int Vertices) {
