@@ -500,3 +500,12 @@ ents = bcirc((0,0,0),1,(0,0,0)) + bcirc((0,0,0),1,(nan,nan,nan)) + bcirc((0,0,0)
      + bcirc((1,2,5e6),0.1,(0,0,1)) + bcirc((0,0,0),2,(0,0,1))
 views = [(0,"TABLE"),(2,"VIEW"),(70,1),(0,"VIEW"),(2,"STUCK"),(70,0),(11,3),(21,4),(31,5),(12,3),(22,4),(32,5),(0,"ENDTAB")]
 WB("DEGENERATE", sec("TABLES", views) + sec("ENTITIES", ents) + EOFG, r12=True)
+# 13. smooth meshes whose vertex normals POV-Ray would drop triangles for: two faces wound
+#     against each other, whose shared corners' normals sum to zero, beside a sound face; a
+#     flat plate of four quads wound alternately; each also as mesh2
+zero = pline("PLATE", 64, 7, 3, [(0,0,0),(1,1,0),(1,0,0),(0,1,0),(3,0,0),(4,0,0),(3,1,1)], [(1,3,2),(1,4,2),(5,6,7)])
+wound = pline("PLATE", 64, 9, 4, [(j,i,0) for i in range(3) for j in range(3)], [(1,2,5,4),(2,5,6,3),(4,7,8,5),(5,6,9,8)])
+for name, mesh in (("SMOOTH_ZERO", zero), ("SMOOTH_WOUND", wound)):
+    W(name, sec("ENTITIES", mesh) + EOFG)
+    W(name + "_M", sec("ENTITIES", mesh) + EOFG)
+    arg(name + "_M", "+m")

@@ -4,10 +4,13 @@
 # a tiny image and fails on any parse error. Nothing in the include is
 # changed first, so a name that is no usable identifier fails the parse.
 # Exits 77 (skipped) when there is no file to parse.
-# Usage: povray_parse.sh POVRAY FILE.INC SCRATCH_DIR
+# A fourth argument is a message POV-Ray must not give (its parse warnings
+# pass otherwise), e.g. "Degenerate triangle" for a drawing whose triangles
+# must all stand.
+# Usage: povray_parse.sh POVRAY FILE.INC SCRATCH_DIR [FORBIDDEN]
 set -u
 export LC_ALL=C
-povray=$1 inc=$2 work=$3
+povray=$1 inc=$2 work=$3 forbidden=${4:-}
 skip=77
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -43,4 +46,7 @@ status=$?
 # Its warnings, for the log (more than one camera is expected).
 . "$here/povray_check.sh"
 povray_verdict povray.log $status "$inc" || exit 1
+if [ -n "$forbidden" ] && grep -q "$forbidden" povray.log; then
+    echo "POV-Ray said \"$forbidden\" $(grep -c "$forbidden" povray.log) times"; exit 1
+fi
 echo "parsed: $(grep -c "^T" names) textures, $(grep -c "^B" names) blocks declared;$(grep "Finite Objects" povray.log | tr -s " " | sed "s/^Finite Objects:/ finite objects/")"

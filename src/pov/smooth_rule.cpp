@@ -23,9 +23,10 @@ __attribute__((noinline)) void ExtendedSides(point a, point b, point c, const po
 }
 }  // namespace
 
-int NormalsDropTriangle(point a, point b, point c, point na, point nb, point nc) {
-    // Nearly every triangle is judged in double: its dot products stand far
-    // from zero against what rounding can move them by.
+int NormalsDropTriangleExactly(const point& a, const point& b, const point& c, const point& na, const point& nb,
+                               const point& nc) {
+    // In double first: most dot products left stand far from zero against
+    // what rounding can move them by.
     const double u[3] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y,
                          static_cast<double>(b.z) - a.z};
     const double v[3] = {static_cast<double>(c.x) - a.x, static_cast<double>(c.y) - a.y,

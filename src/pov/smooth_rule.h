@@ -15,7 +15,32 @@ namespace Trivex {
 // sides are judged on the floats in long double where double could be
 // wrong. A triangle whose corners lie on one line gives 0: it falls by the
 // flat rule, whatever its normals.
-int NormalsDropTriangle(point a, point b, point c, point na, point nb, point nc);
+int NormalsDropTriangleExactly(const point& a, const point& b, const point& c, const point& na, const point& nb,
+                               const point& nc);
+
+// The quick judgement, in float: 1 when the three normals stand on one
+// side by far more than rounding can move them. Float rounding moves a dot
+// product by some 5e-7 of the edges' products times the normal's size (its
+// three components summed); the margin, 2e-5 of those products, covers
+// that for normals of size 40 and below, and the converter's are unit
+// ones (size 1.74 at most). Nearly every triangle of a mesh is settled
+// here; the rest, overflows and underflows among them, go the exact way.
+inline int NormalsClearlyStand(const point& a, const point& b, const point& c, const point& na, const point& nb,
+                               const point& nc) {
+    const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const float x = uy * vz - uz * vy, y = uz * vx - ux * vz, z = ux * vy - uy * vx;
+    const float e = 2e-5f * ((__builtin_fabsf(ux) + __builtin_fabsf(uy) + __builtin_fabsf(uz)) *
+                             (__builtin_fabsf(vx) + __builtin_fabsf(vy) + __builtin_fabsf(vz)));
+    const float da = x * na.x + y * na.y + z * na.z, db = x * nb.x + y * nb.y + z * nb.z,
+                dc = x * nc.x + y * nc.y + z * nc.z;
+    return (da > e && db > e && dc > e) || (da < -e && db < -e && dc < -e);
+}
+
+inline int NormalsDropTriangle(const point& a, const point& b, const point& c, const point& na, const point& nb,
+                               const point& nc) {
+    return !NormalsClearlyStand(a, b, c, na, nb, nc) && NormalsDropTriangleExactly(a, b, c, na, nb, nc);
+}
 
 // The unit normal of the triangle (a, b, c), turned to the side where the
 // sum of the given normals lies (as wound when that sum is none); zero for
