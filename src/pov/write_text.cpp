@@ -29,7 +29,7 @@ namespace {
 // The font's capital height, descent and a typical advance, in its own
 // units, as POV-Ray measures them for "H", "g" and a run of letters. Of
 // the two fonts POV-Ray ships, this one has the degree and plus-minus
-// signs of dimensions; neither has accented letters (see FoldLetters).
+// signs of dimensions; neither has accented letters (see FitToFont).
 constexpr long double CapHeight = 0.68L;
 constexpr long double Descent = 0.212L;
 constexpr long double TypicalAdvance = 0.5L;
@@ -78,25 +78,43 @@ char* Plain = nullptr;
 std::int64_t PlainSlots = 0;
 int CutWarned = 0;
 
-// The font has no accented letters: each of Latin-1 is written as its
-// letter without the accent, which reads better than the font's blank.
-// In place: each takes two bytes of UTF-8 and gives one (sharp s two).
-void FoldLetters(char* s) {
+// The characters the font has (its character map): POV-Ray stops with an
+// error on some characters it lacks, so those are written as '?'.
+int InFont(std::uint32_t c) {
+    static const std::uint32_t Ranges[][2] = {
+        {0x20, 0x7E},     {0xA1, 0xA7},     {0xA9, 0xB6},     {0xB9, 0xBF},     {0x192, 0x192},
+        {0x2C6, 0x2C6},   {0x2DC, 0x2DC},   {0x2013, 0x2014}, {0x2018, 0x201A}, {0x201C, 0x201E},
+        {0x2020, 0x2022}, {0x2026, 0x2026}, {0x2030, 0x2030}, {0x2039, 0x203A}, {0x2122, 0x2122},
+        {0x2219, 0x2219},
+    };
+    for (const auto& r : Ranges)
+        if (c >= r[0] && c <= r[1]) return 1;
+    return 0;
+}
+
+// The text as the font can show it: the font has no accented letters, so
+// each of Latin-1 is written as its letter without the accent, which reads
+// better than '?'; any other character it lacks becomes '?'. In place: no
+// character grows.
+void FitToFont(char* s) {
     static const char Base[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(s);
+    const std::int64_t n = static_cast<std::int64_t>(std::strlen(s));
     char* out = s;
-    for (const char* in = s; *in;) {
-        const unsigned char a = static_cast<unsigned char>(in[0]), b = static_cast<unsigned char>(in[1]);
-        const int code = a == 0xC3 && (b & 0xC0) == 0x80 ? 0xC0 + (b & 0x3F) : 0;
-        if (code == 0xDF) {
+    for (std::int64_t at = 0; at < n;) {
+        int used = 1;
+        const std::uint32_t c = NextCodePoint(in + at, n - at, &used);
+        if (c == 0xDF) {
             *out++ = 's';
             *out++ = 's';
-            in += 2;
-        } else if (code && code != 0xD7 && code != 0xF7) {
-            *out++ = Base[code - 0xC0];
-            in += 2;
+        } else if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) {
+            *out++ = Base[c - 0xC0];
+        } else if (c == '\n' || InFont(c)) {
+            for (int k = 0; k < used; ++k) *out++ = s[at + k];
         } else {
-            *out++ = *in++;
+            *out++ = '?';
         }
+        at += used;
     }
     *out = '\0';
 }
@@ -110,7 +128,7 @@ int MakePlain(const Text_Type& Text) {
         PlainSlots = room;
     }
     PlainText(TextChars, Text.Length, Text.MText, Plain);
-    FoldLetters(Plain);
+    FitToFont(Plain);
     return 1;
 }
 
