@@ -76,12 +76,14 @@ point Rounded(const CurvePoint& p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
 }
 
-// Two points POV-Ray would take for one: a cylinder between them is
-// degenerate, which it refuses.
+// Two points POV-Ray would take for one, as their texts give them: a
+// cylinder between them is degenerate, which it refuses.
+constexpr double ShortestSegment = 1e-9;
 int SamePlace(point a, point b) {
-    const long double dx = static_cast<long double>(a.x) - b.x, dy = static_cast<long double>(a.y) - b.y,
-                      dz = static_cast<long double>(a.z) - b.z;
-    return !(dx * dx + dy * dy + dz * dz > 1e-18L);
+    char ta[VectorTextSize], tb[VectorTextSize];
+    FormatVector(a, ta);
+    FormatVector(b, tb);
+    return !(WrittenDistance(ta, tb) >= ShortestSegment);
 }
 
 void PutSphere(point p) {
