@@ -5,6 +5,7 @@
 // outline seen, and the shape writer's corner sets. A MESH is held in the
 // mesh storage of records.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "records.h"
@@ -117,6 +118,21 @@ void ReserveSplineKnot(std::int32_t v);
 void ReserveSplineWeight(std::int32_t v);
 void ReserveSplineControl(std::int32_t v);
 void ReserveSplineFit(std::int32_t v);
+
+// 3DSOLID, REGION, BODY and the SURFACE kinds: the entity's own groups; its
+// ACIS data is in AcisData (read_acis.cpp): SAT text, decoded, when the
+// entity held groups 1 and 3, else the SAB bytes found for its handle.
+struct AcisEntity_Type {
+    char Layer[TextSize];
+    char Handle[TextSize];
+    Look_Type Look;
+    char Kind[32];                // its entity name
+    std::int16_t Form;            // AcisNone, AcisSatForm or AcisSabForm
+};
+enum { AcisNone = 0, AcisSatForm = 1, AcisSabForm = 2, AcisTooLarge = 3 };
+extern AcisEntity_Type AcisEntity;
+extern unsigned char* AcisData;
+extern std::size_t AcisDataSize;
 
 extern Solid_Type Solid;
 extern Line_Type Line;

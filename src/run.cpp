@@ -17,6 +17,8 @@
 #include "run.h"
 
 #include "dxf/census.h"
+#include "acis/acis.h"
+#include "geom/tessellate.h"
 #include "dxf/group.h"
 #include "dxf/readers.h"
 #include "options.h"
@@ -300,6 +302,7 @@ void ConvertDrawing() {
     Group.line = 0;
     Group.lastread = 0;
     ResetCensus();
+    ResetAcisEntities();
     In >> Group;
     while (!ValueIs("EOF")) {
         // Between sections, group by group: comments and sections of later
@@ -371,6 +374,10 @@ void ResetProgram() {
     Group = {};
     CloseInput();
     ResetCensus();
+    ResetAcisEntities();
+    ResetAcis();
+    ResetSolidMesh();
+    ResetAcisWriter();
     Trivex::index = 0;
     Written = {};
     ResetRecentVectors();

@@ -79,6 +79,10 @@ extern std::jmp_buf* ExitJump;
 // - the records and the mesh storage, grown storage given back (records.h);
 // - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
 //   passed over and hidden, the setup bytes (ResetCensus, dxf/census.h);
+//   the ACIS entity, its data and the look ahead (ResetAcisEntities,
+//   dxf/readers.h), the ACIS stores (ResetAcis, acis/acis.h), the solids'
+//   mesh (ResetSolidMesh, geom/tessellate.h) and its mesh2 copy
+//   (ResetAcisWriter, pov/povout.h);
 // - index and the counts of what was written (Written, pov/povout.h), the
 //   texts of recent vectors (ResetRecentVectors) and the last texture line
 //   (ResetTextureLine), the text writer's plain text and warning

@@ -13,7 +13,12 @@ Compared, each within 1e-4 of the drawing's size:
   prisms, MESH, walls): each written corner lies at a reference corner, or
   on a reference arc wall, and each reference corner is written;
 - the centres of discs and cylinders both ways, with the radius, and the
-  far end of each cylinder.
+  far end of each cylinder;
+- ACIS bodies (3DSOLID, REGION, BODY): the corners of the meshes of their
+  planar faces as ezdxf's acis.api.mesh_from_body gives them are written,
+  and each written corner of their curved faces lies on a sphere, cone or
+  torus of the body, whose fields are read here from ezdxf's own parse of
+  the SAT or SAB records.
 
 Usage: geometry_check.py TRIVEX DRAWING WORK_DIR [ring]
 With "ring", the circles' centres must also lie on one circle about the
@@ -230,6 +235,7 @@ def keep_triangles(corners):
 
 class Reference:
     def __init__(self):
+        self.surfaces = []  # (kind, numbers, world-to-own matrix, scale) of ACIS bodies
         self.corners = []   # points every one of which must be written
         self.arcs = []      # (centre, axis unit, radius, height vector) of arc walls
         self.circles = []   # (centre, far end or None, radius or None)
@@ -248,8 +254,105 @@ def ocs_points(ocs, points):
     return [v3(ocs.to_wcs(p)) for p in points]
 
 
+ACIS_KINDS = {"3DSOLID", "REGION", "BODY"}
+
+
+def acis_records(e):
+    """The records of an ACIS entity as (name, numbers), its numbers only
+    (pointers, flags and words left out), from ezdxf's own parsers."""
+    from ezdxf.acis import sab, sat
+    out = []
+    if e.has_binary_data:
+        for r in sab.parse_sab(e.sab).entities:
+            nums = []
+            for t in r.data:
+                if t.tag in (0x04, 0x06, 0x17):
+                    nums.append(float(t.value))
+                elif t.tag in (0x13, 0x14):
+                    nums.extend(float(x) for x in t.value)
+                elif t.tag == 0x12:
+                    for w in t.value.split():
+                        try:
+                            nums.append(float(w))
+                        except ValueError:
+                            pass
+            out.append((r.name, nums))
+        return out
+    for r in sat.parse_sat(e.sat).entities:
+        nums = []
+        for t in r.data:
+            if isinstance(t, str):
+                try:
+                    nums.append(float(t))
+                except ValueError:
+                    pass
+        out.append((r.name, nums))
+    return out
+
+
+def add_acis(e, ref, world):
+    """An ACIS entity placed by world (an ezdxf Matrix44, or None)."""
+    from ezdxf.acis import api
+    from ezdxf.math import Matrix44
+    try:
+        records = acis_records(e)
+    except Exception:
+        return  # no body ezdxf can read: the program passes it over too
+    transform = Matrix44()
+    for name, nums in records:
+        if name == "transform" and len(nums) >= 13:
+            s = nums[12]
+            transform = Matrix44([nums[0] * s, nums[1] * s, nums[2] * s, 0, nums[3] * s, nums[4] * s, nums[5] * s, 0,
+                                  nums[6] * s, nums[7] * s, nums[8] * s, 0, nums[9], nums[10], nums[11], 1])
+    m = Matrix44.chain(transform, world) if world is not None else transform
+    inverse = m.copy()
+    inverse.inverse()
+    scale = min(m.transform_direction(d).magnitude for d in ((1, 0, 0), (0, 1, 0), (0, 0, 1)))
+    for name, nums in records:
+        if name in ("sphere-surface", "cone-surface", "torus-surface"):
+            ref.surfaces.append((name, nums, inverse, scale))
+    try:
+        meshes = [mesh for b in api.load_dxf(e) for mesh in api.mesh_from_body(b)]
+    except Exception:
+        meshes = []
+    for mesh in meshes:
+        for v in mesh.vertices:
+            ref.corners.append(v3(world.transform(v) if world is not None else v))
+
+
+def on_surface(p, surfaces, tol):
+    """p on one of the spheres, cones (circular) or tori, within tol."""
+    for kind, f, inverse, scale in surfaces:
+        q = inverse.transform(p)
+        t = tol / scale if scale > 0 else tol
+        d = [q[i] - f[i] for i in range(3)]
+        if kind == "sphere-surface":
+            if abs(math.sqrt(sum(x * x for x in d)) - abs(f[3])) <= t:
+                return True
+            continue
+        ln = math.sqrt(sum(x * x for x in f[3:6]))
+        n = [x / ln for x in f[3:6]]
+        h = sum(x * y for x, y in zip(d, n))
+        rho = math.sqrt(max(0.0, sum(x * x for x in d) - h * h))
+        if kind == "torus-surface":
+            if abs(math.hypot(rho - f[6], h) - abs(f[7])) <= t:
+                return True
+            continue
+        radius = math.sqrt(sum(x * x for x in f[6:9]))
+        sine, cosine = f[10], f[11]
+        if abs(rho - (radius + h * sine / cosine)) * abs(cosine) <= t:
+            return True
+    return False
+
+
 def add_entity(e, ref, depth=0):
     kind = e.dxftype()
+    if kind in ACIS_KINDS:
+        # ezdxf's copies of an insert's solids are not moved: those are
+        # placed from the block's own entities below.
+        if depth == 0:
+            add_acis(e, ref, None)
+        return
     if kind == "INSERT":
         name = e.dxf.name
         if is_layout(name) or name in EXCLUDED or depth > 20:
@@ -258,6 +361,11 @@ def add_entity(e, ref, depth=0):
         for ins in inserts:
             for sub in ins.virtual_entities():
                 add_entity(sub, ref, depth + 1)
+            block = e.doc.blocks.get(name) if e.doc else None
+            if block is not None:
+                for sub in block:
+                    if sub.dxftype() in ACIS_KINDS:
+                        add_acis(sub, ref, ins.matrix44())
     elif kind == "DIMENSION":
         # ezdxf moves the block's copies by group 12 taken through the frame.
         name = e.dxf.get("geometry", "")
@@ -474,7 +582,8 @@ def main():
     failures = []
 
     ref_grid, out_grid = Grid(ref.corners, tol), Grid(written, tol)
-    stray = [p for p in written if not ref_grid.near(p) and not on_arc(p, ref.arcs, tol)]
+    stray = [p for p in written
+             if not ref_grid.near(p) and not on_arc(p, ref.arcs, tol) and not on_surface(p, ref.surfaces, tol)]
     missing = [p for p in ref.corners if not out_grid.near(p)]
     if stray:
         failures.append("%d written corners at no reference position, e.g. %s" % (len(stray), stray[:3]))
@@ -503,9 +612,9 @@ def main():
     if ring:
         failures += ring_failures(out["circle"], size, tol)
 
-    print("%s: %d triangles, %d circles written; %d reference corners, %d arcs, %d circles; tolerance %.3g" % (
-        os.path.basename(drawing), len(out["tri"]), len(out["circle"]), len(ref.corners), len(ref.arcs),
-        len(ref.circles), tol))
+    print("%s: %d triangles, %d circles written; %d reference corners, %d arcs, %d circles, %d surfaces; "
+          "tolerance %.3g" % (os.path.basename(drawing), len(out["tri"]), len(out["circle"]), len(ref.corners),
+                              len(ref.arcs), len(ref.circles), len(ref.surfaces), tol))
     for f in failures:
         print("MISMATCH:", f)
     return 1 if failures else 0

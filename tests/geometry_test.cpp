@@ -125,7 +125,10 @@ TEST_F(FullGeometryTest, NewKindsOnlyWithTheOption) {
               "  texture { pigment { color red 0.5 green 0.5 blue 0.5 } }\n}\n\n"
               "object {\n  union {\n    smooth_triangle { <0,0,0>, <0,0,1>, <1,0,0>, <0,0,1>, <0,1,0>, <0,0,1>}\n"
               "    texture { pigment { color red 0.5 green 0.5 blue 0.5 } }\n  }\n}\n\n");
-    EXPECT_EQ(Errors.str(), "Not converted, passed over : 1 3DSOLID\n");
+    // With the option a solid is read; this one has no data to read.
+    EXPECT_EQ(Errors.str(),
+              "Warning : 3DSOLID (no handle) has no ACIS data that can be found, passed over.\n"
+              "Not converted, passed over : 1 3DSOLID\n");
 }
 
 TEST_F(FullGeometryTest, SolidCorners) {

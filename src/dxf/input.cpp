@@ -127,8 +127,16 @@ static void ReadStart(Input_Type& in) {
     in.end = start + size;
 }
 
+// What ReopenInput opens again: the file's name, or the text in memory.
+static char OpenedName[4096];
+static const char* AttachedText = nullptr;
+static std::size_t AttachedLength = 0;
+static Input_Type* OpenCopy = nullptr;
+
 int OpenInput(const char* name) {
     CloseInput();
+    OpenedName[0] = '\0';
+    if (std::strlen(name) < sizeof OpenedName) std::strcpy(OpenedName, name);
     int fd = open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     return ReadInputFrom(fd);
@@ -158,13 +166,59 @@ int ReadInputFrom(int fd) {
 
 void AttachInput(const char* text, std::size_t length) {
     CloseInput();
+    AttachedText = text;
+    AttachedLength = length;
     In.next = reinterpret_cast<const unsigned char*>(text);
     In.end = In.next + length;
     In.ended = 1;
     TellForm(In);
 }
 
+void CloseInputCopy(Input_Type& copy) {
+    if (copy.fd >= 0) close(copy.fd);
+    copy.fd = -1;
+    copy.next = copy.end = copy.buffer;
+    copy.ended = 1;
+    copy.form = TextForm;
+    if (OpenCopy == &copy) OpenCopy = nullptr;
+}
+
+int ReopenInput(Input_Type& copy) {
+    CloseInputCopy(copy);
+    if (In.fd < 0) {
+        if (!AttachedText) return 0;
+        copy.next = reinterpret_cast<const unsigned char*>(AttachedText);
+        copy.end = copy.next + AttachedLength;
+        copy.ended = 1;
+        TellForm(copy);
+        return 1;
+    }
+    // Only a file that stays as it is can be read twice.
+    struct stat st;
+    if (OpenedName[0] == '\0' || fstat(In.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    const int fd = open(OpenedName, O_RDONLY | O_CLOEXEC);
+    struct stat again;
+    if (fd < 0) return 0;
+    if (fstat(fd, &again) != 0 || again.st_ino != st.st_ino || again.st_dev != st.st_dev) {
+        close(fd);
+        return 0;
+    }
+    copy.fd = fd;
+    copy.ended = 0;
+    OpenCopy = &copy;
+    // The copy's reads are no progress of the conversion.
+    const int progress = ProgressOn;
+    ProgressOn = 0;
+    ReadStart(copy);
+    ProgressOn = progress;
+    TellForm(copy);
+    return 1;
+}
+
 void CloseInput() {
+    if (OpenCopy) CloseInputCopy(*OpenCopy);
+    AttachedText = nullptr;
+    AttachedLength = 0;
     if (In.fd >= 0) close(In.fd);
     In.fd = -1;
     In.next = In.end = In.buffer;

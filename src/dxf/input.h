@@ -55,6 +55,14 @@ void AttachInput(const char* text, std::size_t length);
 
 void CloseInput();
 
+// A second reader of the same input from its start, for a look ahead (the
+// binary ACIS data that R2013 and later keep in a section after the
+// entities): the same file opened again, or the same text in memory. 0
+// when the input cannot be read again (a pipe); copy is then closed.
+// CloseInput closes the one copy there may be.
+int ReopenInput(Input_Type& copy);
+void CloseInputCopy(Input_Type& copy);
+
 // Fetches more bytes into the buffer when next == end. Returns 0 when the
 // input has no more (end of file, read error, or a Ctrl-Z met before in
 // text).

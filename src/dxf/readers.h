@@ -66,6 +66,31 @@ void ReadEllipse();
 void ReadSpline();
 void ReadPoint();
 
+// 3DSOLID, REGION, BODY and the SURFACE kinds into AcisEntity, SAT lines
+// decoded into AcisData (read_acis.cpp).
+int IsAcisKind(const char* Name);
+void ReadAcisEntity();
+// The SAB bytes that the ACDSDATA section holds for the handle; the first
+// call looks ahead over the input once. 0 when there are none, or when the
+// input cannot be read a second time (a pipe).
+int FindAcisBinary(const char* Handle, const unsigned char** Data, std::size_t* Length);
+// AcisEntity's data read, its bodies taken into faces and tessellated
+// into SolidMesh (geom/tessellate.h): 1 when that went through. Else the
+// entity is counted as passed over with a warning that names it; faces
+// left out of a converted one are counted too.
+int MakeAcisMesh();
+// What the conversion met of ACIS entities, for the measurements.
+struct AcisCensus_Type {
+    std::int64_t Converted, PassedOver;
+    std::int64_t FacesOf[6];  // by AcisSurfaceKind
+    std::int64_t FacesDrawn, FacesLeft;
+    std::int64_t StraightEdges;  // on curves the reader does not know
+};
+extern AcisCensus_Type AcisCensus;
+// Frees the data, forgets the look ahead and the census (ResetProgram, and
+// each conversion's start).
+void ResetAcisEntities();
+
 // --- wires (+w): annotation.h records; each entered with its name group
 // current, each returns with the next code-0 group pushed back ---
 void ReadText();        // TEXT, ATTRIB and ATTDEF (read_text.cpp)

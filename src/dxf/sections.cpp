@@ -265,6 +265,10 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
                 WritePolyLineMesh2(SubDMesh, Mesh, Normals, Faces, VCount, MemberMode(SubDMesh, Mode));
             else
                 WriteMesh(SubDMesh, Mesh, Normals, Faces, VCount, MemberMode(SubDMesh, Mode));
+        } else if (IsAcisKind(ValueText(Group))) {
+            ReadAcisEntity();
+            if (!Shown(AcisEntity)) continue;
+            if (MakeAcisMesh()) WriteAcisEntity(AcisEntity, MemberMode(AcisEntity, Mode));
         } else {
             CountPassedOver(ValueText(Group));
         }

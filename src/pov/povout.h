@@ -146,6 +146,13 @@ void WriteArcEntity(Arc_Type Arc, WriteMode Mode);
 // OutlineVertices.
 void WriteOutlineEntity(Outline_Type Outline, WriteMode Mode);
 
+// The bodies of an ACIS entity as tessellated into SolidMesh
+// (geom/tessellate.h): triangles and smooth_triangles, or one mesh2 under
+// Mesh2Output; nothing when no triangle stands (write_acis.cpp).
+void WriteAcisEntity(AcisEntity_Type Entity, WriteMode Mode);
+// Frees the mesh2 copy (ResetProgram).
+void ResetAcisWriter();
+
 // --- wires (+w) ---
 // A TEXT, ATTRIB or MTEXT as text objects, one a line, on its plane
 // (write_text.cpp); an invisible ATTRIB, and a text of blanks, write
