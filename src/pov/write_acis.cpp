@@ -78,6 +78,7 @@ void WriteAcisEntity(AcisEntity_Type Entity, WriteMode Mode) {
     if (standing == 0) return;
     const int L = index;
     if (Mode == Single) {
+        CountObject(L);
         Put(Indent(L));
         Put(standing == 1 ? "object {\n" : "union {\n");
         index = static_cast<std::int16_t>(L + 1);
