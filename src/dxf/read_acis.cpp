@@ -220,7 +220,7 @@ namespace {
 void WarnPassedOver(const char* why) {
     EraseProgress();
     std::cerr << "Warning : " << AcisEntity.Kind << " "
-              << Shown{AcisEntity.Handle[0] ? AcisEntity.Handle : "(no handle)"} << " " << why << ", passed over.\n";
+              << Escaped{AcisEntity.Handle[0] ? AcisEntity.Handle : "(no handle)"} << " " << why << ", passed over.\n";
     CountPassedOver(AcisEntity.Kind);
     ++AcisCensus.PassedOver;
 }
