@@ -72,7 +72,6 @@ TEST_F(Mesh2Writer, SmoothInABlockThroughTheVertexOrder) {
               "    vertex_vectors { 3,\n      <0,0,0>, <1,0,0>, <0,1,0>\n    }\n"
               "    normal_vectors { 3,\n      <0,0,1>, <0,0,1>, <0,0,1>\n    }\n"
               "    face_indices { 1,\n      <0,1,2>\n    }\n"
-              "    normal_indices { 1,\n      <0,1,2>\n    }\n"
               "  }\n");
     EXPECT_EQ(Trivex::index, 1);
     EXPECT_EQ(Errors.str(), "");
@@ -99,7 +98,7 @@ TEST_F(Mesh2Writer, MendsWhatPovRayWouldDropAndWarnsOfTheRest) {
         const char* Why;
         point p[3], n[3];
         bool Smooth, Degenerate;
-        const char* Indices;   // normal_indices, nullptr when flat
+        const char* Indices;   // the normals' indices, nullptr when flat
         const char* Normals;   // the normal_vectors written
     } Cases[] = {
         {"flat", {T[0], T[1], T[2]}, {}, false, false, nullptr, nullptr},
@@ -140,10 +139,17 @@ TEST_F(Mesh2Writer, MendsWhatPovRayWouldDropAndWarnsOfTheRest) {
             continue;
         }
         ASSERT_NE(normals, std::string::npos);
-        ASSERT_NE(indices, std::string::npos);
-        const std::string count = std::string(c.Indices) == "<0,1,2>" ? "3" : "4";
+        // Each vertex's own normal: POV-Ray names it by face_indices, and
+        // no normal_indices is written.
+        const bool own = std::string(c.Indices) == "<0,1,2>";
+        const std::string count = own ? "3" : "4";
         EXPECT_EQ(written.substr(normals, written.find('}', normals) - normals),
                   "normal_vectors { " + count + ",\n      " + c.Normals + "\n    ");
+        if (own) {
+            EXPECT_EQ(indices, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(indices, std::string::npos);
         EXPECT_EQ(written.substr(indices, written.find('}', indices) - indices),
                   std::string("normal_indices { 1,\n      ") + c.Indices + "\n    ");
     }
@@ -210,6 +216,12 @@ std::vector<std::vector<std::string>> Triangles(const std::string& scene) {
             std::string body = scene.substr(eol, end - eol);
             auto vertices = list(body, "vertex_vectors"), normals = list(body, "normal_vectors");
             auto faces = list(body, "face_indices"), normal_faces = list(body, "normal_indices");
+            // Without normal_indices POV-Ray names the normals by
+            // face_indices, one normal to each vertex.
+            if (!normals.empty() && normal_faces.empty()) {
+                EXPECT_EQ(normals.size(), vertices.size());
+                normal_faces = faces;
+            }
             EXPECT_EQ(normals.empty(), normal_faces.empty());
             for (std::size_t f = 0; f < faces.size(); ++f) {
                 std::vector<std::string> t;

@@ -1,7 +1,8 @@
 // The mesh2 statement: vertex_vectors, normal_vectors when smooth, and
-// face_indices (with normal_indices when smooth) from a Mesh2_Type, wrapped
-// in an object with the layer's texture at the top level. Each list opens
-// with its count and holds eight items a line. Reads and moves index;
+// face_indices from a Mesh2_Type, wrapped in an object with the layer's
+// texture at the top level. Vertex k's normal is normal k, so
+// normal_indices only where mended triangles name normals of their own.
+// Each list opens with its count and holds eight items a line. Reads and moves index;
 // writes to Out, the degenerate-triangle warning to std::cerr. With
 // ReadyScene the vertices written are added to the box in use (bounds.h).
 #include <charconv>
@@ -234,9 +235,9 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
         PutVectors(level + 1, "normal_vectors", Mesh2.Normals, Mesh2.Order, Mesh2.VertexCount);
     PutIndices(level + 1, "face_indices", Mesh2.Triangles, Mesh2.TriangleCount);
     Written.Triangles += Mesh2.TriangleCount;
-    if (Mesh2.Normals)
-        PutIndices(level + 1, "normal_indices", mended.Normals ? mended.Indices : Mesh2.Triangles,
-                   Mesh2.TriangleCount);
+    // Each vertex's own normal: POV-Ray finds it by face_indices. Mended
+    // triangles name normals of their own, which need the list.
+    if (mended.Normals) PutIndices(level + 1, "normal_indices", mended.Indices, Mesh2.TriangleCount);
     CloseList(level);
     if (Mode == Single) {
         char texture[TextSize];
