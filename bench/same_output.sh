@@ -44,9 +44,10 @@ for d in "${drawings[@]}"; do
     run "$old" "$d" old $opts
     # shellcheck disable=SC2086
     run "$new" "$d" new $opts
-    # The output file's name is in the messages; both used their own.
-    sed -i "s#$tmp/old.inc#OUTPUT#g" "$tmp/old.out" "$tmp/old.err"
-    sed -i "s#$tmp/new.inc#OUTPUT#g" "$tmp/new.out" "$tmp/new.err"
+    # The output file's name is in the messages, as given or in capitals;
+    # both used their own.
+    sed -i "s#$tmp/old.inc#OUTPUT#gI" "$tmp/old.out" "$tmp/old.err"
+    sed -i "s#$tmp/new.inc#OUTPUT#gI" "$tmp/new.out" "$tmp/new.err"
     ok=1
     for part in inc out err status; do
       if ! cmp -s "$tmp/old.$part" "$tmp/new.$part"; then
