@@ -1,12 +1,17 @@
 // The progress line. Written with std::cerr, as the warnings are, and
 // rewritten from its start with a carriage return; blanks over the old text
-// erase it, which every terminal understands.
+// erase it, which every terminal understands. Also standard error's buffer:
+// a message of several parts, or thousands of warnings, in few write()s.
 #include "progress.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <new>
+#include <streambuf>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -78,6 +83,7 @@ void NoteProgress(std::size_t bytes) {
     // Counted before it is written: a signal in the write erases it whole.
     Progress.shown = n;
     std::cerr.write(line, 1 + length);
+    std::cerr.flush();
 }
 
 void EraseProgress() {
@@ -100,6 +106,66 @@ void EraseProgressOnSignal() {
     ssize_t written = write(2, blanks, static_cast<std::size_t>(shown) + 2);
     (void)written;
     Progress.shown = 0;
+}
+
+// The bytes, their count and their file: plain, so that a signal handler
+// can write them (the count grows only after the bytes are in place).
+static char ErrorBytes[ErrorBufferSize];
+static volatile std::sig_atomic_t ErrorCount = 0;
+static int ErrorFile = 2;
+
+static void WriteAll(const char* bytes, std::size_t n) {
+    while (n > 0) {
+        ssize_t written = write(ErrorFile, bytes, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;  // standard error gone: nothing to tell it
+        bytes += written;
+        n -= static_cast<std::size_t>(written);
+    }
+}
+
+void WritePendingErrors() {
+    const std::size_t n = static_cast<std::size_t>(ErrorCount);
+    ErrorCount = 0;
+    WriteAll(ErrorBytes, n);
+}
+
+namespace {
+// std::cerr's buffer: iostreams reach a buffer only through these overrides.
+struct ErrorBuffer_Type : std::streambuf {
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const std::size_t size = static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(ErrorCount) + size > ErrorBufferSize) WritePendingErrors();
+        if (size >= ErrorBufferSize) {
+            WriteAll(s, size);
+        } else {
+            std::memcpy(ErrorBytes + ErrorCount, s, size);
+            ErrorCount = static_cast<std::sig_atomic_t>(ErrorCount + static_cast<std::sig_atomic_t>(size));
+        }
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char b = traits_type::to_char_type(c);
+        xsputn(&b, 1);
+        return c;
+    }
+    int sync() override {
+        WritePendingErrors();
+        return 0;
+    }
+};
+// Never destroyed: std::cerr is flushed at exit after static destructors ran.
+alignas(ErrorBuffer_Type) unsigned char ErrorBufferStorage[sizeof(ErrorBuffer_Type)];
+ErrorBuffer_Type* ErrorBuffer = nullptr;
+}  // namespace
+
+void BufferErrors(int fd) {
+    WritePendingErrors();
+    ErrorFile = fd;
+    if (!ErrorBuffer) ErrorBuffer = new (ErrorBufferStorage) ErrorBuffer_Type;
+    std::cerr.rdbuf(ErrorBuffer);
+    std::cerr.unsetf(std::ios::unitbuf);  // else every << flushes
 }
 
 std::ostream* ConsoleOut = &std::cout;

@@ -38,6 +38,16 @@ void EraseProgressOnSignal();
 // sets it back to standard output).
 extern std::ostream* ConsoleOut;
 
+// Standard error gathered in a buffer of ErrorBufferSize bytes (the
+// program's, not the tests'): std::cerr then writes to fd with one write()
+// when the buffer fills or is flushed. The progress line flushes it when
+// drawn, a message to standard output first, a signal through
+// WritePendingErrors, and the program's end through std::cerr's own flush.
+constexpr std::size_t ErrorBufferSize = 8192;
+void BufferErrors(int fd);
+// Writes what the buffer holds and empties it, from a signal handler too.
+void WritePendingErrors();
+
 // Off, with no line shown and nothing counted, and ConsoleOut standard
 // output, as at program start (ResetProgram); writes nothing.
 void ResetProgress();

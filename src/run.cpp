@@ -440,6 +440,7 @@ void WriteSummary(std::ostream& to) {
 // short, so they go, with the progress line; then the program ends by the
 // signal itself, as its caller expects. Only what a signal handler may call.
 static void EndBySignal(int signal) {
+    WritePendingErrors();
     EraseProgressOnSignal();
     RestoreTerminalOnSignal();
     if (RemoveOnSignal & 1) unlink(OutputPath);

@@ -1,5 +1,6 @@
 // The progress line: its text, and whole runs of the built program with
-// standard error on a pseudo-terminal and on a file. A run is made to last
+// standard error on a pseudo-terminal and on a file; standard error's
+// buffer, alone and with standard output on the same file. A run is made to last
 // about two seconds by an output that is a FIFO drained at a few MB/s, so
 // that the input is a plain file of a known size and still takes long.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <csignal>
 #include <cstring>
 #include <regex>
@@ -25,6 +27,9 @@
 
 namespace fs = std::filesystem;
 using namespace TrivexTest;
+using Trivex::BufferErrors;
+using Trivex::ErrorBufferSize;
+using Trivex::WritePendingErrors;
 
 namespace {
 
@@ -303,6 +308,62 @@ TEST(Progress, AnErrorKeepsThePartialInclude) {
     RunResult r = RunTrivexIn(own.dir, {"cut", "cut"});
     EXPECT_EQ(r.status, 1);
     EXPECT_GT(fs::file_size(own.dir / "cut.INC"), 100000u);
+}
+
+// std::cerr through the buffer onto a file: nothing is written before a
+// flush or a full buffer, and every byte arrives in order.
+TEST(ErrorBuffer, GathersUntilFlushedInOrder) {
+    OwnFolder own("error_buffer");
+    const std::string path = (own.dir / "errors").string();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    std::streambuf* saved = std::cerr.rdbuf();
+    BufferErrors(fd);
+    std::string expected;
+    std::cerr << "Warning : " << 12 << " parts" << '\n';
+    expected += "Warning : 12 parts\n";
+    const auto size = [&] { return fs::file_size(path); };
+    EXPECT_EQ(size(), 0u);
+    std::cerr.flush();
+    EXPECT_EQ(size(), expected.size());
+    // Past the buffer's size in small messages: written as it fills, the
+    // rest held.
+    for (int k = 0; expected.size() < 3 * ErrorBufferSize / 2; ++k) {
+        std::cerr << "w" << k << "\n";
+        expected += "w" + std::to_string(k) + "\n";
+    }
+    EXPECT_GT(size(), ErrorBufferSize / 2);
+    EXPECT_LT(size(), expected.size());
+    // A text longer than the buffer, after what is held.
+    const std::string longer(ErrorBufferSize + 5, 'x');
+    std::cerr << longer;
+    expected += longer;
+    std::cerr << "\rheld";
+    expected += "\rheld";
+    EXPECT_LT(size(), expected.size());
+    WritePendingErrors();
+    EXPECT_EQ(ReadFile(path), expected);
+    BufferErrors(2);
+    std::cerr.rdbuf(saved);
+    std::cerr.setf(std::ios::unitbuf);
+    close(fd);
+}
+
+// Standard output and standard error on one file: the warnings come before
+// the error in the input, which goes to standard output, as they happened.
+TEST(ErrorBuffer, KeepsTheOrderWithStandardOutput) {
+    OwnFolder own("error_order");
+    std::string drawing = ReadFile(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases" / "BADMESH.DXF");
+    drawing = drawing.substr(0, drawing.rfind("  0\nENDSEC")) + "  0\n3DFACE\n  8\n0\nabc\n";
+    WriteFile(own.dir / "order.dxf", drawing);
+    RunResult r = RunIn(own.dir, "/bin/sh", {"-c", "\"$0\" order.dxf order.inc >both 2>&1", TRIVEX_BINARY});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFile(own.dir / "both"),
+              "TRIVEX " TRIVEX_VERSION " : converts DXF drawings into POV-Ray include files\n"
+              "Warning : Mesh refers to vertices it does not have. Faces skipped.\n"
+              "Warning : Too many vertices in Smooth Polygon. Ignored.\n"
+              "Warning : Mesh refers to vertices it does not have. Faces skipped.\n"
+              "Line [208] Error in input file : Invalid group code.\n");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ Group_Type Group;
 
 void InputError(const Group_Type& g, const char* what) {
     EraseProgress();
+    std::cerr.flush();  // the warnings before it come before it
     *ConsoleOut << "Line [" << g.line << "] Error in input file : " << what << "\n";
     ExitProgram(1);
 }

@@ -358,6 +358,7 @@ void RestoreTerminalOnSignal() {
 }
 
 static int TerminalKeyPress() {
+    std::cerr.flush();
     std::cout.flush();
     termios saved;
     if (tcgetattr(0, &saved) != 0) return 0;
