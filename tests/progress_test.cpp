@@ -330,7 +330,9 @@ TEST(ErrorBuffer, GathersUntilFlushedInOrder) {
     // rest held.
     for (int k = 0; expected.size() < 3 * ErrorBufferSize / 2; ++k) {
         std::cerr << "w" << k << "\n";
-        expected += "w" + std::to_string(k) + "\n";
+        expected += "w";
+        expected += std::to_string(k);
+        expected += "\n";
     }
     EXPECT_GT(size(), ErrorBufferSize / 2);
     EXPECT_LT(size(), expected.size());
