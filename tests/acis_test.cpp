@@ -143,6 +143,9 @@ const struct {
     {"CUT_SPHERE.DXF", 4 * Pi * 27 / 3 - 8 * Pi / 3, 2, 1, 0, 1, 0},
     // a band between two circles on a tapered cone
     {"FRUSTUM.DXF", 7 * Pi, 3, 2, 1, 0, 0},
+    // a band on a torus, a quarter of its tube: the disc below it and the
+    // solid of revolution of 5 + sqrt(1 - z^2) for z from 0 to 1
+    {"PUCK.DXF", 36 * Pi + Pi * (25 + 10 * Pi / 4 + 2.0 / 3), 4, 2, 1, 0, 1},
 };
 
 TEST(AcisBodies, VerticesOnTheirSurfacesNormalsOutwardVolumeTrue) {

@@ -2,7 +2,7 @@
 """Writes the hand-made ACIS fixtures of tests/acis: a box, a cylinder, a
 cone, a sphere, a torus, a plate with a round hole, half a cylinder,
 the upper half of a sphere, a sphere with a cap cut off and a cone cut at
-both ends, each one 3DSOLID of
+both ends and a disc with a rounded edge, each one 3DSOLID of
 an R2000 drawing whose groups 1 hold its SAT text, substituted as DXF
 stores it.
 
@@ -372,6 +372,27 @@ def frustum():
     return s
 
 
+def puck():
+    """A disc of radius 6 from z = -1 to 0 whose top edge is rounded by a
+    quarter of a torus (major radius 5, minor 1) up to a top of radius 5 at
+    z = 1: the torus's face a band between two circles round its axis."""
+    s = Sat()
+    s.add("fillet", "torus-surface", NONE, 0, 0, 0, 0, 0, 1, 5, 1, 1, 0, 0, "forward_v", "I", "I", "I", "I")
+    cylinder_surface(s, "side", (0, 0, -1), 6)
+    plane(s, "low", (0, 0, -1), (0, 0, -1), (1, 0, 0))
+    plane(s, "high", (0, 0, 1), (0, 0, 1), (1, 0, 0))
+    from_edges(s, {"L": (6, 0, -1), "M": (6, 0, 0), "H": (5, 0, 1)},
+               {"el": ("L", "L", ("arc", (0, 0, -1), (0, 0, 1), (6, 0, 0))),
+                "em": ("M", "M", ("arc", (0, 0, 0), (0, 0, 1), (6, 0, 0))),
+                "eh": ("H", "H", ("arc", (0, 0, 1), (0, 0, 1), (5, 0, 0)))}, [
+        ("fillet", "forward", [[("em", "forward")], [("eh", "reversed")]]),
+        ("side", "forward", [[("el", "forward")], [("em", "reversed")]]),
+        ("low", "forward", [[("el", "reversed")]]),
+        ("high", "forward", [[("eh", "forward")]]),
+    ])
+    return s
+
+
 def cut_sphere():
     """A sphere of radius 3 about the origin with the cap beyond x = 2 cut
     off: the sphere's face is bounded by a circle that goes round no pole
@@ -405,7 +426,8 @@ def drawing(sat_lines, kind="3DSOLID", handle="2A"):
 def main():
     made = {"BOX": box(), "CYLINDER": round_solid(), "CONE": round_solid(4.0), "SPHERE": sphere(),
             "TORUS": torus(), "PLATE": plate(), "HALF_CYLINDER": half_cylinder(), "DOME": dome(),
-            "CUT_SPHERE": cut_sphere(), "FRUSTUM": frustum()}
+            "CUT_SPHERE": cut_sphere(), "FRUSTUM": frustum(),
+            "PUCK": puck()}
     for name, s in made.items():
         with open(os.path.join(HERE, name + ".DXF"), "w", newline="\n") as f:
             f.write(drawing(s.text()))
