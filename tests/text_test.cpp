@@ -255,4 +255,20 @@ TEST_F(TextReader, MTextJoinsItsPiecesAndMapsTheAttachment) {
     }
 }
 
+// An MTEXT of R2018 ends its own groups with an embedded object, whose
+// points and heights are no longer the text's.
+TEST_F(TextReader, EmbeddedObjectEndsTheMTextsGroups) {
+    Input(Grp(0, "MTEXT") + Grp(10, "720") + Grp(20, "2296") + Grp(40, "50") + Grp(71, "1") + Grp(1, "text") +
+          Grp(101, "Embedded Object") + Grp(70, "1") + Grp(10, "1") + Grp(20, "0") + Grp(11, "720") +
+          Grp(21, "2296") + Grp(40, "591.8") + Grp(0, "EOF"));
+    In >> Group;
+    ReadMText();
+    EXPECT_EQ(Group.lastread, 1);
+    EXPECT_STREQ(Group.value, "EOF");
+    ExpectPoint(Trivex::Text.Insertion, 720, 2296, 0);
+    EXPECT_EQ(Trivex::Text.Height, 50.0f);
+    EXPECT_EQ(Trivex::Text.HasAlignment, 0);
+    EXPECT_EQ(std::string(TextChars, static_cast<std::size_t>(Trivex::Text.Length)), "text");
+}
+
 }  // namespace

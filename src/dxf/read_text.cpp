@@ -62,6 +62,12 @@ int CommonGroup() {
     }
 }
 
+// Passes over an embedded object's groups, from its group 101 to the next
+// code 0.
+void SkipEmbeddedObject() {
+    while (Group.code != 0) In >> Group;
+}
+
 }  // namespace
 
 void ReadText() {
@@ -72,6 +78,8 @@ void ReadText() {
     std::int16_t flags = 0;
     In >> Group;
     while (Group.code != 0) {
+        if (Group.code == 101) SkipEmbeddedObject();
+        if (Group.code == 0) break;
         if (!CommonGroup()) {
             switch (Group.code) {
                 case 1: AppendValue(); break;
@@ -96,6 +104,10 @@ void ReadMText() {
     std::int16_t attachment = 1;
     In >> Group;
     while (Group.code != 0) {
+        // An embedded object (R2018) repeats the point and height codes
+        // with other meanings: the entity's own groups are over.
+        if (Group.code == 101) SkipEmbeddedObject();
+        if (Group.code == 0) break;
         if (!CommonGroup()) {
             switch (Group.code) {
                 case 1: case 3: AppendValue(); break;
