@@ -510,3 +510,9 @@ for name, mesh in (("SMOOTH_ZERO", zero), ("SMOOTH_WOUND", wound)):
     W(name, sec("ENTITIES", mesh) + EOFG)
     W(name + "_M", sec("ENTITIES", mesh) + EOFG)
     arg(name + "_M", "+m")
+# 23. a layer and a block of one valid name: the block, met first, keeps it, the layer gets
+#     DOOR_2, and POV-Ray parses the include (-l keeps the layer's name as it is)
+blocks = block("DOOR","0", face("DOOR",(0,0,0),(1,0,0),(1,1,0),(0,1,0)), [(8,"0")])
+ents = [(0,"INSERT"),(8,"DOOR"),(2,"DOOR"),(10,"2"),(20,"0"),(30,"0")] + face("DOOR",(0,0,1),(1,0,1),(1,1,1),(0,1,1))
+W("LAYER_BLOCK", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+arg("LAYER_BLOCK", "-layer")

@@ -126,22 +126,37 @@ TEST_F(SceneNameTable, OneToOneInTheOrderMet) {
     EXPECT_EQ(Names.count, 10u);  // the distinct names
 }
 
-// A layer and a block of one valid name keep it, and are reported once.
+// A layer and a block of one valid name never share its identifier: the
+// later met gets the suffix, as any other name would, and is reported.
 TEST_F(SceneNameTable, ALayerAndABlockOfOneName) {
     ConvertLayerNames = 0;
     Block_Type door{};
     std::strcpy(door.Name, "DOOR");
     std::strcpy(door.Layer, "DOOR");
     WriteBlockStart(door);
-    WriteBlockEnd(door);  // its texture first, then the block
+    WriteBlockEnd(door);  // the block first, then its layer's texture
     WriteBlockStart(door);
     WriteBlockEnd(door);
     char layer[TextSize] = "DOOR";
     WriteTexture(layer);
-    EXPECT_EQ(WrittenLF(), "#declare DOOR = union {\n  texture { DOOR }\n}\n\n"
-                           "#declare DOOR = union {\n  texture { DOOR }\n}\n\n"
-                           "texture { DOOR }\n");
-    EXPECT_EQ(Errors.str(), "Warning : DOOR names both a texture and a block.\n");
+    EXPECT_EQ(WrittenLF(), "#declare DOOR = union {\n  texture { DOOR_2 }\n}\n\n"
+                           "#declare DOOR = union {\n  texture { DOOR_2 }\n}\n\n"
+                           "texture { DOOR_2 }\n");
+    EXPECT_EQ(Errors.str(), "Name \"DOOR\" written as DOOR_2\n");
+    // The other way round: the layer first keeps the name.
+    ResetScene();
+    Scene.clear();
+    Errors.str("");
+    char wall[TextSize] = "WALL";
+    WriteTexture(wall);
+    Block_Type block{};
+    std::strcpy(block.Name, "WALL");
+    WriteBlockStart(block);
+    WriteBlockEnd(block);
+    EXPECT_EQ(WrittenLF(), "texture { WALL }\n#declare WALL_2 = union {\n  texture {  }\n}\n\n");
+    EXPECT_EQ(Errors.str(), "Name \"WALL\" written as WALL_2\n");
+    EXPECT_EQ(std::string(IdentifierOf(NameNumber("WALL", AsBlock))), "WALL_2");
+    EXPECT_EQ(std::string(IdentifierOf(NameNumber("WALL", AsTexture))), "WALL");
 }
 
 // A suffix that would pass 255 characters cuts the form before it.

@@ -83,7 +83,7 @@ std::string Geometry() {
 
 // A name's number first: entering it may move SceneNames.
 Box_Type BoxOf(const char* name) {
-    const std::uint32_t n = NameNumber(name);
+    const std::uint32_t n = NameNumber(name, AsBlock);
     return SceneNames[n].box;
 }
 

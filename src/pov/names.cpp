@@ -109,11 +109,25 @@ std::uint32_t ReserveIdentifier(const char* wanted) {
     return GiveIdentifier(wanted, static_cast<int>(std::strlen(wanted)));
 }
 
-static std::uint32_t EnterName(const char* name, std::size_t length) {
+// The key of a name in Names: its kind's letter, then the name. A layer and
+// a block of one name are two entries, so that the later one met gets the
+// suffix: an identifier holds one thing at a time in POV-Ray.
+constexpr std::size_t NameKeySize = 2 * IdentifierSize;
+static std::size_t NameKey(const char* name, NameUse use, char* key) {
+    // Names come from fields of 256 bytes; a longer text is cut.
+    std::size_t length = std::strlen(name);
+    if (length > NameKeySize - 2) length = NameKeySize - 2;
+    key[0] = use == AsBlock ? 'B' : 'L';
+    std::memcpy(key + 1, name, length);
+    key[length + 1] = '\0';
+    return length + 1;
+}
+
+static std::uint32_t EnterName(const char* name, const char* key, std::size_t length) {
     char base[IdentifierSize];
     const int n = MakeIdentifier(name, base);
     const std::uint32_t identifier = GiveIdentifier(base, n);
-    const std::uint32_t number = AddText(Names, name, length);
+    const std::uint32_t number = AddText(Names, key, length);
     if (number >= SceneNameSlots) {
         SceneNameSlots = Names.capacity;
         SceneNames =
@@ -130,25 +144,21 @@ static std::uint32_t EnterName(const char* name, std::size_t length) {
 
 std::uint32_t MadeIdentifier(const char* base) { return GiveIdentifier(base, static_cast<int>(std::strlen(base))); }
 
-std::uint32_t NameNumber(const char* name) {
-    if (LastName >= 0 && std::strcmp(TextOf(Names, static_cast<std::uint32_t>(LastName)), name) == 0)
+std::uint32_t NameNumber(const char* name, NameUse use) {
+    char key[NameKeySize];
+    const std::size_t length = NameKey(name, use, key);
+    if (LastName >= 0 && std::strcmp(TextOf(Names, static_cast<std::uint32_t>(LastName)), key) == 0)
         return static_cast<std::uint32_t>(LastName);
-    const std::size_t length = std::strlen(name);
-    std::int64_t found = FindText(Names, name, length);
-    const std::uint32_t number = found >= 0 ? static_cast<std::uint32_t>(found) : EnterName(name, length);
+    std::int64_t found = FindText(Names, key, length);
+    const std::uint32_t number = found >= 0 ? static_cast<std::uint32_t>(found) : EnterName(name, key, length);
     LastName = number;
     return number;
 }
 
 void MarkName(std::uint32_t n, NameUse use) {
     SceneName_Type& e = SceneNames[n];
-    const std::uint8_t before = use == AsTexture ? e.texture : e.block;
     if (use == AsTexture) e.texture = 1;
     else e.block = 1;
-    if (!before && e.texture && e.block) {
-        EraseProgress();
-        std::cerr << "Warning : " << IdentifierOf(n) << " names both a texture and a block.\n";
-    }
 }
 
 void ResetNames() {

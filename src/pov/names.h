@@ -44,9 +44,16 @@ int IsIdentifier(const char* name);
 // empty name gives "_".
 int MakeIdentifier(const char* name, char* identifier);
 
-// The number of the name in Names, entered with its identifier on first
-// meeting (and reported if it was changed). Repeated names are cheap.
-std::uint32_t NameNumber(const char* name);
+// Marks of what a name is: a layer's (a texture) or a block's.
+enum NameUse { AsTexture, AsBlock };
+
+// The number of the name of that kind in Names, entered with its
+// identifier on first meeting (and reported if it was changed). A layer and
+// a block of one name are two names: the later met gets a suffix. Repeated
+// names are cheap.
+std::uint32_t NameNumber(const char* name, NameUse use = AsTexture);
+// The name of entry n as given, without the mark of its kind.
+inline const char* NameOf(std::uint32_t n) { return TextOf(Names, n) + 1; }
 // An identifier for the program's own use (a valid one, shorter than 240
 // characters): wanted itself, or the first suffixed form of it that no name
 // has been given; no name met later is given it. Returns its number in
@@ -61,11 +68,7 @@ inline const char* IdentifierOf(std::uint32_t name) { return TextOf(Identifiers,
 // is reported: no name of the drawing was changed.
 std::uint32_t MadeIdentifier(const char* base);
 
-// Marks name n as used for a texture, or as declared as a block. A name
-// used both ways is reported once on standard error: an identifier holds
-// one thing at a time in POV-Ray, so the scene cannot use both (a layer
-// and a block of one valid name keep it, as the rule wants valid names).
-enum NameUse { AsTexture, AsBlock };
+// Marks name n as used for a texture, or as declared as a block.
 void MarkName(std::uint32_t n, NameUse use);
 
 // Empties the tables and frees their storage, as at program start.

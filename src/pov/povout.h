@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "geometry.h"
+#include "names.h"
 #include "records.h"
 
 namespace Trivex {
@@ -70,7 +71,7 @@ void ResetTextureLine();
 // identifier as it stands, any other name made into one, so that a
 // drawing's names never turn into scene code of their own. Returns the
 // name's number in Names.
-std::uint32_t WriteName(const char* Name);
+std::uint32_t WriteName(const char* Name, NameUse use);
 
 // Forgets the texts of recent vectors, as at program start (ResetProgram).
 // A text depends on nothing but the vector, so this changes no output; it

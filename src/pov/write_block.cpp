@@ -26,7 +26,7 @@ static Box_Type MemberBox;
 void WriteBlockStart(Block_Type Block) {
     ++Written.Blocks;
     Put("#declare ");
-    OpenBlock = WriteName(Block.Name);
+    OpenBlock = WriteName(Block.Name, AsBlock);
     Put(" = ");
     Put("union {\n");
     index = static_cast<std::int16_t>(index + 1);
@@ -61,7 +61,7 @@ std::uint32_t WriteInsertHead(const char* Name) {
     Put("object {\n");
     index = static_cast<std::int16_t>(index + 1);
     Put(Indent(index));
-    const std::uint32_t n = WriteName(Name);
+    const std::uint32_t n = WriteName(Name, AsBlock);
     Put("\n");
     return n;
 }

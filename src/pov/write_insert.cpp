@@ -32,7 +32,7 @@ constexpr long ArrayLimit = 100000;
 void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step) {
     // Entering a name met for the first time may move SceneNames: its
     // number first, then the box.
-    const std::uint32_t name = NameNumber(Insert.Name);
+    const std::uint32_t name = NameNumber(Insert.Name, AsBlock);
     const Box_Type box = SceneNames[name].box;
     if (BoxIsEmpty(box)) return;
     const long double turn = static_cast<long double>(Insert.Rotation) * 3.14159265358979323846L / 180;

@@ -171,7 +171,7 @@ static void WriteTextures() {
     std::uint32_t unlisted = 0;
     for (std::uint32_t n = 0; n < Names.count; ++n) {
         if (!SceneNames[n].texture) continue;
-        const char* name = TextOf(Names, n);
+        const char* name = NameOf(n);
         if (FindText(LayerNames, name, std::strlen(name)) >= 0)
             colours[n] = TonedColour(LayerColour(name));
         else

@@ -62,8 +62,8 @@ static int LeadingNumberIsNonZero(const char* s) {
     return std::strtod(text, nullptr) != 0.0;
 }
 
-std::uint32_t WriteName(const char* Name) {
-    const std::uint32_t n = NameNumber(Name);
+std::uint32_t WriteName(const char* Name, NameUse use) {
+    const std::uint32_t n = NameNumber(Name, use);
     Put(IdentifierOf(n));
     return n;
 }
@@ -80,7 +80,7 @@ static void WriteTextureLine(char* Layer) {
         Put("pigment { color red 0.5 green 0.5 blue 0.5 }");
     } else if (Layer[0] != '\0') {
         // Entering the name may move SceneNames: its number first.
-        const std::uint32_t n = WriteName(Layer);
+        const std::uint32_t n = WriteName(Layer, AsTexture);
         MarkName(n, AsTexture);
     }
     Put(" }\n");
