@@ -200,7 +200,10 @@ void ExpectFill(const Rings& rings, const std::vector<int>& fill, int samples = 
         if (!(twice > 1e-9L * e * e)) ++slivers;
         long double cx = (static_cast<long double>(a.x) + b.x + c.x) / 3;
         long double cy = (static_cast<long double>(a.y) + b.y + c.y) / 3;
-        if (Winds(kept, cx, cy) % 2 == 0) ++outside;
+        // Each ray costs a pass over the rings: every triangle's centroid
+        // for small fills, an even spread of 400 for large ones.
+        std::size_t stride = std::max<std::size_t>(1, r.Triangles.size() / 3 / 400);
+        if ((k / 3) % stride == 0 && Winds(kept, cx, cy) % 2 == 0) ++outside;
     }
     EXPECT_EQ(droppedUsed, 0u) << "a dropped ring's points are used";
     EXPECT_LE(std::fabs(got - want), 1e-10L * size * size) << "area " << static_cast<double>(got / (size * size))
@@ -532,9 +535,11 @@ TEST(Triangulate, RandomCellRegions) {
     // each other at corners and along edges, rings pinched into figure
     // eights. The filled cells are the even-odd region.
     std::mt19937 g(5);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
-        int w = 3 + round % 9, h = 3 + (round / 9) % 7;
+        // Mostly small; the last hundred larger, where bridges land on
+        // places that several rings touch.
+        int w = round < 300 ? 3 + round % 9 : 12 + round % 19, h = round < 300 ? 3 + (round / 9) % 7 : 12 + (round / 19) % 13;
         std::vector<std::vector<int>> cells(h, std::vector<int>(w));
         int any = 0;
         for (auto& row : cells)
@@ -547,7 +552,7 @@ TEST(Triangulate, RandomCellRegions) {
             for (int c : row) cellCount += c;
         for (std::size_t k = 0; k < rings.size(); ++k) traced += fill[k] * std::fabs(RingArea(rings[k]));
         ASSERT_EQ(traced, cellCount);
-        ExpectFill(rings, fill, 24);
+        ExpectFill(rings, fill, round < 300 ? 24 : 16);
     }
 }
 

@@ -995,6 +995,26 @@ void CutPolygon(Cutter& c, std::int32_t outerRing, const Link* holes, std::size_
         std::int32_t b = SplitAt(c, m, h);
         pieces[piece] = Filter(c, b);
     }
+    // A bridge that ends at a place where rings touch may have taken the
+    // corner there that its hole does not fit: swap again, and take the
+    // rings as they are then.
+    if (!starts.empty()) {
+        AliveNodes(c, alive);
+        ResolvePinches(c, alive);
+        pieces.clear();
+        seen.clear();
+        Resize(seen, c.N.size(), char{0});
+        for (std::int32_t k : alive) {
+            if (seen[k] || c.N[k].Gone) continue;
+            std::int32_t p = k;
+            do {
+                seen[p] = 1;
+                p = c.N[p].Next;
+            } while (p != k);
+            std::int32_t r = Filter(c, k);
+            if (r >= 0) Push(pieces, r);
+        }
+    }
     // The ears get a budget of their own: bridging many holes may have
     // spent the first.
     c.Budget = SearchBudget;
