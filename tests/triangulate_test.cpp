@@ -593,19 +593,28 @@ TEST(Triangulate, CrossingRingsEndSoundly) {
 }
 
 TEST(Triangulate, RandomRingsEndSoundly) {
-    // Random points, crossing at will, with repeated points and shared
-    // vertices from a coarse grid: the call ends with sound triangles.
+    // Random points, crossing at will: from a coarse grid (repeated points,
+    // shared vertices, many rings through one place), from the plane, and
+    // with magnitudes from 2^-1000 to 2^1000 in one call. The call ends
+    // with sound triangles.
     std::mt19937 g(99);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
-        std::uniform_int_distribution<int> rings(1, 4), length(3, 40);
+        std::uniform_int_distribution<int> rings(1, 6), length(3, round % 4 == 3 ? 120 : 40);
         std::uniform_real_distribution<double> fine(0, 100);
-        std::uniform_int_distribution<int> coarse(0, 6);
+        std::uniform_int_distribution<int> coarse(0, round % 4 == 3 ? 2 : 6), mantissa(1, 1000), exponent(-1000, 1000);
         Rings shape(rings(g));
         for (Ring& r : shape) {
             int n = length(g);
-            for (int k = 0; k < n; ++k)
-                r.push_back(round % 2 ? Point2{fine(g), fine(g)} : Point2{double(coarse(g)), double(coarse(g))});
+            for (int k = 0; k < n; ++k) {
+                switch (round % 4) {
+                    case 1: r.push_back({fine(g), fine(g)}); break;
+                    case 2:
+                        r.push_back({std::ldexp(mantissa(g), exponent(g)), std::ldexp(mantissa(g), exponent(g))});
+                        break;
+                    default: r.push_back({double(coarse(g)), double(coarse(g))}); break;
+                }
+            }
         }
         Flat f = Flatten(shape);
         Result r = Triangulate(f);

@@ -217,6 +217,8 @@ struct Cutter {
     Pool<Node> N;
     std::vector<std::int32_t>* Out;  // where the triangles go: one of these
     TriangleList* List;
+    const Point2* Given;  // the caller's points
+    int Scaled;           // P differs from them
     std::int32_t Count;
     // The grid over the ring being cut: the first vertex in each cell,
     // row by row. GridOn when the ring has one (small rings are searched
@@ -226,9 +228,11 @@ struct Cutter {
     std::int32_t Columns, Rows;
     int GridOn;
     std::int32_t LastBlocker;  // -1 for none
-    // Vertex visits left for the searches; past it an ear is any convex
-    // vertex, so that no input can keep a call busy for long.
-    std::int64_t Budget;
+    // Vertex visits left for the ear and diagonal searches of the call;
+    // past it an ear is any convex vertex, and far past it what is left is
+    // dropped, so that no input keeps a call busy for long. The bridges'
+    // checks and second search have a count of their own.
+    std::int64_t Budget, BridgeBudget;
     // Scratch of the steps, kept for the whole call.
     Pool<Link> Within, Holes;
     Pool<char> IsHole, Seen;
@@ -261,6 +265,8 @@ void ReleaseAll(Cutter& c) {
 // Visits of the ear, bridge and diagonal searches in one call: some
 // hundred milliseconds. Real drawings stay far below it.
 constexpr std::int64_t SearchBudget = 60000000;
+// Places where more corners than this meet are not sorted out.
+constexpr std::size_t PinchCorners = 64;
 // Rings longer than this get the grid.
 constexpr std::int32_t IndexedRing = 64;
 
@@ -390,6 +396,9 @@ int DropIfStraight(Cutter& c, std::int32_t v) {
 
 void Emit(Cutter& c, std::int32_t a, std::int32_t b, std::int32_t d) {
     const std::int32_t t[3] = {c.N[a].i, c.N[b].i, c.N[d].i};
+    // Scaled points of a call that spans more than some 2^1000 lose their
+    // smallest bits; the caller's own points decide.
+    if (c.Scaled && Orientation(c.Given[t[0]], c.Given[t[1]], c.Given[t[2]]) <= 0) return;
     if (c.Out) {
         c.Out->insert(c.Out->end(), t, t + 3);
     } else {
@@ -524,7 +533,7 @@ int MeetsInside(Point2 s, Point2 t, Point2 a, Point2 b) {
 
 // Whether segment a-b meets an edge of the ring through start other than
 // at its ends.
-int CrossesRing(Cutter& c, std::int32_t a, std::int32_t b, std::int32_t start) {
+int CrossesRing(Cutter& c, std::int32_t a, std::int32_t b, std::int32_t start, std::int64_t& budget) {
     Point2 s = {c.N[a].x, c.N[a].y}, t = {c.N[b].x, c.N[b].y};
     double x0 = std::min(s.x, t.x), x1 = std::max(s.x, t.x);
     double y0 = std::min(s.y, t.y), y1 = std::max(s.y, t.y);
@@ -532,7 +541,7 @@ int CrossesRing(Cutter& c, std::int32_t a, std::int32_t b, std::int32_t start) {
     do {
         std::int32_t q = c.N[p].Next;
         const Node &P = c.N[p], &Q = c.N[q];
-        --c.Budget;
+        --budget;
         if (!(std::max(P.x, Q.x) < x0 || std::min(P.x, Q.x) > x1 || std::max(P.y, Q.y) < y0 ||
               std::min(P.y, Q.y) > y1) &&
             MeetsInside(s, t, {P.x, P.y}, {Q.x, Q.y}))
@@ -640,7 +649,7 @@ std::int32_t CureCrossings(Cutter& c, std::int32_t start) {
 int ValidDiagonal(Cutter& c, std::int32_t a, std::int32_t b) {
     if (c.N[a].Next == b || c.N[a].Prev == b || Same(c, a, b)) return 0;
     if (!LocallyInside(c, a, b) || !LocallyInside(c, b, a)) return 0;
-    if (CrossesRing(c, a, b, a)) return 0;
+    if (CrossesRing(c, a, b, a, c.Budget)) return 0;
     return MiddleInside(c, a, b);
 }
 
@@ -683,7 +692,7 @@ void CutEars(Cutter& c, std::int32_t start) {
             std::int32_t p = c.N[ear].Prev, n = c.N[ear].Next;
             // Past the budget an ear is any convex vertex; far past it
             // the ring is given up.
-            if (--c.Budget < -SearchBudget) return;
+            if (--c.Budget < -SearchBudget / 4) return;
             int cut = pass == 3 || c.Budget <= 0 ? Turn(c, p, ear, n) > 0 : IsEar(c, ear);
             if (cut) {
                 Emit(c, p, ear, n);
@@ -740,8 +749,10 @@ std::int32_t PickCorner(const Cutter& c, std::int32_t p, std::int32_t h, std::in
 
 int BridgeSound(Cutter& c, std::int32_t h, std::int32_t m, std::int32_t outer) {
     if (Same(c, h, m)) return 1;
-    return LocallyInside(c, m, h) && LocallyInside(c, h, m) && !CrossesRing(c, h, m, outer) &&
-           !CrossesRing(c, h, m, h);
+    if (!LocallyInside(c, m, h) || !LocallyInside(c, h, m)) return 0;
+    // Past the count the construction is trusted unchecked.
+    if (c.BridgeBudget <= 0) return 1;
+    return !CrossesRing(c, h, m, outer, c.BridgeBudget) && !CrossesRing(c, h, m, h, c.BridgeBudget);
 }
 
 // A vertex of the ring through outer that the hole vertex h (its
@@ -761,7 +772,6 @@ std::int32_t FindBridge(Cutter& c, std::int32_t h, const Pool<std::int32_t>& pie
     do {
         std::int32_t q = c.N[p].Next;
         const Node &A = c.N[p], &B = c.N[q];
-        --c.Budget;
         if ((A.y <= hy && hy <= B.y) || (B.y <= hy && hy <= A.y)) {
             int t = Turn(c, p, q, h);
             if (t == 0 && std::min(A.x, B.x) <= hx && hx <= std::max(A.x, B.x)) {
@@ -812,7 +822,6 @@ std::int32_t FindBridge(Cutter& c, std::int32_t h, const Pool<std::int32_t>& pie
         p = outer;
         do {
             const Node& Q = c.N[p];
-            --c.Budget;
             if (p != m && Q.x > hx && Q.x <= M.x) {
                 Point2 qp = {Q.x, Q.y};
                 if (Orientation(H, I, qp) >= 0 && Orientation(I, M, qp) >= 0 &&
@@ -841,7 +850,7 @@ std::int32_t FindBridge(Cutter& c, std::int32_t h, const Pool<std::int32_t>& pie
     } while (p != outer);
     std::sort(near.begin(), near.end());
     for (const auto& k : near) {
-        if (c.Budget <= 0) break;
+        if (c.BridgeBudget <= 0) break;
         if (BridgeSound(c, h, k.Node, outer)) return k.Node;
     }
     return pick;
@@ -876,6 +885,9 @@ void SplitTouchedEdges(Cutter& c, const Pool<std::int32_t>& alive) {
     std::sort(byX.begin(), byX.end(), [&c](std::int32_t a, std::int32_t b) { return c.N[a].x < c.N[b].x; });
     Pool<Touch>& touches = c.Touches;
     touches.clear();
+    // Real rings touch in few places; rings of long crossing edges would
+    // make this quadratic, and the ear test copes with touches anyway.
+    std::int64_t left = 4 * static_cast<std::int64_t>(alive.size()) + 1000000;
     for (std::int32_t p : alive) {
         std::int32_t b = c.N[p].Next;
         const Node &A = c.N[p], &B = c.N[b];
@@ -884,7 +896,7 @@ void SplitTouchedEdges(Cutter& c, const Pool<std::int32_t>& alive) {
         auto k = std::lower_bound(byX.begin(), byX.end(), x0,
                                   [&c](std::int32_t q, double x) { return c.N[q].x < x; });
         for (; k != byX.end() && c.N[*k].x <= x1; ++k) {
-            if (--c.Budget <= 0) return;
+            if (--left <= 0) break;
             const Node& Q = c.N[*k];
             if (Q.y < y0 || Q.y > y1 || Same(c, *k, p) || Same(c, *k, b)) continue;
             if (Turn(c, p, b, *k) == 0)
@@ -923,7 +935,10 @@ void ResolvePinches(Cutter& c, Pool<std::int32_t>& alive) {
     for (std::size_t g = 0; g < alive.size();) {
         std::size_t e = g + 1;
         while (e < alive.size() && Same(c, alive[g], alive[e])) ++e;
-        for (std::size_t round = 0; e - g > 1 && round < (e - g) * (e - g); ++round) {
+        // A few rounds settle what real rings make (two or three corners
+        // at a place); dozens of rings through one point are left as
+        // they come, for the ear test to cope with.
+        for (std::size_t round = 0; e - g > 1 && e - g <= PinchCorners && round < 8; ++round) {
             int changed = 0;
             for (std::size_t i = g; i < e; ++i)
                 for (std::size_t j = i + 1; j < e; ++j) {
@@ -945,7 +960,6 @@ void ResolvePinches(Cutter& c, Pool<std::int32_t>& alive) {
 void CutPolygon(Cutter& c, std::int32_t outerRing, const Link* holes, std::size_t holeCount) {
     c.N.clear();
     c.LastBlocker = -1;
-    c.Budget = SearchBudget;
     if (LinkRing(c, c.Rings[outerRing], 1) < 0) return;
     for (std::size_t k = 0; k < holeCount; ++k) LinkRing(c, c.Rings[holes[k].Other], 0);
     Pool<std::int32_t>& alive = c.Alive;
@@ -1015,9 +1029,6 @@ void CutPolygon(Cutter& c, std::int32_t outerRing, const Link* holes, std::size_
             if (r >= 0) Push(pieces, r);
         }
     }
-    // The ears get a budget of their own: bridging many holes may have
-    // spent the first.
-    c.Budget = SearchBudget;
     for (std::int32_t piece : pieces)
         if (piece >= 0) CutEars(c, piece);
 }
@@ -1031,6 +1042,8 @@ std::int32_t Triangulate(Cutter& c, const Point2* Points, const std::int32_t* Ri
     // Room for the bridges' copies and the splits' within an int32.
     constexpr std::int32_t MaxPoints = 1 << 28;
     c.Budget = SearchBudget;
+    c.BridgeBudget = SearchBudget / 4;
+    c.Given = Points;
     std::int32_t begin = 0, total = 0;
     for (std::int32_t k = 0; k < RingCount; ++k) {
         std::int32_t end = RingEnds[k];
@@ -1045,6 +1058,7 @@ std::int32_t Triangulate(Cutter& c, const Point2* Points, const std::int32_t* Ri
             big = std::max({big, std::fabs(Points[j].x), std::fabs(Points[j].y)});
     double scale = 1;
     if (big > 0x1p400 || (big > 0 && big < 0x1p-400)) scale = std::ldexp(1.0, -std::ilogb(big));
+    c.Scaled = scale != 1;
     Resize(c.P, static_cast<std::size_t>(total), Point2{0, 0});
     for (std::int32_t j = 0; j < total; ++j) c.P[j] = {Points[j].x * scale, Points[j].y * scale};
 
