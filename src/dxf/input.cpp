@@ -3,6 +3,7 @@
 #include "input.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -144,6 +145,7 @@ int OpenInput(const char* name) {
 
 int OpenStandardInput() {
     CloseInput();
+    OpenedName[0] = '\0';
     // A copy, so that closing the input leaves standard input as it was.
     int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return 0;
@@ -195,8 +197,12 @@ int ReopenInput(Input_Type& copy) {
     }
     // Only a file that stays as it is can be read twice.
     struct stat st;
-    if (OpenedName[0] == '\0' || fstat(In.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    const int fd = open(OpenedName, O_RDONLY | O_CLOEXEC);
+    if (fstat(In.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    // Standard input has no name of its own: a file behind it is opened
+    // again through its descriptor's.
+    char name[32];
+    if (OpenedName[0] == '\0') std::snprintf(name, sizeof name, "/dev/fd/%d", In.fd);
+    const int fd = open(OpenedName[0] ? OpenedName : name, O_RDONLY | O_CLOEXEC);
     struct stat again;
     if (fd < 0) return 0;
     if (fstat(fd, &again) != 0 || again.st_ino != st.st_ino || again.st_dev != st.st_dev) {
