@@ -1,7 +1,10 @@
 // Text for POV-Ray: the plain text of TEXT and MTEXT codes, the string
 // literal that no drawing's text can break out of, and the text readers'
 // groups (ATTRIB's vertical alignment in 74, MTEXT's pieces and attachment).
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -269,6 +272,57 @@ TEST_F(TextReader, EmbeddedObjectEndsTheMTextsGroups) {
     EXPECT_EQ(Trivex::Text.Height, 50.0f);
     EXPECT_EQ(Trivex::Text.HasAlignment, 0);
     EXPECT_EQ(std::string(TextChars, static_cast<std::size_t>(Trivex::Text.Length)), "text");
+}
+
+// The lines of an MTEXT stand one under the other near its insertion
+// point, 5/3 of the height apart, whatever its direction and frame, and
+// with an embedded object (R2018) after its own groups.
+TEST_F(TextReader, MTextLinesStandNearTheInsertionPoint) {
+    const struct {
+        const char* name;
+        std::string more;           // groups after the text
+        double ux, uy, uz;          // where the lines step, unit
+    } Cases[] = {
+        {"plain", "", 0, -1, 0},
+        {"turned by its direction", Grp(11, "0") + Grp(21, "1") + Grp(31, "0"), 1, 0, 0},
+        {"turned by its rotation", Grp(50, "90"), 1, 0, 0},
+        {"in a frame on its side", Grp(210, "0") + Grp(220, "-1") + Grp(230, "0"), 0, 0, -1},
+        {"with an embedded object", Grp(101, "Embedded Object") + Grp(70, "1") + Grp(10, "1") + Grp(20, "0") +
+                                        Grp(11, "720") + Grp(21, "2296") + Grp(40, "591.8"), 0, -1, 0},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgram();
+        WiresOn = 1;
+        Scene.clear();
+        AttachOutput(&Scene);
+        const std::string drawing = Grp(0, "SECTION") + Grp(2, "ENTITIES") + Grp(0, "MTEXT") + Grp(8, "NOTES") +
+                                    Grp(10, "720") + Grp(20, "2296") + Grp(30, "0") + Grp(40, "50") + Grp(71, "1") +
+                                    Grp(1, "one\\Ptwo\\Pthree") + c.more + Grp(0, "ENDSEC") + Grp(0, "EOF");
+        ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        FlushOutput();
+        // The last three numbers of each matrix: where the line's baseline starts.
+        std::vector<std::array<double, 3>> at;
+        for (std::size_t k = Scene.find("matrix <"); k != std::string::npos; k = Scene.find("matrix <", k + 1)) {
+            const std::size_t end = Scene.find('>', k);
+            std::vector<double> v;
+            for (std::size_t p = k + 8; p < end;) {
+                v.push_back(std::strtod(Scene.c_str() + p, nullptr));
+                p = Scene.find_first_of(",>", p) + 1;
+            }
+            ASSERT_EQ(v.size(), 12u);
+            at.push_back({v[9], v[10], v[11]});
+        }
+        ASSERT_EQ(at.size(), 3u);
+        for (std::size_t line = 0; line < 3; ++line) {
+            SCOPED_TRACE(line);
+            // The first baseline a height below the top, the next 5/3 of it on.
+            const double step = 50 + line * 50 * 5.0 / 3.0;
+            EXPECT_NEAR(at[line][0], 720 + step * c.ux, 1e-3);
+            EXPECT_NEAR(at[line][1], 2296 + step * c.uy, 1e-3);
+            EXPECT_NEAR(at[line][2], step * c.uz, 1e-3);
+        }
+    }
 }
 
 }  // namespace
