@@ -1,7 +1,8 @@
-// The texture line kept for the next entity on the same layer: a kept line
-// must be exactly the one worked out afresh, whatever changed in between.
+// The texture lines kept for the next entities on the same layers: a kept
+// line must be exactly the one worked out afresh, whatever changed in between.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -68,6 +69,30 @@ TEST_F(TextureLine, KeptLineAcrossAFullBuffer) {
         std::strcpy(layer, "PIPES");
         WriteTexture(layer);
         expected += line;
+    }
+    CloseOutput();
+    EXPECT_EQ(Scene, expected);
+}
+
+// Layers that alternate, two to ten of them, so that kept lines are found
+// out of turn and, past the kept few, given up for new ones; a change of
+// level or conversion in between must not bring back another's line.
+TEST_F(TextureLine, AlternatingLayersKeepTheirOwnLines) {
+    static const char* const Layers[] = {"WALL_PAINT", "GLASS", "0", "12B", "A{B}", "DOORS",
+                                         "ROOF",       "Floor", "", "STAIRS_2"};
+    std::vector<Step> steps;
+    for (int many = 2; many <= 10; ++many)
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < many; ++k) steps.push_back({Layers[(k * 7 + round) % many], 1 + (round == 2 && k == 1), many % 3 != 0});
+    std::string expected;
+    for (const Step& s : steps) expected += Fresh(s);
+    AttachOutput(&Scene);
+    for (const Step& s : steps) {
+        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
+        Trivex::index = static_cast<std::int16_t>(s.level);
+        char layer[TextSize];
+        std::strcpy(layer, s.layer);
+        WriteTexture(layer);
     }
     CloseOutput();
     EXPECT_EQ(Scene, expected);

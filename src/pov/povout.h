@@ -64,8 +64,8 @@ void TextureConvert(char* Texture);
 // The texture statement of a layer; the name marked in SceneNames as used
 // for a texture. An empty name gives "texture {  }", which POV-Ray takes.
 void WriteTexture(char* Layer);
-// Forgets the last texture line WriteTexture keeps for the next entity on
-// the same layer (ResetProgram); changes no output.
+// Forgets the last texture lines WriteTexture keeps for the next entities
+// on the same layers (ResetProgram); changes no output.
 void ResetTextureLine();
 // A layer or block name as the scene's identifier (names.h): a valid
 // identifier as it stands, any other name made into one, so that a

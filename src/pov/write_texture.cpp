@@ -86,38 +86,59 @@ static void WriteTextureLine(char* Layer) {
     Put(" }\n");
 }
 
-// The last texture line as it was written, with what it was made from: the
-// name as passed, the conversion option and the level, on which alone the
-// line depends. A drawing's entities come in long runs on one layer (often
-// every 3DFACE of it), and working the line out again for each cost more
-// than writing the rest of a face.
+// The last texture lines as they were written, with what each was made
+// from: the name as passed, the conversion option and the level, on which
+// alone the line depends. A drawing's entities come in long runs on one
+// layer (often every 3DFACE of it), or alternate between a few layers, and
+// working the line out again for each cost more than writing the rest of a
+// face. The line last used is tried first; a new line takes the slots in
+// turn.
 constexpr std::size_t TextureLineSize = 1024;
-static struct {
+constexpr int KeptTextureLines = 8;
+struct KeptTexture_Type {
     char layer[TextSize];
     std::int16_t convert, level;
     std::size_t length;  // 0: none kept
     char text[TextureLineSize];
-} LastTexture;
+};
+static KeptTexture_Type KeptTextures[KeptTextureLines];
+static int LastKept = 0, NextKept = 0;
 
-void ResetTextureLine() { LastTexture.length = 0; }
+void ResetTextureLine() {
+    for (KeptTexture_Type& k : KeptTextures) k.length = 0;
+    LastKept = NextKept = 0;
+}
+
+static inline int IsKept(const KeptTexture_Type& k, const char* Layer) {
+    return k.length != 0 && k.convert == ConvertLayerNames && k.level == index && std::strcmp(k.layer, Layer) == 0;
+}
 
 void WriteTexture(char* Layer) {
-    if (LastTexture.length != 0 && LastTexture.convert == ConvertLayerNames && LastTexture.level == index &&
-        std::strcmp(LastTexture.layer, Layer) == 0) {
-        PutBytes(LastTexture.text, LastTexture.length);
+    if (IsKept(KeptTextures[LastKept], Layer)) {
+        PutBytes(KeptTextures[LastKept].text, KeptTextures[LastKept].length);
         return;
+    }
+    for (int slot = 0; slot < KeptTextureLines; ++slot) {
+        if (slot != LastKept && IsKept(KeptTextures[slot], Layer)) {
+            LastKept = slot;
+            PutBytes(KeptTextures[slot].text, KeptTextures[slot].length);
+            return;
+        }
     }
     // Room first, so that the line lands whole in the buffer to be kept.
     if (Out.used + TextureLineSize > OutputBufferSize) FlushOutput();
     const std::size_t start = Out.used;
-    LastTexture.length = 0;
-    std::strcpy(LastTexture.layer, Layer);
-    LastTexture.convert = ConvertLayerNames;
-    LastTexture.level = index;
+    KeptTexture_Type& kept = KeptTextures[NextKept];
+    kept.length = 0;
+    std::strcpy(kept.layer, Layer);
+    kept.convert = ConvertLayerNames;
+    kept.level = index;
     WriteTextureLine(Layer);
     if (Out.used > start && Out.used - start <= TextureLineSize) {
-        LastTexture.length = Out.used - start;
-        std::memcpy(LastTexture.text, Out.buffer + start, LastTexture.length);
+        kept.length = Out.used - start;
+        std::memcpy(kept.text, Out.buffer + start, kept.length);
+        LastKept = NextKept;
+        NextKept = (NextKept + 1) % KeptTextureLines;
     }
 }
 
