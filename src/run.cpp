@@ -381,6 +381,7 @@ void ResetProgram() {
     Trivex::index = 0;
     Written = {};
     ResetRecentVectors();
+    ResetArrayObjects();
     ResetTextureLine();
     ResetTextWriter();
     ResetFaceRun();

@@ -3,9 +3,11 @@
 // their bits), and the triangles as indices into them. Owns FaceRun and its
 // storage, which grows to the largest run chunk and is reused; writes
 // through WriteMesh2.
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
+#include "keyed_hash.h"
 #include "mesh2.h"
 #include "options.h"
 #include "povout.h"
@@ -30,13 +32,18 @@ FaceRun_Type FaceRun;
 }  // namespace
 
 // The same hash for corners that operator== finds equal: -0 is taken as 0.
-static inline std::uint32_t CornerHash(point p) {
-    return BitsHash({p.x == 0 ? 0.0f : p.x, p.y == 0 ? 0.0f : p.y, p.z == 0 ? 0.0f : p.z});
+// Keyed (keyed_hash.h): corners made to meet on one slot under a fixed hash
+// would make each look walk them all.
+static inline std::uint32_t CornerHome(point p, std::uint32_t mask) {
+    const std::uint32_t w[3] = {std::bit_cast<std::uint32_t>(p.x == 0 ? 0.0f : p.x),
+                                std::bit_cast<std::uint32_t>(p.y == 0 ? 0.0f : p.y),
+                                std::bit_cast<std::uint32_t>(p.z == 0 ? 0.0f : p.z)};
+    return HomeSlot(HashWords(w, 3), mask);
 }
 
 static void Place(std::int32_t k) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    std::uint32_t s = CornerHash(FaceRun.Vertices[k]) & mask;
+    std::uint32_t s = CornerHome(FaceRun.Vertices[k], mask);
     while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
     FaceRun.Table[s] = k;
     FaceRun.Slot[k] = static_cast<std::int32_t>(s);
@@ -77,7 +84,7 @@ static void Reserve() {
 // The index of corner p, added when no equal corner is there yet.
 static std::int32_t CornerIndex(point p) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    for (std::uint32_t s = CornerHash(p) & mask;; s = (s + 1) & mask) {
+    for (std::uint32_t s = CornerHome(p, mask);; s = (s + 1) & mask) {
         std::int32_t k = FaceRun.Table[s];
         if (k < 0) break;
         if (FaceRun.Vertices[k] == p) return k;

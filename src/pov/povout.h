@@ -127,6 +127,9 @@ extern std::int64_t CameraGuard;
 // about z, translate, the INSERT's frame by a matrix; one object for each
 // column and row of an array (write_insert.cpp). WriteInsertEntity hands
 // over to it when FullGeometry is set.
+// Arrays write ArrayTotalLimit objects in all; ResetArrayObjects starts the
+// count again (ResetProgram).
+void ResetArrayObjects();
 void WritePlacedInsert(Insert_Type Insert, WriteMode Mode);
 
 // The triangles of one entity, gathered, then written flat with the

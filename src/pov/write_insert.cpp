@@ -18,6 +18,7 @@
 #include "look.h"
 #include "povout.h"
 #include "progress.h"
+#include "shown_text.h"
 
 namespace Trivex {
 
@@ -26,6 +27,10 @@ namespace {
 // So many objects at most for one array, so that a damaged count cannot
 // fill the disk; the rest is left out with a warning.
 constexpr long ArrayLimit = 100000;
+// And so many in all, for all arrays of a run together: a few arrays of a
+// small drawing would write a huge include otherwise.
+constexpr long ArrayTotalLimit = 200000;
+long ArrayObjects = 0;  // written by arrays so far in this run
 
 // The block's box taken as the object is: each of its corners scaled,
 // stepped, turned, moved and taken through the frame.
@@ -82,10 +87,13 @@ void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step, WriteMo
 
 }  // namespace
 
+void ResetArrayObjects() { ArrayObjects = 0; }
+
 void WritePlacedInsert(Insert_Type Insert, WriteMode Mode) {
     const Ocs_Type ocs = OcsOf(Insert.Normal);
     const long columns = Insert.ColumnCount > 1 ? Insert.ColumnCount : 1;
     const long rows = Insert.RowCount > 1 ? Insert.RowCount : 1;
+    const bool array = columns * rows > 1;
     long written = 0;
     for (long r = 0; r < rows; ++r) {
         for (long c = 0; c < columns; ++c) {
@@ -94,6 +102,14 @@ void WritePlacedInsert(Insert_Type Insert, WriteMode Mode) {
                 std::cerr << "Warning : Array of " << columns * rows << " inserts cut at " << ArrayLimit << ".\n";
                 return;
             }
+            if (array && ArrayObjects == ArrayTotalLimit) {
+                EraseProgress();
+                std::cerr << "Warning : Array of " << columns * rows << " inserts of \"" << Escaped{Insert.Name}
+                          << "\" cut at " << written << ": arrays write " << ArrayTotalLimit
+                          << " objects in all at most.\n";
+                return;
+            }
+            if (array) ++ArrayObjects;
             const point step = {static_cast<float>(c * static_cast<long double>(Insert.ColumnSpacing)),
                                 static_cast<float>(r * static_cast<long double>(Insert.RowSpacing)), 0.0f};
             // By value: the texture may change the layer name in place.
