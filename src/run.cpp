@@ -415,6 +415,11 @@ int WriteSceneFile() {
         std::cerr << "\nError writing " << Escaped{Scenefile} << "\n";
         return 1;
     }
+    if (PointsOutsideFrame() > 0) {
+        EraseProgress();
+        std::cerr << "Note : " << Escaped{Scenefile} << " frames the dense part of the drawing; some "
+                  << static_cast<long long>(PointsOutsideFrame() + 0.5) << " objects drawn lie outside its picture.\n";
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "pov/bounds.h"
@@ -441,6 +442,100 @@ TEST_F(ReadyScene_, ColourTexturesClashWithNoLayerName) {
                       scene.rfind(std::string("#ifndef (") + identifier + ")"));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's rule on samples built box by box: a plan of 20 x 20 unit
+// boxes from 0 to 100, with what each case adds to it. Far-off objects, or
+// the far end of a line leaving the plan, are left out; a border, a second
+// part or a sparse edge near enough is kept, and then the frame is the
+// whole box. A block's box of many objects counts for them all.
+TEST(DrawingFrame, DenseBoxLeavesOutOnlyWhatIsFarOff) {
+    struct Added {
+        Box_Type Box;
+        double Weight;
+    };
+    const float F = 1e6f;
+    const struct {
+        const char* What;
+        bool Plan;  // the grid of 400
+        std::vector<Added> More;
+        Box_Type Frame;
+        double Outside;  // objects outside the frame
+    } Cases[] = {
+        {"three far-off objects", true,
+         {{{{F, F, 0}, {F, F, 0}}, 1}, {{{-F, 0, 0}, {-F, 1, 0}}, 1}, {{{0, -F, 0}, {2, -F, 0}}, 1}},
+         {{0, 0, 0}, {96, 96, 0}}, 3},
+        {"a line from the plan far out", true, {{{{50, 50, 0}, {F, F / 2, 0}}, 1}}, {{0, 0, 0}, {96, 96, 0}}, 1},
+        {"a far-off object high up", true, {{{{0, 0, F}, {0, 0, F}}, 1}}, {{0, 0, 0}, {96, 96, 0}}, 1},
+        {"a border around the plan", true, {{{{-20, -20, 0}, {120, 120, 0}}, 1}}, {{-20, -20, 0}, {120, 120, 0}}, 0},
+        {"a second part as large, apart", true, {{{{300, 0, 0}, {400, 96, 0}}, 400}}, {{0, 0, 0}, {400, 96, 0}}, 0},
+        {"a sparse edge near the plan", true,
+         {{{{150, 0, 0}, {151, 1, 0}}, 1}, {{{200, 0, 0}, {201, 1, 0}}, 1}, {{{260, 0, 0}, {261, 1, 0}}, 1}},
+         {{0, 0, 0}, {261, 96, 0}}, 0},
+        {"a block of the plan's objects and two far-off lines", false,
+         {{{{0, 0, 0}, {96, 96, 0}}, 400}, {{{F, 0, 0}, {F, 5, 0}}, 1}, {{{0, F, 0}, {5, F, 0}}, 1}},
+         {{0, 0, 0}, {96, 96, 0}}, 2},
+        {"nothing but two far-apart objects", false, {{{{0, 0, 0}, {1, 1, 0}}, 1}, {{{F, F, 0}, {F, F, 0}}, 1}},
+         {{0, 0, 0}, {F, F, 0}}, 0},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.What);
+        ResetBounds();
+        Box_Type whole = EmptyBox;
+        if (c.Plan)
+            for (int i = 0; i < 20; ++i)
+                for (int j = 0; j < 20; ++j) {
+                    const Box_Type b = {{5.0f * i, 5.0f * j, 0}, {5.0f * i + 1, 5.0f * j + 1, 0}};
+                    AddSample(SceneSample, b, 1);
+                    AddBox(whole, b);
+                }
+        for (const auto& a : c.More) {
+            AddSample(SceneSample, a.Box, a.Weight);
+            AddBox(whole, a.Box);
+        }
+        const Box_Type frame = DenseBox(SceneSample, whole);
+        ExpectBox(frame, c.Frame.min, c.Frame.max);
+        EXPECT_NEAR(ShareOutside(SceneSample, frame) * SceneSample.Weight, c.Outside, 1e-9);
+    }
+}
+
+// More objects than the sample holds: it stays within its size, spread
+// over all of them (every other one dropped as it fills), and the frame is
+// the same as from a few.
+TEST(DrawingFrame, SampleStaysBoundedAndEven) {
+    ResetBounds();
+    Box_Type whole = EmptyBox;
+    const int n = 300;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const Box_Type b = {{1.0f * i, 1.0f * j, 0}, {1.0f * i + 0.5f, 1.0f * j + 0.5f, 0}};
+            AddSample(SceneSample, b, 1);
+            AddBox(whole, b);
+        }
+    const Box_Type far = {{1e7f, 1e7f, 0}, {1e7f, 1e7f, 0}};
+    for (int k = 0; k < 20; ++k) {
+        AddSample(SceneSample, far, 1);
+        AddBox(whole, far);
+    }
+    EXPECT_LE(SceneSample.Count, SampleSize);
+    EXPECT_GT(SceneSample.Count, SampleSize / 2);
+    EXPECT_EQ(SceneSample.Weight, n * n + 20);
+    // Kept boxes stand for equal shares: as many in the first half of the
+    // rows as in the second, within a stride.
+    int low = 0;
+    for (std::int32_t k = 0; k < SceneSample.Count; ++k) low += SceneSample.o[k].min.x < n / 2;
+    EXPECT_NEAR(low, SceneSample.Count / 2, 2);
+    const Box_Type frame = DenseBox(SceneSample, whole);
+    EXPECT_LE(frame.max.x, n);
+    EXPECT_LE(frame.max.y, n);
+    EXPECT_GE(frame.max.x, n - 2);
+    EXPECT_LE(frame.min.x, 1);
+    // 20 far-off boxes among 90 000: the sample holds about one in 32.
+    EXPECT_GT(ShareOutside(SceneSample, frame) * SceneSample.Weight, 0);
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ static int TakesPlacingTexture(const char* Layer, const Look_Type& Look) {
 }
 
 WriteMode SceneMemberMode(const char* Layer, const Look_Type& Look, WriteMode Mode) {
+    // Asked once of every entity before it is written: the one before is done.
+    EndObject();
     if (Mode == Single) return Single;
     return TakesPlacingTexture(Layer, Look) ? Multiple : Single;
 }

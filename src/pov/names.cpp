@@ -133,7 +133,7 @@ static std::uint32_t EnterName(const char* name, const char* key, std::size_t le
         SceneNames =
             static_cast<SceneName_Type*>(ResizeBlock(SceneNames, SceneNameSlots * sizeof(SceneName_Type)));
     }
-    SceneNames[number] = {identifier, 0, 0, EmptyBox};
+    SceneNames[number] = {identifier, 0, 0, EmptyBox, EmptyBox, 0};
     const char* given = TextOf(Identifiers, identifier);
     if (std::strcmp(given, name) != 0) {
         EraseProgress();

@@ -10,7 +10,7 @@
 //
 // Owns Names and SceneNames: one entry per distinct name met in the run
 // (layers as the texture rule leaves them, and blocks, in one table since
-// POV-Ray has one kind of identifier), with the box of a declared block.
+// POV-Ray has one kind of identifier), with the boxes of a declared block.
 // They live for one run; ResetNames empties them.
 #pragma once
 #include <cstdint>
@@ -27,6 +27,8 @@ struct SceneName_Type {
     std::uint8_t texture;      // written as a texture
     std::uint8_t block;        // declared as a block
     Box_Type box;              // a block's: what its members cover
+    Box_Type dense;            // and the dense part of it (bounds.h)
+    double weight;             // the objects drawn in it
 };
 
 extern TextTable_Type Names;        // the names met, numbered in that order

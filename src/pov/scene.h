@@ -1,9 +1,11 @@
 // The scene ready to render (option r): a .pov file that declares a texture
 // for every layer the include uses, coloured as the drawing's LAYER table
 // says, includes the include, and adds a camera that frames the whole
-// drawing (z up, right-handed, as the drawing is) and lights placed from its
-// bounding box. Owns the layer colours and the first view noted during the
-// run; the names and boxes come from names.h and bounds.h.
+// drawing (z up, right-handed, as the drawing is; only its dense part when a
+// few far-off objects would make the rest a speck; a flat drawing with
+// wires as a plan) and lights placed from that box. Owns the layer colours
+// and the first view noted during the run; the names and boxes come from
+// names.h and bounds.h.
 #pragma once
 #include <cstdint>
 
@@ -32,6 +34,9 @@ constexpr std::uint32_t NoColour = 0xB3B3B3;
 // folder TRIVEX ran in), Scene the scene's own, Folder that folder, for the
 // command in the head comment that renders it from elsewhere.
 void WriteReadyScene(const char* Include, const char* Scene, const char* Folder);
+// After WriteReadyScene: how many of the points drawn lie outside the
+// camera's frame (an estimate from a sample of them); 0 when it frames all.
+double PointsOutsideFrame();
 
 // Every global of the scene writers as at program start: the names and
 // their boxes (names.h), the scene box (bounds.h), the layer colours, the

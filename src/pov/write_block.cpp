@@ -32,12 +32,15 @@ void WriteBlockStart(Block_Type Block) {
     index = static_cast<std::int16_t>(index + 1);
     MemberBox = EmptyBox;
     BoxInUse = &MemberBox;
+    if (ReadyScene) StartBlockSample();
 }
 
 void WriteBlockEnd(Block_Type Block) {
     // Full geometry places the block's base point at the insertion point.
     const point& b = Block.Base;
+    point shift = ZeroVector;
     if (FullGeometry && (b.x != 0.0f || b.y != 0.0f || b.z != 0.0f)) {
+        shift = b;
         WriteVectorLine("translate ", {-b.x, -b.y, -b.z});
         if (!BoxIsEmpty(MemberBox)) {
             MemberBox.min = {MemberBox.min.x - b.x, MemberBox.min.y - b.y, MemberBox.min.z - b.z};
@@ -52,6 +55,7 @@ void WriteBlockEnd(Block_Type Block) {
     // A block declared again replaces the one before, in POV-Ray as here.
     MarkName(OpenBlock, AsBlock);
     SceneNames[OpenBlock].box = MemberBox;
+    if (ReadyScene) EndBlockSample(SceneNames[OpenBlock].dense, SceneNames[OpenBlock].weight, shift, MemberBox);
     BoxInUse = &SceneBox;
 }
 
@@ -79,7 +83,14 @@ void WriteInsertEntity(Insert_Type Insert, WriteMode Mode) {
     if (s.x != 1.0f || s.y != 1.0f || s.z != 1.0f) WriteVectorLine("scale ", scale);
     const point& t = Insert.Insertion;
     if (t.x != 0.0f || t.y != 0.0f || t.z != 0.0f) WriteVectorLine("translate ", t);
-    if (ReadyScene) AddPlacedBox(*BoxInUse, SceneNames[name].box, scale, t);
+    if (ReadyScene) {
+        AddPlacedBox(*BoxInUse, SceneNames[name].box, scale, t);
+        // The objects drawn in the block, as the box of its dense part.
+        const Box_Type& d = SceneNames[name].dense;
+        Box_Type placed = EmptyBox;
+        AddPlacedBox(placed, d, scale, t);
+        AddSample(*SampleInUse, placed, SceneNames[name].weight);
+    }
     WriteTexture(Insert.Layer, Insert.Look, Mode);
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));

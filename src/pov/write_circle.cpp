@@ -47,7 +47,7 @@ void WriteCircleEntity(Circle_Type Circle, WriteMode Mode) {
     // leaves it exactly as it stands.
     Circle.Center = OcsToWorld(OcsOf(Circle.Normal), Circle.Center);
     if (Circle.Thickness == 0.0f) {
-        if (ReadyScene) AddBall(*BoxInUse, Circle.Center, Circle.Radius);
+        if (ReadyScene) AddDrawnBall(Circle.Center, Circle.Radius);
         WriteDisc(Circle);
     } else {
         WriteCylinder(Circle, Closed);
@@ -79,13 +79,13 @@ void WriteCylinder(Circle_Type Circle, EndMode End) {
         EraseProgress();
         std::cerr << "Warning : Cylinder with both ends at " << from << " (layer \"" << Escaped{Circle.Layer}
                   << "\") written as a disc.\n";
-        if (ReadyScene) AddBall(*BoxInUse, Circle.Center, Circle.Radius);
+        if (ReadyScene) AddDrawnBall(Circle.Center, Circle.Radius);
         WriteDisc(Circle);
         return;
     }
     if (ReadyScene) {
-        AddBall(*BoxInUse, Circle.Center, Circle.Radius);
-        AddBall(*BoxInUse, e, Circle.Radius);
+        AddDrawnBall(Circle.Center, Circle.Radius);
+        AddDrawnBall(e, Circle.Radius);
     }
     Put(Indent(index));
     Put("cylinder { ");

@@ -38,11 +38,17 @@ void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step
     // Entering a name met for the first time may move SceneNames: its
     // number first, then the box.
     const std::uint32_t name = NameNumber(Insert.Name, AsBlock);
-    const Box_Type box = SceneNames[name].box;
-    if (BoxIsEmpty(box)) return;
+    const Box_Type whole = SceneNames[name].box, dense = SceneNames[name].dense;
+    if (BoxIsEmpty(whole)) return;
     const long double turn = static_cast<long double>(Insert.Rotation) * 3.14159265358979323846L / 180;
     const long double cosine = std::cos(turn), sine = std::sin(turn);
-    for (int k = 0; k < 8; ++k) {
+    // The whole box to the box in use, then the objects drawn in the block
+    // as the box of its dense part.
+    Box_Type placedDense = EmptyBox;
+    for (int c = 0; c < 16; ++c) {
+        const int k = c & 7;
+        const Box_Type& box = c < 8 ? whole : dense;
+        if (c >= 8 && BoxIsEmpty(dense)) break;
         const long double x = static_cast<long double>(k & 1 ? box.max.x : box.min.x) * Insert.Scale.x + step.x;
         const long double y = static_cast<long double>(k & 2 ? box.max.y : box.min.y) * Insert.Scale.y + step.y;
         const long double z = static_cast<long double>(k & 4 ? box.max.z : box.min.z) * Insert.Scale.z + step.z;
@@ -50,8 +56,10 @@ void AddPlacedCorners(const Insert_Type& Insert, const Ocs_Type& ocs, point step
                                        x * sine + y * cosine + Insert.Insertion.y, z + Insert.Insertion.z};
         long double world[3] = {placed[0], placed[1], placed[2]};
         if (!ocs.identity) OcsToWorld(ocs, placed, world);
-        AddPoint(*BoxInUse, Rounded(world));
+        if (c < 8) AddPoint(*BoxInUse, Rounded(world));
+        else AddPoint(placedDense, Rounded(world));
     }
+    AddSample(*SampleInUse, placedDense, SceneNames[name].weight);
 }
 
 void WriteOneObject(Insert_Type Insert, const Ocs_Type& ocs, point step, WriteMode Mode) {

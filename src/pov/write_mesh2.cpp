@@ -214,7 +214,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
     const MendedNormals mended = Mesh2.Normals ? MendNormals(Mesh2) : MendedNormals{};
     if (ReadyScene) {
         for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k)
-            AddPoint(*BoxInUse, Mesh2.Vertices[Mesh2.Order ? Mesh2.Order[k] : k]);
+            AddDrawn(Mesh2.Vertices[Mesh2.Order ? Mesh2.Order[k] : k]);
     }
     const int L = index;
     int level = L;

@@ -1,7 +1,8 @@
 // The scene writer of option r, and what it notes while the drawing is
 // read: the colours of the LAYER table and the first VIEW. Reads Names,
-// SceneNames and SceneBox; writes the scene to Out once the include is
-// complete.
+// SceneNames, SceneBox and SceneSample; frames the camera on the dense part
+// of what was drawn, and a flat drawing with wires as a plan; writes the
+// scene to Out once the include is complete.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,12 @@ static std::uint32_t LayerColourSlots = 0;
 
 static ViewPort_Type FirstView;
 static int HaveView = 0;
+
+// The box the camera frames, and the points drawn outside it.
+static Box_Type Frame = EmptyBox;
+static double Outside = 0;
+// A flat drawing with wires: drawn as a plan.
+static int Plan = 0;
 
 void NoteLayer(const char* Name, std::int16_t Colour, std::int16_t Flags) {
     if (!ReadyScene) return;
@@ -80,6 +87,9 @@ void ResetScene() {
     LayerColourSlots = 0;
     FirstView = {};
     HaveView = 0;
+    Frame = EmptyBox;
+    Outside = 0;
+    Plan = 0;
     CameraGuard = -1;
 }
 
@@ -133,10 +143,14 @@ static void PutColour(const char* keyword, const Vec& c) {
 // saturation taken off and its range kept within 0.10 to 0.88, so that
 // white is a light grey and black a dark one, both apart from the
 // background, and no colour glares at full strength.
+// A plan's lines are drawn on a dark ground, as CAD draws model space:
+// there the range is kept within 0.32 to 0.92, so that the darkest colour
+// stands out from the ground too, and white is nearly white.
 static Vec TonedColour(std::uint32_t rgb) {
     const Vec c = {((rgb >> 16) & 0xFF) / 255.0L, ((rgb >> 8) & 0xFF) / 255.0L, (rgb & 0xFF) / 255.0L};
     const long double grey = 0.2126L * c.x + 0.7152L * c.y + 0.0722L * c.z;
     const Vec muted = Plus({grey, grey, grey}, Times(0.65L, Minus(c, {grey, grey, grey})));
+    if (Plan) return Plus({0.32L, 0.32L, 0.32L}, Times(0.60L, muted));
     return Plus({0.10L, 0.10L, 0.10L}, Times(0.78L, muted));
 }
 
@@ -160,7 +174,10 @@ static Vec DefaultLayerColour(std::uint32_t k) {
     return Plus(c, {m, m, m});
 }
 
-constexpr const char* Finish = " finish { ambient 0.12 diffuse 0.75 specular 0.12 roughness 0.04 }";
+constexpr const char* ModelFinish = " finish { ambient 0.12 diffuse 0.75 specular 0.12 roughness 0.04 }";
+// A plan is lit evenly from straight above: mostly by its own colour, so a
+// wire's flanks are hardly darker than its crown.
+constexpr const char* PlanFinish = " finish { ambient 0.6 diffuse 0.4 }";
 
 // The textures the include names: first each layer's in an entity's own
 // colour, which is the layer's own texture when the user declared that
@@ -203,7 +220,7 @@ static void WriteTextures() {
             PutFraction(t.Transmit / 100.0L);
         }
         Put(" }");
-        Put(Finish);
+        Put(Plan ? PlanFinish : ModelFinish);
         Put(" }\n  #end\n#end\n");
     }
     for (std::uint32_t n = 0; n < Names.count; ++n) {
@@ -216,7 +233,7 @@ static void WriteTextures() {
         Put(" = texture { pigment { ");
         PutColour("srgb", colours[n]);
         Put(" }");
-        Put(Finish);
+        Put(Plan ? PlanFinish : ModelFinish);
         Put(" }\n#end\n");
     }
     std::free(colours);
@@ -229,12 +246,95 @@ constexpr long double HalfAngleTangent = 0.36397023426620236135L;  // tan(20 deg
 // flat: a plan, seen from straight above.
 constexpr long double FlatShare = 0.04L;
 
+// The frame: the box of all that was written, or only its dense part when
+// that is much smaller (bounds.h says how it is found), so that a few
+// far-off objects do not make the drawing a speck; Outside is then how many
+// of the objects drawn lie beyond it, as far as the sample tells.
+static long double Diagonal(const Box_Type& b) {
+    if (BoxIsEmpty(b) || !Finite(b)) return 0;
+    const long double dx = static_cast<long double>(b.max.x) - b.min.x, dy = static_cast<long double>(b.max.y) - b.min.y,
+                      dz = static_cast<long double>(b.max.z) - b.min.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+static void FindFrame() {
+    EndObject();
+    Frame = SceneBox;
+    Outside = 0;
+    if (BoxIsEmpty(SceneBox) || !Finite(SceneBox)) return;
+    Frame = DenseBox(SceneSample, SceneBox);
+    if (!(Frame.min == SceneBox.min && Frame.max == SceneBox.max))
+        Outside = ShareOutside(SceneSample, Frame) * SceneSample.Weight;
+}
+
+double PointsOutsideFrame() { return Outside; }
+
+static void PutFrameNote() {
+    if (BoxIsEmpty(Frame) || (Frame.min == SceneBox.min && Frame.max == SceneBox.max)) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "// Framed on the dense part of it: some %.0f of its %.0f objects drawn lie outside,\n", Outside,
+                  SceneSample.Weight);
+    Put(line);
+    Put("// within the box of all that was written, from ");
+    PutVec({SceneBox.min.x, SceneBox.min.y, SceneBox.min.z});
+    Put(" to ");
+    PutVec({SceneBox.max.x, SceneBox.max.y, SceneBox.max.z});
+    Put(".\n");
+}
+
+// A flat drawing with wires is drawn as a plan: seen straight down through
+// an orthographic camera that fits the frame with a tenth to spare, on a
+// plain dark ground, lit evenly by one parallel light from above without
+// shadows.
+static void WritePlanCamera(Vec low, Vec high) {
+    const Vec centre = Times(0.5L, Plus(low, high));
+    long double width = 1.1L * (high.x - low.x), depth = 1.1L * (high.y - low.y);
+    if (!(width > 0) && !(depth > 0)) width = depth = 1;
+    const long double above = (high.z - low.z) + std::fmax(width, depth);
+    Put("background { color srgb <0.09,0.10,0.12> }\n");
+    Put("\n// What the drawing shows, seen from straight above as a plan, being flat: the\n// frame runs from ");
+    PutVec(low);
+    Put(" to ");
+    PutVec(high);
+    Put(".\n");
+    PutFrameNote();
+    Put("// Its z axis is up and it is right-handed: hence the sky and the negated right.\n");
+    Put("camera {\n  orthographic\n  location ");
+    PutVec(Plus(centre, {0, 0, above}));
+    Put("\n  sky <0,1,0>\n  right -x * max(");
+    WriteNumber(static_cast<float>(width));
+    Put(", ");
+    WriteNumber(static_cast<float>(depth));
+    Put(" * image_width / image_height)\n  up y * max(");
+    WriteNumber(static_cast<float>(depth));
+    Put(", ");
+    WriteNumber(static_cast<float>(width));
+    Put(" * image_height / image_width)\n  look_at ");
+    PutVec(centre);
+    Put("\n}\n\nlight_source { ");
+    PutVec(Plus(centre, {0, 0, 2 * above}));
+    Put(" color rgb 1 parallel point_at ");
+    PutVec(centre);
+    Put(" shadowless }\n");
+}
+
+static bool IsFlat(const Box_Type& b) {
+    if (BoxIsEmpty(b) || !Finite(b)) return false;
+    const long double extent = std::fmax(static_cast<long double>(b.max.x) - b.min.x,
+                                         static_cast<long double>(b.max.y) - b.min.y);
+    return extent > 0 && static_cast<long double>(b.max.z) - b.min.z <= FlatShare * extent;
+}
+
 static void WriteCameraAndLights() {
-    // The box, or a unit cube at the origin when nothing measurable was
+    // The frame, or a unit cube at the origin when nothing measurable was
     // written; a flat or single point still gets some depth.
-    Box_Type box = SceneBox;
+    Box_Type box = Frame;
     if (BoxIsEmpty(box) || !Finite(box)) box = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     const Vec low = {box.min.x, box.min.y, box.min.z}, high = {box.max.x, box.max.y, box.max.z};
+    if (Plan) {
+        WritePlanCamera(low, high);
+        return;
+    }
     const Vec centre = Times(0.5L, Plus(low, high));
     Vec half = Times(0.5L, Minus(high, low));
     const long double extent = std::fmax(half.x, half.y);
@@ -297,7 +397,9 @@ static void WriteCameraAndLights() {
     PutVec(low);
     Put(" to ");
     PutVec(high);
-    Put(".\n// Its z axis is up and it is right-handed: hence the sky and the negated right.\n");
+    Put(".\n");
+    PutFrameNote();
+    Put("// Its z axis is up and it is right-handed: hence the sky and the negated right.\n");
     Put("camera {\n  location ");
     PutVec(centre);
     Put(" + ");
@@ -388,6 +490,8 @@ void WriteReadyScene(const char* Include, const char* Scene, const char* Folder)
         "// a layer's texture also replaces the layer's entity colours (its name with\n"
         "// _C, _RGB or _T after it), unless one of those is declared itself.\n");
     Put("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n");
+    FindFrame();
+    Plan = WiresOn && IsFlat(Frame);
     WriteTextures();
     if (CameraGuard >= 0) {
         // The include's cameras give way to the one below.
@@ -395,19 +499,11 @@ void WriteReadyScene(const char* Include, const char* Scene, const char* Folder)
         Put(TextOf(Identifiers, static_cast<std::uint32_t>(CameraGuard)));
         Put(" = 1;\n");
     }
-    // The wires' radius from the box of all that was written, before the
-    // include's own default from the header.
+    // The wires' radius from the frame, before the include's own default
+    // from the header.
     if (WiresOn) {
-        Box_Type box = SceneBox;
-        long double size = 0;
-        if (!BoxIsEmpty(box) && Finite(box)) {
-            const long double dx = static_cast<long double>(box.max.x) - box.min.x,
-                              dy = static_cast<long double>(box.max.y) - box.min.y,
-                              dz = static_cast<long double>(box.max.z) - box.min.z;
-            size = std::sqrt(dx * dx + dy * dy + dz * dz);
-        }
         Put("#declare " WireRadiusName " = ");
-        WriteNumber(WireRadiusFor(size));
+        WriteNumber(WireRadiusFor(Diagonal(Frame)));
         Put(";\n");
     }
     Put("\n#include \"");

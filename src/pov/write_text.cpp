@@ -294,7 +294,7 @@ void WriteLine(const char* literal, const Frame& f, std::int16_t Horizontal, lon
             const long double u = k & 1 ? left + w : left, v = (k & 2 ? CapHeight : -Descent) + lift;
             const Vec p = at + u * row0 + v * row1;
             const long double q[3] = {p.x, p.y, p.z};
-            AddPoint(*BoxInUse, Rounded(q));
+            AddDrawn(Rounded(q));
         }
     }
 }

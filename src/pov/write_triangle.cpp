@@ -274,11 +274,10 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
         // that was left out equals corner 0 or 2, so it adds nothing new.
         // Corner 3 counts only with the second triangle: a set of three has
         // no corner 3.
-        Box_Type& box = *BoxInUse;
-        AddPoint(box, p[0]);
-        AddPoint(box, p[1]);
-        AddPoint(box, p[2]);
-        if (which & SecondTriangle) AddPoint(box, p[3]);
+        AddDrawn(p[0]);
+        AddDrawn(p[1]);
+        AddDrawn(p[2]);
+        if (which & SecondTriangle) AddDrawn(p[3]);
     }
     CornerTexts t;
     for (auto& held : t.held) held = nullptr;

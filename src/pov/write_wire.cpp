@@ -164,7 +164,7 @@ void WriteWirePath(const CurvePoints& world, int closed, char* Layer, const Look
     if (m == 0) return;
     DeclareRadius(world.p, world.Count);
     if (ReadyScene) {
-        for (std::int32_t i = 0; i < m; ++i) AddPoint(*BoxInUse, Standing[i]);
+        for (std::int32_t i = 0; i < m; ++i) AddDrawn(Standing[i]);
     }
     const int L = index;
     if (Mode == Single) {
@@ -387,10 +387,10 @@ void WriteRibbon(Outline_Type Outline, WriteMode Mode) {
             }
             AddShapeSet(ar, br, bl, al);
             if (ReadyScene) {
-                AddPoint(*BoxInUse, al);
-                AddPoint(*BoxInUse, ar);
-                AddPoint(*BoxInUse, bl);
-                AddPoint(*BoxInUse, br);
+                AddDrawn(al);
+                AddDrawn(ar);
+                AddDrawn(bl);
+                AddDrawn(br);
             }
             lastLeft = bl;
             lastRight = br;
