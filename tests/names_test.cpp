@@ -2,7 +2,9 @@
 // the table that keeps them one to one, the reports on standard error, and
 // a block's name alike in its declaration and in the objects placing it.
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "pov/names.h"
@@ -213,6 +215,35 @@ TEST_F(SceneNameTable, TextureNamesWithAndWithoutTheLayerConversion) {
             EXPECT_EQ(WrittenLF(), std::string("texture { ") + (convert ? c.Converted : c.AsItIs) + " }\n");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Names whose suffixed forms share the cut stem: 6000 pairs, "_QXYZ" and
+// "-QXYZ" with Q 251 letters and XYZ apart for each pair. The second of a
+// pair needs a suffix, and its forms are cut to "_Q" and a letter whatever
+// YZ: a search
+// that tried each taken form again took the square of the pairs (seconds
+// here). Each name keeps an identifier of its own, found again.
+TEST_F(SceneNameTable, ManyLongNamesSharingTheirCutForms) {
+    const std::string q(251, 'q');
+    const int pairs = 6000;
+    std::vector<std::string> given;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < pairs; ++i) {
+        auto letter = [](int k) { return static_cast<char>(k < 26 ? 'A' + k : 'a' + k - 26); };
+        const std::string xy = {letter(i / 2704), letter(i % 52), letter(i / 52 % 52)};
+        given.push_back(IdentifierFor(("_" + q + xy).c_str()));
+        given.push_back(IdentifierFor(("-" + q + xy).c_str()));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(Identifiers.count, static_cast<std::uint32_t>(2 * pairs));
+    EXPECT_EQ(given[1], "_" + q + "A_2");
+    EXPECT_EQ(given[3], "_" + q + "A_3");
+    for (const auto& g : given) EXPECT_LE(g.size(), 255u);
+    EXPECT_LT(seconds, 3.0);
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ SceneName_Type* SceneNames = nullptr;
 TextTable_Type Identifiers;
 
 static std::uint32_t SceneNameSlots = 0;
-// For each identifier, the next suffix to try when a later name's rule
-// gives it again: suffixes are never freed, so the ones below are taken.
-static std::uint32_t* NextSuffix = nullptr;
-static std::uint32_t NextSuffixSlots = 0;
+// Each stem of suffixed forms, with its digit count as its last byte, and
+// the next suffix to try for it (GiveIdentifier).
+static TextTable_Type Stems;
+static std::uint64_t* StemNext = nullptr;
+static std::uint32_t StemSlots = 0;
 // The name looked up last: a layer's entities mostly come one after another.
 static std::int64_t LastName = -1;
 
@@ -70,39 +71,52 @@ int MakeIdentifier(const char* name, char* identifier) {
 }
 
 static std::uint32_t AddIdentifier(const char* identifier, std::size_t length) {
-    std::uint32_t n = AddText(Identifiers, identifier, length);
-    if (n >= NextSuffixSlots) {
-        NextSuffixSlots = Identifiers.capacity;
-        NextSuffix = static_cast<std::uint32_t*>(ResizeBlock(NextSuffix, NextSuffixSlots * sizeof(std::uint32_t)));
-    }
-    NextSuffix[n] = 2;
-    return n;
+    return AddText(Identifiers, identifier, length);
 }
 
 // The identifier of a name met for the first time: the rule's, or the first
-// of its suffixed forms that no earlier name has. A form is cut so that it
-// keeps within the 255 characters.
+// of its suffixed forms "_2", "_3", ... that no earlier name has. A form is
+// cut so that it keeps within the 255 characters, so the forms of d-digit
+// suffixes share the stem of their cut: for each stem and digit count the
+// next suffix to try is kept (Stems, StemNext), and every suffix below it is
+// taken, identifiers being never freed. Each identifier is the form of one
+// stem and suffix only, so a search passes over each taken one at most
+// once in a run: time linear in the names met, whatever their forms share.
 static std::uint32_t GiveIdentifier(const char* base, int length) {
     std::int64_t taken = FindText(Identifiers, base, static_cast<std::size_t>(length));
     if (taken < 0) return AddIdentifier(base, static_cast<std::size_t>(length));
-    char form[IdentifierSize + 16];
-    for (std::uint32_t k = NextSuffix[taken];; ++k) {
-        char suffix[16];
-        int s = 0;
-        suffix[s++] = '_';
-        char digits[12];
-        int d = 0;
-        for (std::uint32_t v = k; v; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
-        while (d) suffix[s++] = digits[--d];
-        int kept = length + s < IdentifierSize ? length : IdentifierSize - 1 - s;
-        std::memcpy(form, base, static_cast<std::size_t>(kept));
-        std::memcpy(form + kept, suffix, static_cast<std::size_t>(s));
-        const std::size_t total = static_cast<std::size_t>(kept + s);
-        if (FindText(Identifiers, form, total) < 0) {
-            NextSuffix[taken] = k + 1;
-            return AddIdentifier(form, total);
+    std::uint64_t low = 2, high = 9;
+    for (int d = 1; d <= 10; ++d, low = high + 1, high = high * 10 + 9) {
+        const int s = 1 + d;
+        const int kept = length + s < IdentifierSize ? length : IdentifierSize - 1 - s;
+        char key[IdentifierSize + 1];
+        std::memcpy(key, base, static_cast<std::size_t>(kept));
+        key[kept] = static_cast<char>(d);
+        const std::size_t keyLength = static_cast<std::size_t>(kept) + 1;
+        std::int64_t stem = FindText(Stems, key, keyLength);
+        if (stem < 0) {
+            stem = AddText(Stems, key, keyLength);
+            if (static_cast<std::uint32_t>(stem) >= StemSlots) {
+                StemSlots = Stems.capacity;
+                StemNext = static_cast<std::uint64_t*>(ResizeBlock(StemNext, StemSlots * sizeof(std::uint64_t)));
+            }
+            StemNext[stem] = low;
         }
+        char form[IdentifierSize + 16];
+        std::memcpy(form, base, static_cast<std::size_t>(kept));
+        form[kept] = '_';
+        for (std::uint64_t k = StemNext[stem] > low ? StemNext[stem] : low; k <= high; ++k) {
+            char* t = form + kept + 1 + d;
+            for (std::uint64_t v = k; t > form + kept + 1; v /= 10) *--t = static_cast<char>('0' + v % 10);
+            const std::size_t total = static_cast<std::size_t>(kept + s);
+            if (FindText(Identifiers, form, total) < 0) {
+                StemNext[stem] = k + 1;
+                return AddIdentifier(form, total);
+            }
+        }
+        StemNext[stem] = high + 1;
     }
+    return AddIdentifier(base, static_cast<std::size_t>(length));  // 10^10 forms taken: never
 }
 
 std::uint32_t ReserveIdentifier(const char* wanted) {
@@ -165,10 +179,11 @@ void ResetNames() {
     ClearTextTable(Names);
     ClearTextTable(Identifiers);
     std::free(SceneNames);
-    std::free(NextSuffix);
+    ClearTextTable(Stems);
+    std::free(StemNext);
     SceneNames = nullptr;
-    NextSuffix = nullptr;
-    SceneNameSlots = NextSuffixSlots = 0;
+    StemNext = nullptr;
+    SceneNameSlots = StemSlots = 0;
     LastName = -1;
 }
 
