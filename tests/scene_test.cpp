@@ -479,6 +479,10 @@ TEST(DrawingFrame, DenseBoxLeavesOutOnlyWhatIsFarOff) {
         {"a block of the plan's objects and two far-off lines", false,
          {{{{0, 0, 0}, {96, 96, 0}}, 400}, {{{F, 0, 0}, {F, 5, 0}}, 1}, {{{0, F, 0}, {5, F, 0}}, 1}},
          {{0, 0, 0}, {96, 96, 0}}, 2},
+        {"a dense hatch in a sparse plan", false,
+         {{{{0, 0, 0}, {1, 1, 0}}, 100}, {{{800, 600, 0}, {801, 601, 0}}, 100}, {{{0, 600, 0}, {1, 601, 0}}, 100},
+          {{{400, 300, 0}, {410, 310, 0}}, 2000}, {{{F, F, 0}, {F, F, 0}}, 1}},
+         {{0, 0, 0}, {801, 601, 0}}, 1},
         {"nothing but two far-apart objects", false, {{{{0, 0, 0}, {1, 1, 0}}, 1}, {{{F, F, 0}, {F, F, 0}}, 1}},
          {{0, 0, 0}, {F, F, 0}}, 0},
     };

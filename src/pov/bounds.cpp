@@ -97,13 +97,16 @@ double ShareOutside(const Sample_Type& s, const Box_Type& b) {
     return static_cast<double>(out) / s.Count;
 }
 
-Box_Type DenseBox(const Sample_Type& s, const Box_Type& whole) {
-    Box_Type box = QuantileBox(s, 0.25);
-    if (BoxIsEmpty(box)) return whole;
+static double Diagonal(const Box_Type& b) {
+    const double dx = static_cast<double>(b.max.x) - b.min.x, dy = static_cast<double>(b.max.y) - b.min.y,
+                 dz = static_cast<double>(b.max.z) - b.min.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The core grown until no corner lies within half its diagonal of it.
+static Box_Type Grown(const Sample_Type& s, Box_Type box) {
     for (int round = 0; round < 64; ++round) {
-        const double dx = static_cast<double>(box.max.x) - box.min.x, dy = static_cast<double>(box.max.y) - box.min.y,
-                     dz = static_cast<double>(box.max.z) - box.min.z;
-        const double reach = 0.5 * std::sqrt(dx * dx + dy * dy + dz * dz);
+        const double reach = 0.5 * Diagonal(box);
         Box_Type grown = box;
         for (std::int32_t k = 0; k < s.Count; ++k) {
             if (Inside(s.o[k].min, box, reach)) AddPoint(grown, s.o[k].min);
@@ -112,14 +115,27 @@ Box_Type DenseBox(const Sample_Type& s, const Box_Type& whole) {
         if (grown.min == box.min && grown.max == box.max) break;
         box = grown;
     }
-    const auto diagonal = [](const Box_Type& b) {
-        const double dx = static_cast<double>(b.max.x) - b.min.x, dy = static_cast<double>(b.max.y) - b.min.y,
-                     dz = static_cast<double>(b.max.z) - b.min.z;
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
-    const double size = diagonal(box);
-    if (!(size > 0) || !(diagonal(whole) > FrameRatio * size)) return whole;
     return box;
+}
+
+Box_Type DenseBox(const Sample_Type& s, const Box_Type& whole) {
+    // A dense cluster (a hatch's lines) can make the middle half of the
+    // corners too small a core to reach the rest: wider cores are tried
+    // too, and the largest frame that still leaves out something far off
+    // is taken.
+    Box_Type best = whole;
+    double bestSize = 0;
+    for (const double share : {0.25, 0.10, 0.02}) {
+        const Box_Type core = QuantileBox(s, share);
+        if (BoxIsEmpty(core)) return whole;
+        const Box_Type box = Grown(s, core);
+        const double size = Diagonal(box);
+        if (size > 0 && Diagonal(whole) > FrameRatio * size && size > bestSize) {
+            best = box;
+            bestSize = size;
+        }
+    }
+    return best;
 }
 
 Box_Type ObjectBox = EmptyBox;

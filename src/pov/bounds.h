@@ -67,13 +67,14 @@ Box_Type QuantileBox(const Sample_Type& s, double share);
 // The share of the sample's boxes not wholly inside the box.
 double ShareOutside(const Sample_Type& s, const Box_Type& b);
 
-// The dense part of what was drawn: the box from the 25 % to the 75 %
-// quantile of the sample's corners on each axis, grown to hold every corner
-// within half its own diagonal of it, again and again until no more are;
-// what lies farther out, a gap wider than that away, is left out (an
-// object's far-off end too: a long line from the drawing to far away).
-// The box of all drawn (Whole) when that is not more than FrameRatio times
-// as large by its diagonal, or when the sample is empty.
+// The dense part of what was drawn: a core, the box from the 25 % to the
+// 75 % quantile of the sample's corners on each axis, grown to hold every
+// corner within half its own diagonal of it, again and again until no more
+// are; what lies farther out, a gap wider than that away, is left out (an
+// object's far-off end too: a long line from the drawing to far away). The
+// same from the 10 % and the 2 % quantiles, and the largest of the three
+// that the box of all drawn (Whole) is more than FrameRatio times as large
+// as by its diagonal; Whole when there is none, or the sample is empty.
 constexpr double FrameRatio = 3;
 Box_Type DenseBox(const Sample_Type& s, const Box_Type& whole);
 
