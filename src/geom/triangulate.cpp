@@ -875,6 +875,15 @@ void AliveNodes(Cutter& c, Pool<std::int32_t>& alive) {
         if (!c.N[k].Gone) Push(alive, static_cast<std::int32_t>(k));
 }
 
+// Marks every node of the ring through k as seen.
+void MarkRing(const Cutter& c, std::int32_t k, Pool<char>& seen) {
+    std::int32_t p = k;
+    do {
+        seen[p] = 1;
+        p = c.N[p].Next;
+    } while (p != k);
+}
+
 // Where a vertex of some ring lies inside an edge (of its own ring or
 // another), the edge gets a vertex there too, so that rings touch only
 // at shared vertices.
@@ -978,16 +987,12 @@ void CutPolygon(Cutter& c, std::int32_t outerRing, const Link* holes, std::size_
     Resize(seen, c.N.size(), char{0});
     for (std::int32_t k : alive) {
         if (seen[k] || c.N[k].Gone) continue;
-        std::int32_t p = k;
-        do {
-            seen[p] = 1;
-            p = c.N[p].Next;
-        } while (p != k);
+        MarkRing(c, k, seen);
         std::int32_t r = Filter(c, k);
         if (r < 0) continue;
         int hole = 1;
         std::int32_t right = r;
-        p = r;
+        std::int32_t p = r;
         do {
             hole &= c.N[p].Hole;
             if (c.N[p].x > c.N[right].x || (c.N[p].x == c.N[right].x && c.N[p].y > c.N[right].y)) right = p;
@@ -1020,11 +1025,7 @@ void CutPolygon(Cutter& c, std::int32_t outerRing, const Link* holes, std::size_
         Resize(seen, c.N.size(), char{0});
         for (std::int32_t k : alive) {
             if (seen[k] || c.N[k].Gone) continue;
-            std::int32_t p = k;
-            do {
-                seen[p] = 1;
-                p = c.N[p].Next;
-            } while (p != k);
+            MarkRing(c, k, seen);
             std::int32_t r = Filter(c, k);
             if (r >= 0) Push(pieces, r);
         }

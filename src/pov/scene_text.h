@@ -1,9 +1,10 @@
 // The one rule for a drawing's text written into the scene. Identifiers
 // come from names.h and hold only letters, digits and "_". Any other text
-// (a view's name in a comment, a file name, the string of a text object)
-// goes through one of these: no byte below 0x20 and no DEL reaches the
-// output, so that nothing the drawing holds can end a comment or a string
-// and be read as scene code. Each writes to Out.
+// (a view's name in a comment, a file name) goes through one of these, and
+// the string of a text object through string_literal.h, which keeps this
+// rule: no byte below 0x20 and no DEL reaches the output, so that nothing
+// the drawing holds can end a comment or a string and be read as scene
+// code. Each writes to Out.
 #pragma once
 
 namespace Trivex {
