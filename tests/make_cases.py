@@ -191,6 +191,12 @@ sol = solid("SOLID","FILL",[(0,0,0),(2,0,0),(0,1,0),(2,1,0)]) + solid("SOLID","F
     + solid("SOLID","FILL",[(0,0,0),(1,0,0),(0,1,0),(0,1,0)],1) + ins("FILL","WEDGE",(0,5,0))
 W("SOLIDS", sec("BLOCKS", based("WEDGE","FILL",(0,0,0), solid("SOLID","FILL",[(0,0,0),(1,0,0),(0,1,0),(0,1,0)],2))) + sec("ENTITIES", sol) + EOFG)
 arg("SOLIDS", "+f")
+# the same with wires: the flat ones drawn, those with a thickness passed over; with +w +f
+# exactly as +f writes them
+W("SOLIDS_W", sec("BLOCKS", based("WEDGE","FILL",(0,0,0), solid("SOLID","FILL",[(0,0,0),(1,0,0),(0,1,0),(0,1,0)],2))) + sec("ENTITIES", sol) + EOFG)
+arg("SOLIDS_W", "+w")
+W("SOLIDS_WF", sec("BLOCKS", based("WEDGE","FILL",(0,0,0), solid("SOLID","FILL",[(0,0,0),(1,0,0),(0,1,0),(0,1,0)],2))) + sec("ENTITIES", sol) + EOFG)
+arg("SOLIDS_WF", "+w +f")
 # walls: a LINE, an ARC of a quarter turn, a closed LWPOLYLINE with a bulge, a 2-D POLYLINE
 # with a bulge, and what stays without a wall: a thin LINE, a thick 3-D polyline
 def lw(layer, pts, closed, t, elev=None, normal=None):

@@ -55,7 +55,9 @@ void Read3DFace() {
     Group.lastread = 1;
 }
 
-void ReadInsert() {
+// The fields of Insert that an INSERT or a DIMENSION leaves at their
+// defaults when it does not give them.
+static void ResetInsertPlacing() {
     Insert.Look = DefaultLook;
     Insert.Attributes = 0;
     Insert.Rotation = 0.0f;
@@ -65,6 +67,10 @@ void ReadInsert() {
     Insert.RowSpacing = 0.0f;
     Insert.Scale = {1.0f, 1.0f, 1.0f};
     Insert.Normal = ZeroVector;
+}
+
+void ReadInsert() {
+    ResetInsertPlacing();
     In >> Group;
     while (Group.code != 0) {
         switch (Group.code) {
@@ -110,13 +116,7 @@ void ReadDimension() {
     point at = ZeroVector, normal = ZUnit;
     Insert.Name[0] = '\0';
     std::strcpy(Insert.Layer, "0");
-    Insert.Look = DefaultLook;
-    Insert.Attributes = 0;
-    Insert.Scale = {1.0f, 1.0f, 1.0f};
-    Insert.Normal = ZeroVector;
-    Insert.Rotation = 0.0f;
-    Insert.ColumnCount = Insert.RowCount = 1;
-    Insert.ColumnSpacing = Insert.RowSpacing = 0.0f;
+    ResetInsertPlacing();
     In >> Group;
     while (Group.code != 0) {
         switch (Group.code) {

@@ -1,4 +1,4 @@
-// The SOLID and TRACE reader (+f): one entity's corners, thickness and
+// The SOLID and TRACE reader (+f, and +w): one entity's corners, thickness and
 // extrusion direction into Solid (geometry.h). Reads In into Group from the
 // group after the name up to the next code 0, which it leaves pushed back.
 // Unlike the older readers it resets every field it fills but the layer

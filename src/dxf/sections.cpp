@@ -50,7 +50,8 @@ void HeaderSection() {
 
 // The kinds that wires convert, read and written; 0 for any other, which
 // the walker then takes on. A LINE, ARC or LWPOLYLINE with a thickness is
-// a wall of +f, and passed over without it.
+// a wall of +f, and a SOLID or TRACE with one a prism of +f: without +f
+// they are passed over.
 static int ReadWireEntity(WriteMode Mode) {
     if (ValueIs("LINE")) {
         ReadLine();
@@ -88,6 +89,16 @@ static int ReadWireEntity(WriteMode Mode) {
     } else if (ValueIs("POINT")) {
         ReadPoint();
         if (Shown(PointEntity)) WritePointWire(PointEntity, MemberMode(PointEntity, Mode));
+    } else if (ValueIs("SOLID") || ValueIs("TRACE")) {
+        // A flat one is a fill of the plan (a dimension's arrowhead), drawn
+        // as a solid hatch is; one with a thickness is a prism of +f.
+        const char* kind = ValueIs("SOLID") ? "SOLID" : "TRACE";
+        ReadSolid();
+        if (!Shown(Solid)) return 1;
+        if (Solid.Thickness == 0.0f || FullGeometry)
+            WriteSolidEntity(Solid, MemberMode(Solid, Mode));
+        else
+            CountPassedOver(kind);
     } else {
         return 0;
     }

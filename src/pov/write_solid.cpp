@@ -1,7 +1,8 @@
-// The SOLID and TRACE writer (+f): the corners run 1, 2, 4, 3 (DXF's order
-// for these two), taken from the entity's frame into the world; a flat one
-// is one or two triangles, one with a thickness a closed prism along its
-// extrusion direction. Written through the shape writer; writes to Out.
+// The SOLID and TRACE writer (+f, and +w for flat ones): the corners run
+// 1, 2, 4, 3 (DXF's order for these two), taken from the entity's frame
+// into the world; a flat one is one or two triangles, one with a thickness
+// a closed prism along its extrusion direction. Written through the shape
+// writer; writes to Out.
 #include "ocs.h"
 #include "povout.h"
 
