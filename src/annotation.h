@@ -51,11 +51,16 @@ void ReserveTextSlot(std::int32_t n);
 
 // HATCH. The boundary's rings, each closed, are in HatchPoints; ring r ends
 // before HatchRingEnds[r]. Points are in the hatch's frame, at Elevation.
+// A HATCH, or an MPOLYGON read as one: Look is the fill's, which for an
+// MPOLYGON is its fill colour (63), and for either the colour of a gradient.
 struct Hatch_Type {
     char Layer[TextSize];
     char Handle[TextSize];
     Look_Type Look;
-    std::int16_t Solid;           // 70: 1 solid fill, 0 a pattern
+    Look_Type LineLook;           // the entity's own look: an MPOLYGON's boundary
+    std::int16_t Solid;           // 70 (MPOLYGON: 71): 1 solid fill, 0 a pattern
+    std::int16_t Filled;          // 0: an MPOLYGON of neither, its boundary alone
+    std::int16_t Outlined;        // 1: the boundary drawn as wires (MPOLYGON)
     std::int16_t Style;           // 75: 0 normal (odd parity), 1 outer, 2 ignore
     float Elevation;
     point Normal;

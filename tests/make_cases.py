@@ -497,6 +497,35 @@ arg("HATCH_EDGES", "+w")
 pattern_lines = [(52,"0"),(41,"1"),(77,"0"),(78,"1"),(53,"45"),(43,"0"),(44,"0"),(45,"-2.2"),(46,"2.2"),(79,"0")]
 W("HATCH_PATTERN", R2000HEADER + sec("ENTITIES", hatch("BRICK",[outer, island], solid=False, tail=pattern_lines)) + EOFG)
 arg("HATCH_PATTERN", "+w")
+# MPOLYGON (+w, +r for the colours), its groups in the order ezdxf writes them: a solid one
+# upside down at an elevation, moved by its offset, the boundary in its own colour and the
+# area in the fill colour; a pattern one drawn lighter; one of neither, its boundary alone; a
+# solid one whose true colour is kept as a gradient of one colour. A HATCH with a gradient
+# of two colours, filled in their mean
+def mpolygon(layer, paths, solid, pattern, fill=None, own=None, elevation="0", normal=None, offset=(0,0), gradient=()):
+    g=[(0,"MPOLYGON"),(100,"AcDbEntity"),(8,layer)] + ([(62,own)] if own else []) + [(100,"AcDbMPolygon"),(70,"1"),(10,"0"),(20,"0"),(30,elevation)]
+    n = normal or (0,0,1)
+    g += [(210,n[0]),(220,n[1]),(230,n[2]),(2,pattern),(71,"1" if solid else "0"),(91,len(paths))]
+    for pts in paths:
+        bulges = any(b for _,_,b in pts)
+        g += [(92,"2"),(73,"1"),(72,"1" if bulges else "0"),(93,len(pts))]
+        for x,y,b in pts: g += [(10,x),(20,y)] + ([(42,b)] if bulges else [])
+    g += [(76,"1")] + ([] if solid else [(52,"0"),(41,"1"),(77,"0")]) + [(73,"0")]
+    g += [] if solid else [(78,"1"),(53,"45"),(43,"0"),(44,"0"),(45,"-2.2"),(46,"2.2"),(79,"0")]
+    g += ([(63,fill)] if fill else []) + [(11,offset[0]),(21,offset[1]),(99,"0")] + list(gradient)
+    return g
+def gradient(kind, colours):
+    g=[(450,kind),(451,"0"),(460,"0"),(461,"0"),(452,"0"),(462,"0"),(453,len(colours))]
+    for k,c in enumerate(colours): g += [(463,k),(421,c)]
+    return g + [(470,"LINEAR")]
+square = [(0,0,0),(10,0,1),(10,10,0),(0,10,0)]
+hole = [(3,3,0),(7,3,0),(7,7,0),(3,7,0)]
+mp = mpolygon("AREA",[square, hole], True, "SOLID", fill="3", own="1", elevation="2", normal=(0,0,-1), offset=(1,0)) \
+   + mpolygon("AREA",[hole], False, "ANSI31", offset=(20,0)) + mpolygon("AREA",[hole], False, "", offset=(30,0)) \
+   + mpolygon("AREA",[hole], True, "SOLID", offset=(40,0), gradient=gradient("0",[str(0xFF8000)])) \
+   + hatch("FILL",[ppath([(50,3,0),(54,3,0),(54,7,0),(50,7,0)])], tail=gradient("1",[str(0x0000FF),str(0xFFFFFF)]))
+W("MPOLYGON", sec("HEADER",[(9,"$ACADVER"),(1,"AC1018")]) + sec("ENTITIES", mp) + EOFG)
+arg("MPOLYGON", "+w +r")
 # 22. statements POV-Ray would refuse: circles with a thickness whose cylinder ends meet (an
 #     extrusion of no length, NaN, 1e-30, a thickness lost at survey coordinates) and a view
 #     that looks from its own target; binary, so that the NaN can be written

@@ -1,11 +1,12 @@
-// The HATCH reader (+w): the header into Hatch and each boundary path as a
-// closed ring of points in the hatch's frame into HatchPoints and
-// HatchRingEnds (annotation.h). Polyline paths with their bulges, and edge
-// paths of lines, arcs, elliptic arcs and splines, are cut into points by
-// the chord rule of src/geom. Reads In into Group from the group after the
-// name up to the next code 0, which it leaves pushed back. The same codes
-// mean different things in the header, in a path, in an edge and in the
-// pattern and seed points after the paths: the reader follows where it is.
+// The HATCH and MPOLYGON reader (+w): the header into Hatch and each
+// boundary path as a closed ring of points in the frame into HatchPoints
+// and HatchRingEnds (annotation.h). Polyline paths with their bulges, and
+// edge paths of lines, arcs, elliptic arcs and splines, are cut into points
+// by the chord rule of src/geom. Reads In into Group from the group after
+// the name up to the next code 0, which it leaves pushed back. The same
+// codes mean different things in the header, in a path, in an edge and in
+// the pattern, seed points and gradient after the paths: the reader
+// follows where it is.
 #include <cmath>
 #include <cstring>
 
@@ -153,9 +154,38 @@ void PolylineSegment(PolylineState& p, long double x, long double y) {
     AddCurve(HatchCurve);
 }
 
-}  // namespace
+// What the groups after the paths give of the fill's colour: an MPOLYGON's
+// fill colour, and a gradient's kind and first two colours.
+struct FillColour {
+    std::int16_t aci = ColourNumber::ByLayer;  // 63 before any gradient
+    std::int32_t gradient = -1;                 // 450: 0 solid, 1 gradient; -1 none
+    std::int32_t rgb[2] = {0, 0};               // 421
+    int colours = 0;                            // 421s read
+    float offset_x = 0, offset_y = 0;           // 11, 21: an MPOLYGON's offset
+};
 
-void ReadHatch() {
+// A gradient is drawn in the mean of its two colours, as it looks from
+// afar; a gradient of one colour (and the true colour of a solid MPOLYGON,
+// which is kept as one) in that colour.
+std::int32_t GradientColour(const FillColour& f) {
+    if (f.colours < 2) return f.rgb[0];
+    std::int32_t mean = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = (f.rgb[0] >> shift) & 0xFF, b = (f.rgb[1] >> shift) & 0xFF;
+        mean |= ((a + b + 1) / 2) << shift;
+    }
+    return mean;
+}
+
+// 1 when the name is a pattern's: neither empty nor SOLID.
+int NamesPattern(const char* name) {
+    static const char Solid[] = "SOLID";
+    int k = 0;
+    while (Solid[k] && (name[k] == Solid[k] || name[k] == Solid[k] - 'A' + 'a')) ++k;
+    return name[0] != '\0' && !(Solid[k] == '\0' && name[k] == '\0');
+}
+
+void ReadFill(int mpolygon) {
     std::strcpy(Hatch.Layer, "0");
     Hatch.Handle[0] = '\0';
     Hatch.Look = DefaultLook;
@@ -165,11 +195,12 @@ void ReadHatch() {
     Hatch.Normal = ZUnit;
     Hatch.RingCount = Hatch.PointCount = 0;
     enum { Head, Path, Tail } where = Head;
-    int polyline = 0;
+    int polyline = 0, pattern = 0;
     std::int32_t ring_start = 0, flags = 0;
     PolylineState p{};
     EdgeData e{};
     e.kind = NoEdge;
+    FillColour fill;
     float value = 0;
     // Ends the path being read, whichever kind.
     auto end_path = [&]() {
@@ -191,8 +222,16 @@ void ReadHatch() {
             switch (code) {
                 case 5: Assign(Hatch.Handle, Group); break;
                 case 8: Assign(Hatch.Layer, Group); break;
+                case 2: {
+                    char name[TextSize];
+                    Assign(name, Group);
+                    pattern = NamesPattern(name);
+                    break;
+                }
                 case 30: Assign(Hatch.Elevation, Group); break;
-                case 70: Assign(Hatch.Solid, Group); break;
+                // An MPOLYGON's 70 is its version, its 71 the fill flag.
+                case 70: if (!mpolygon) Assign(Hatch.Solid, Group); break;
+                case 71: if (mpolygon) Assign(Hatch.Solid, Group); break;
                 case 210: Assign(Hatch.Normal.x, Group); break;
                 case 220: Assign(Hatch.Normal.y, Group); break;
                 case 230: Assign(Hatch.Normal.z, Group); break;
@@ -208,14 +247,24 @@ void ReadHatch() {
             p = {};
             e = {};
             e.kind = NoEdge;
-        } else if (code == 75 || code == 76 || code == 52 || code == 41 || code == 47 || code == 98 ||
-                   code == 450) {
-            // The paths are over: the style, the pattern and the seed points.
+        } else if (where == Tail || code == 75 || code == 76 || code == 52 || code == 41 || code == 47 ||
+                   code == 98 || code == 450) {
+            // The paths are over: the style, the pattern, the seed points
+            // and the gradient. Of the pattern lines and the seed points
+            // nothing is filled.
             if (where == Path) end_path();
             where = Tail;
-            if (code == 75) Assign(Hatch.Style, Group);
-        } else if (where == Tail) {
-            // Pattern lines and seed points: nothing to fill.
+            switch (code) {
+                case 75: Assign(Hatch.Style, Group); break;
+                case 450: Assign(fill.gradient, Group); break;
+                case 63: if (fill.gradient < 0) Assign(fill.aci, Group); break;
+                case 421:
+                    if (fill.gradient >= 0 && fill.colours < 2) Assign(fill.rgb[fill.colours++], Group);
+                    break;
+                case 11: if (mpolygon) Assign(fill.offset_x, Group); break;
+                case 21: if (mpolygon) Assign(fill.offset_y, Group); break;
+                default: break;
+            }
         } else if (polyline) {
             switch (code) {
                 case 72: Assign(value, Group), p.bulges = value != 0; break;
@@ -307,7 +356,34 @@ void ReadHatch() {
         In >> Group;
     }
     if (where == Path) end_path();
+    Hatch.LineLook = Hatch.Look;
+    Hatch.Filled = 1;
+    Hatch.Outlined = 0;
+    if (mpolygon) {
+        // Its boundary is drawn in its own colour, the area in the fill
+        // colour when it is filled; it knows no styles, and its paths are
+        // moved by the offset.
+        Hatch.Outlined = 1;
+        Hatch.Filled = Hatch.Solid || pattern;
+        Hatch.Look.Colour = fill.aci;
+        Hatch.Look.TrueColour = -1;
+        Hatch.Style = 0;
+        for (std::int32_t k = 0; k < Hatch.PointCount; ++k) {
+            HatchPoints[k].x += fill.offset_x;
+            HatchPoints[k].y += fill.offset_y;
+        }
+    }
+    if (fill.colours > 0 && (fill.gradient == 1 || (mpolygon && Hatch.Solid))) {
+        Hatch.Look.TrueColour = GradientColour(fill) & 0xFFFFFF;
+        Hatch.Solid = 1;
+    }
     Group.lastread = 1;
 }
+
+}  // namespace
+
+void ReadHatch() { ReadFill(0); }
+
+void ReadMPolygon() { ReadFill(1); }
 
 }  // namespace Trivex

@@ -96,6 +96,7 @@ void ResetAcisEntities();
 void ReadText();        // TEXT, ATTRIB and ATTDEF (read_text.cpp)
 void ReadMText();       // read_text.cpp
 void ReadHatch();       // its boundary paths as rings (read_hatch.cpp)
+void ReadMPolygon();    // into Hatch, as a hatch with its boundary outlined
 
 // The polyface normal pass over the face records 0 .. Face_Count - 1 of the
 // mesh storage, when SmoothTriangles is set (read_polyline.cpp). Returns 1

@@ -237,9 +237,12 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
         } else if (Group.code == 0 && WiresOn && ValueIs("MTEXT")) {
             ReadMText();
             if (Shown(Text)) WriteTextEntity(Text, MemberMode(Text, Mode));
-        } else if (Group.code == 0 && WiresOn && ValueIs("HATCH")) {
-            ReadHatch();
-            if (Shown(Hatch)) WriteHatchEntity(Hatch, MemberMode(Hatch, Mode));
+        } else if (Group.code == 0 && WiresOn && (ValueIs("HATCH") || ValueIs("MPOLYGON"))) {
+            if (ValueIs("HATCH")) ReadHatch();
+            else ReadMPolygon();
+            if (!Shown(Hatch)) continue;
+            if (Hatch.Outlined) WriteHatchOutline(Hatch, MemberMode(Hatch.Layer, Hatch.LineLook, Mode));
+            if (Hatch.Filled) WriteHatchEntity(Hatch, MemberMode(Hatch, Mode));
         } else if (Group.code == 0 && WiresOn && ValueIs("SEQEND")) {
             // The end of an INSERT's attributes, which wires read one by one.
         } else if (Group.code == 0 && WiresOn && ReadWireEntity(Mode)) {

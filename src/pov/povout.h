@@ -168,6 +168,8 @@ void WriteTextEntity(Text_Type Text, WriteMode Mode);
 // a solid one of a lighter tint (write_hatch.cpp).
 struct Hatch_Type;
 void WriteHatchEntity(Hatch_Type Hatch, WriteMode Mode);
+// Its rings as closed wires in its own look (an MPOLYGON's boundary).
+void WriteHatchOutline(Hatch_Type Hatch, WriteMode Mode);
 
 // Gives back the plain text's storage and forgets the one warning of cut
 // lines, as at program start (ResetProgram).

@@ -4,13 +4,17 @@
 // rings take part: all (normal), the outermost and their islands (outer),
 // or the outermost alone (ignore). A pattern's lines are not drawn: its
 // area is filled as a solid, a layer of half-transparent white over the
-// texture making it a lighter tint. Reads HatchPoints and HatchRingEnds and
-// may reorder them; writes through the shape writer to Out.
+// texture making it a lighter tint. An MPOLYGON's rings are its boundary,
+// drawn as wires as well. Reads HatchPoints and HatchRingEnds and may
+// reorder them; writes through the shape and wire writers to Out.
 #include <cmath>
+
+#include <cstring>
 
 #include "annotation.h"
 #include "ocs.h"
 #include "povout.h"
+#include "wire.h"
 
 namespace Trivex {
 
@@ -61,6 +65,23 @@ void KeepRingsTo(Hatch_Type& Hatch, int deepest) {
 }
 
 }  // namespace
+
+void WriteHatchOutline(Hatch_Type Hatch, WriteMode Mode) {
+    const Ocs_Type ocs = OcsOf(Hatch.Normal);
+    for (std::int32_t r = 0; r < Hatch.RingCount; ++r) {
+        HatchCurve.Count = 0;
+        for (std::int32_t i = RingStart(r); i < HatchRingEnds[r]; ++i) {
+            const long double q[3] = {HatchPoints[i].x, HatchPoints[i].y, Hatch.Elevation};
+            long double w[3];
+            OcsToWorld(ocs, q, w);
+            AddCurvePoint(HatchCurve, {w[0], w[1], w[2]});
+        }
+        // By value: the texture may change the layer name in place.
+        char layer[TextSize];
+        std::memcpy(layer, Hatch.Layer, TextSize);
+        WriteWirePath(HatchCurve, 1, layer, Hatch.LineLook, Mode);
+    }
+}
 
 void WriteHatchEntity(Hatch_Type Hatch, WriteMode Mode) {
     if (Hatch.RingCount == 0) return;
