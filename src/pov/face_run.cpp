@@ -31,21 +31,36 @@ struct FaceRun_Type {
 FaceRun_Type FaceRun;
 }  // namespace
 
+// A slot of Table: -1 when empty, else the vertex's index in the low
+// IndexBits and some bits of its hash above them, so that a look passes
+// over an occupied slot of another corner without reading the vertex, which
+// in a large run stands far off in memory.
+constexpr int IndexBits = 18;
+static_assert(std::int64_t{4} * RunFaceLimit <= std::int64_t{1} << IndexBits, "a run's corners fit the index bits");
+constexpr std::int32_t IndexMask = (std::int32_t{1} << IndexBits) - 1;
+
+struct CornerHash_Type {
+    std::uint32_t home;  // the slot the look starts at
+    std::int32_t check;  // the hash bits kept in the slot, in place
+};
+
 // The same hash for corners that operator== finds equal: -0 is taken as 0.
 // Keyed (keyed_hash.h): corners made to meet on one slot under a fixed hash
 // would make each look walk them all.
-static inline std::uint32_t CornerHome(point p, std::uint32_t mask) {
+static inline CornerHash_Type CornerHash(point p, std::uint32_t mask) {
     const std::uint32_t w[3] = {std::bit_cast<std::uint32_t>(p.x == 0 ? 0.0f : p.x),
                                 std::bit_cast<std::uint32_t>(p.y == 0 ? 0.0f : p.y),
                                 std::bit_cast<std::uint32_t>(p.z == 0 ? 0.0f : p.z)};
-    return HomeSlot(HashWords(w, 3), mask);
+    const std::uint64_t h = HashWords(w, 3);
+    return {HomeSlot(h, mask), static_cast<std::int32_t>(h & (IndexMask ^ INT32_MAX))};
 }
 
 static void Place(std::int32_t k) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    std::uint32_t s = CornerHome(FaceRun.Vertices[k], mask);
+    const CornerHash_Type h = CornerHash(FaceRun.Vertices[k], mask);
+    std::uint32_t s = h.home;
     while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
-    FaceRun.Table[s] = k;
+    FaceRun.Table[s] = h.check | k;
     FaceRun.Slot[k] = static_cast<std::int32_t>(s);
 }
 
@@ -81,25 +96,51 @@ static void Reserve() {
     }
 }
 
-// The index of corner p, added when no equal corner is there yet.
-static std::int32_t CornerIndex(point p) {
+// The index of corner p, whose hash is h, added when no equal corner is
+// there yet (in the empty slot the look ended at, where Place puts it).
+static std::int32_t CornerIndex(point p, CornerHash_Type h) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    for (std::uint32_t s = CornerHome(p, mask);; s = (s + 1) & mask) {
-        std::int32_t k = FaceRun.Table[s];
-        if (k < 0) break;
-        if (FaceRun.Vertices[k] == p) return k;
+    std::uint32_t s = h.home;
+    for (;; s = (s + 1) & mask) {
+        const std::int32_t e = FaceRun.Table[s];
+        if (e < 0) break;
+        if ((e & ~IndexMask) == h.check && FaceRun.Vertices[e & IndexMask] == p) return e & IndexMask;
     }
-    std::int32_t k = FaceRun.VertexCount++;
+    const std::int32_t k = FaceRun.VertexCount++;
     FaceRun.Vertices[k] = p;
-    Place(k);
+    FaceRun.Table[s] = h.check | k;
+    FaceRun.Slot[k] = static_cast<std::int32_t>(s);
     return k;
 }
 
-static void AddTriangle(const point* p, int i, int j, int k) {
-    std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
-    t[0] = CornerIndex(p[i]);
-    t[1] = CornerIndex(p[j]);
-    t[2] = CornerIndex(p[k]);
+// The triangles of a face into the run, their corners looked up in the
+// order (0, 1, 2), (0, 2, 3). The home slots of all corners are fetched
+// first, so that the processor waits for them together, not one by one;
+// corners 0 and 2 of the second triangle are the first's, unless a corner
+// equals no corner (a NaN), which each look adds anew.
+static void AddTriangles(const point* p, int which) {
+    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
+    const int used = (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
+    CornerHash_Type h[4];
+    for (int k = 0; k < 4; ++k)
+        if (used & (1 << k)) {
+            h[k] = CornerHash(p[k], mask);
+            __builtin_prefetch(&FaceRun.Table[h[k].home]);
+        }
+    std::int32_t index[4];
+    if (which & FirstTriangle) {
+        std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
+        for (int k = 0; k < 3; ++k) t[k] = index[k] = CornerIndex(p[k], h[k]);
+    }
+    if (which & SecondTriangle) {
+        std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
+        const int corner[3] = {0, 2, 3};
+        for (int c = 0; c < 3; ++c) {
+            const int k = corner[c];
+            const int known = k != 3 && (which & FirstTriangle) && p[k] == p[k];
+            t[c] = known ? index[k] : CornerIndex(p[k], h[k]);
+        }
+    }
 }
 
 // With the ready scene a face of another look (colour or transparency)
@@ -120,8 +161,7 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
         FaceRun.Look = Face3D.Look;
         FaceRun.Mode = Mode;
     }
-    if (which & FirstTriangle) AddTriangle(Face3D.p, 0, 1, 2);
-    if (which & SecondTriangle) AddTriangle(Face3D.p, 0, 2, 3);
+    AddTriangles(Face3D.p, which);
     if (++FaceRun.Faces == RunFaceLimit) EndFaceRun();
 }
 

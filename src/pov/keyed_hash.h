@@ -5,6 +5,7 @@
 // multiply-shift with a random odd factor picks the slot; the slot order
 // never reaches the output, only the time a lookup takes.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,15 +20,31 @@ extern HashKey_Type HashKey;
 // Draws a fresh key (getrandom, or the clock and an address where it fails).
 void NewHashKey();
 
-// The keyed hash of n words, their count included.
-std::uint64_t HashWords(const std::uint32_t* words, std::size_t n);
+constexpr std::uint64_t HashPrime = (std::uint64_t{1} << 61) - 1;
+
+// a * b modulo 2^61 - 1, for a below 2^62 and b below 2^61 - 1: two folds
+// of the product's high bits onto its low ones, then one subtraction.
+inline std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) {
+    __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    std::uint64_t r = (static_cast<std::uint64_t>(p) & HashPrime) + static_cast<std::uint64_t>(p >> 61);
+    r = (r & HashPrime) + (r >> 61);
+    return r >= HashPrime ? r - HashPrime : r;
+}
+
+// The keyed hash of n words, their count included. Inline: the corner
+// table hashes three words for every corner of a run.
+inline std::uint64_t HashWords(const std::uint32_t* words, std::size_t n) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i < n; ++i) h = MulMod(h + words[i], HashKey.base);
+    return MulMod(h + n, HashKey.base);
+}
 // Of bytes: words of four, the last filled with zeros, and the length.
 std::uint64_t HashBytes(const char* text, std::size_t length);
 
 // The home slot of a hash in a table of mask + 1 slots (a power of two, at
 // least 2): the top bits of the product with the key's factor.
 inline std::uint32_t HomeSlot(std::uint64_t hash, std::uint32_t mask) {
-    return static_cast<std::uint32_t>((hash * HashKey.factor) >> (64 - __builtin_popcount(mask))) & mask;
+    return static_cast<std::uint32_t>((hash * HashKey.factor) >> (64 - std::bit_width(mask))) & mask;
 }
 
 }  // namespace Trivex
