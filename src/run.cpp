@@ -331,8 +331,10 @@ int CloseFiles(int status) {
     Closing = 1;
     StopProgress();
     // A run of 3DFACEs cut short by an error is written as far as it was
-    // read, as the faces before the error would be without mesh2.
+    // read, as the faces before the error would be without mesh2, and so
+    // are the mesh2 a block holds.
     EndFaceRun();
+    WriteHeldMesh2();
     if (GraphicsOn) CloseScreen();
     int had_output = Out.fd >= 0;
     if (!CloseOutput() && had_output) {
@@ -386,6 +388,7 @@ void ResetProgram() {
     ResetTextWriter();
     ResetFaceRun();
     ResetPolyLineMesh2();
+    ResetBlockMesh2();
     ResetWires();
     ResetScene();
     CloseOutput();

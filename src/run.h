@@ -88,7 +88,8 @@ extern std::jmp_buf* ExitJump;
 //   (ResetTextureLine), the text writer's plain text and warning
 //   (ResetTextWriter);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
-//   polyline mesh2 storage (ResetPolyLineMesh2); Out flushed and closed
+//   polyline mesh2 storage (ResetPolyLineMesh2), a block's held mesh2
+//   (ResetBlockMesh2); Out flushed and closed
 //   (pov/output.h); the names and their identifiers, the block and scene
 //   boxes, the layer colours and the first view (ResetScene, pov/scene.h);
 // - Canvas, CurrentColour and KeyWaits (ResetScreen, preview/screen.h); a

@@ -551,3 +551,17 @@ blocks = block("DOOR","0", face("DOOR",(0,0,0),(1,0,0),(1,1,0),(0,1,0)), [(8,"0"
 ents = [(0,"INSERT"),(8,"DOOR"),(2,"DOOR"),(10,"2"),(20,"0"),(30,"0")] + face("DOOR",(0,0,1),(1,0,1),(1,1,1),(0,1,1))
 W("LAYER_BLOCK", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
 arg("LAYER_BLOCK", "-layer")
+# 24. +m merges a block's meshes: 3DFACEs of two layers in runs cut by a circle and by a
+#     mesh, a polyface pyramid and the same pyramid upside down on its base corners (their
+#     own normals there), a smooth mesh that needs mended normals, a polygon mesh, a face of
+#     colour 1 and one on layer 0; each layer's flat and smooth pieces one mesh2 each, in the
+#     order first met (with +r the colour and layer 0 apart as well)
+def relayer(groups, layer): return [(c, layer if c == 8 else v) for c, v in groups]
+flip = pline("STONE", 64, 5, 4, [(0,0,0),(2,0,0),(2,2,0),(0,2,0),(1,1,-2)], [(2,1,5),(3,2,5),(4,3,5),(1,4,5)])
+kit = face("DECK",(0,0,3),(1,0,3),(1,1,3),(0,1,3)) + pyramid + face("STONE",(3,0,0),(4,0,0),(4,1,0),(3,1,0)) \
+    + face("DECK",(1,0,3),(2,0,3),(2,1,3),(1,1,3)) + circ("DECK",(5,5,0),0.5) + face("DECK",(0,1,3),(1,1,3),(1,2,3),(0,2,3)) \
+    + flip + relayer(zero, "STONE") + relayer(grid34, "DECK") \
+    + face("STONE",(4,0,0),(5,0,0),(5,1,0),(4,1,0)) + face("DECK",(1,1,3),(2,1,3),(2,2,3),(1,2,3))[:2] + [(62,"1")] \
+    + face("DECK",(1,1,3),(2,1,3),(2,2,3),(1,2,3))[2:] + face("0",(0,3,0),(1,3,0),(1,4,1),(0,4,1))
+W("MESH2_MERGE", sec("BLOCKS", block("KIT","KIT", kit, [(8,"KIT")])) + sec("ENTITIES", ins("KIT","KIT") + ins("KIT","KIT",(0,10,0),scale=(2,2,2))) + EOFG)
+arg("MESH2_MERGE", "+m")

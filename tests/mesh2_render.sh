@@ -16,18 +16,19 @@
 # mask needs those triangles outside blocks, where their text is their place.
 # ALLOWED more pixels may differ outside it, for reasons the caller states.
 # TRIVEX may be a command of several words (a stand-in for the check's own
-# test).
-# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR [ALLOWED]
+# test). OPTIONS go to both conversions (+r: the members' own textures).
+# Usage: mesh2_render.sh TRIVEX POVRAY DRAWING WORK_DIR [ALLOWED [OPTIONS]]
 set -u
 export LC_ALL=C
 read -r -a trivex <<< "$1"
 povray=$2 drawing=$3 work=$4 allowed=${5:-0}
+read -r -a options <<< "${6:-}"
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cp "$drawing" "$work/drawing.dxf" && cd "$work" || exit 1
 # No cameras: the scene sets its own.
-"${trivex[@]}" drawing.dxf triangles.inc -c >/dev/null 2>triangles.err || { echo "conversion failed"; cat triangles.err; exit 1; }
-"${trivex[@]}" drawing.dxf mesh2.inc -c +m >/dev/null 2>mesh2.err || { echo "conversion +m failed"; cat mesh2.err; exit 1; }
+"${trivex[@]}" drawing.dxf triangles.inc -c "${options[@]}" >/dev/null 2>triangles.err || { echo "conversion failed"; cat triangles.err; exit 1; }
+"${trivex[@]}" drawing.dxf mesh2.inc -c +m "${options[@]}" >/dev/null 2>mesh2.err || { echo "conversion +m failed"; cat mesh2.err; exit 1; }
 grep -q 'mesh2 {' mesh2.inc || { echo "no mesh2 in the +m output"; exit 1; }
 
 # Names that are no identifiers ($MODEL_SPACE, Glass-2) have their other

@@ -1,7 +1,8 @@
 // mesh2 output (+m): the statement's layout and line breaks, the rule for
-// degenerate triangles, the cut of a 3DFACE run at its face limit, and,
-// over every fixture and corpus drawing, the same triangles in the same
-// order, corner order and warnings as the triangle writers give.
+// degenerate triangles, the cut of a 3DFACE run at its face limit, the
+// bound on a block's held mesh2, and, over every fixture and corpus
+// drawing, the same triangles in the same order (in a block, the same set),
+// corner order and warnings as the triangle writers give.
 #include <array>
 #include <filesystem>
 #include <regex>
@@ -178,9 +179,127 @@ TEST_F(FaceRun, CutAtTheFaceLimit) {
               "  texture { pigment { color red 0.5 green 0.5 blue 0.5 } }\n}\n\n");
 }
 
+// The vertex and triangle counts of each mesh2 in a text, in order.
+std::vector<std::pair<long, long>> Mesh2Sizes(const std::string& text) {
+    std::vector<std::pair<long, long>> sizes;
+    for (std::size_t at = text.find("vertex_vectors { "); at != std::string::npos;
+         at = text.find("vertex_vectors { ", at + 1)) {
+        const std::size_t faces = text.find("face_indices { ", at);
+        if (faces == std::string::npos) break;
+        sizes.push_back({std::stol(text.substr(at + 17, 12)), std::stol(text.substr(faces + 15, 12))});
+    }
+    return sizes;
+}
+
+// A strip of n squares as one flat mesh2 piece: 2n + 2 vertices, 2n triangles.
+struct Strip {
+    std::vector<point> Vertices;
+    std::vector<std::array<std::int32_t, 3>> Triangles;
+    explicit Strip(std::int32_t n, float y) {
+        for (std::int32_t k = 0; k <= n; ++k) {
+            Vertices.push_back({static_cast<float>(k), y, 0});
+            Vertices.push_back({static_cast<float>(k), y + 1, 0});
+        }
+        for (std::int32_t k = 0; k < n; ++k) {
+            Triangles.push_back({2 * k, 2 * k + 2, 2 * k + 3});
+            Triangles.push_back({2 * k, 2 * k + 3, 2 * k + 1});
+        }
+    }
+    Mesh2_Type Mesh2() const {
+        return {Vertices.data(), nullptr, nullptr, static_cast<std::int32_t>(Vertices.size()),
+                reinterpret_cast<const std::int32_t(*)[3]>(Triangles.data()), static_cast<std::int32_t>(Triangles.size())};
+    }
+};
+
+using BlockMesh2 = Converter;
+
+// Pieces of two layers in turn, more than may be held: the mesh2 written
+// never hold more than the bound, one larger than it is written as it
+// comes while the rest wait, and every triangle is written once.
+TEST_F(BlockMesh2, HoldsNoMoreThanItsBound) {
+    Mesh2Output = 1;
+    Trivex::index = 1;
+    StartBlockMesh2();
+    const Strip piece(1000, 0);  // 4002 vertices and triangles
+    const std::int32_t pieces = 3 * HeldMesh2Limit / 4002;
+    for (std::int32_t k = 0; k < pieces; ++k) WriteMesh2(piece.Mesh2(), k % 2 ? "A" : "B", DefaultLook, Multiple);
+    const std::size_t before = Mesh2Sizes(WrittenLF()).size();
+    const Strip large(HeldMesh2Limit / 4, 1);  // just over the bound
+    WriteMesh2(large.Mesh2(), "A", DefaultLook, Multiple);
+    const auto during = Mesh2Sizes(WrittenLF());
+    ASSERT_EQ(during.size(), before + 1);
+    EXPECT_EQ(during.back(), std::make_pair(long{2 * (HeldMesh2Limit / 4) + 2}, long{2 * (HeldMesh2Limit / 4)}));
+    EndBlockMesh2();
+    const auto sizes = Mesh2Sizes(WrittenLF());
+    long triangles = 0;
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        const auto [v, t] = sizes[k];
+        if (k == before) EXPECT_GT(v + t, HeldMesh2Limit);
+        else EXPECT_LE(v + t, HeldMesh2Limit);
+        triangles += t;
+    }
+    EXPECT_EQ(triangles, long{pieces} * 2000 + 2 * (HeldMesh2Limit / 4));
+    // Two layers, each written whenever the bound was reached: few mesh2.
+    EXPECT_LE(sizes.size(), 2u * (3 + 1) + 1);
+    EXPECT_GE(sizes.size(), 2u * 3 + 1);
+    // Nothing is held after the block: a piece now is written at once.
+    const std::size_t after = WrittenLF().size();
+    WriteMesh2(piece.Mesh2(), "A", DefaultLook, Multiple);
+    EXPECT_GT(WrittenLF().size(), after);
+}
+
+// More layers than groups may be held: what is held is written when one
+// more is needed, so each layer's pieces stand in as few mesh2 as that lets.
+TEST_F(BlockMesh2, WritesWhatIsHeldWhenOneGroupMoreIsNeeded) {
+    Mesh2Output = 1;
+    Trivex::index = 1;
+    StartBlockMesh2();
+    const Strip piece(1, 0);
+    const std::int32_t layers = HeldGroupLimit + 6;
+    char layer[16];
+    for (int round = 0; round < 2; ++round) {
+        for (std::int32_t k = 0; k < layers; ++k) {
+            if (round == 0 && k == HeldGroupLimit) {
+                EXPECT_EQ(Mesh2Sizes(WrittenLF()).size(), 0u);
+            }
+            std::snprintf(layer, sizeof layer, "L%d", k);
+            WriteMesh2(piece.Mesh2(), layer, DefaultLook, Multiple);
+        }
+    }
+    EndBlockMesh2();
+    const auto sizes = Mesh2Sizes(WrittenLF());
+    long triangles = 0;
+    for (const auto& size : sizes) triangles += size.second;
+    EXPECT_EQ(triangles, 2L * layers * 2);
+    // Round 1 fills 64 groups, L64 writes them, L64..L69 and L0..L57 fill 64
+    // again, L58 writes them, and L58..L69 are written at the end.
+    EXPECT_EQ(sizes.size(), 64u + 64u + 12u);
+}
+
+// A file that ends inside a block: what the block held is written, as the
+// triangle writers would have written it before the error.
+TEST_F(BlockMesh2, WrittenWhenTheFileEndsInTheBlock) {
+    const std::string text = ReadFile(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases" / "MESH2_MERGE.DXF");
+    const std::size_t cut = text.find("ENDBLK");
+    long triangles[2] = {0, 0};  // without, with +m
+    for (int m = 0; m <= 1; ++m) {
+        ResetProgram();
+        Mesh2Output = static_cast<std::int16_t>(m);
+        Scene.clear();
+        AttachOutput(&Scene);
+        EXPECT_EQ(ConvertInMemory(text.data(), cut), 1);
+        for (std::size_t p = Scene.find("triangle {"); p != std::string::npos; p = Scene.find("triangle {", p + 1))
+            ++triangles[m];
+        for (const auto& size : Mesh2Sizes(Scene)) triangles[m] += size.second;
+    }
+    EXPECT_GT(triangles[0], 30);
+    EXPECT_EQ(triangles[1], triangles[0]);
+}
+
 // The triangles of a scene's text in order, each as its position vectors
 // and then its normal vectors: triangle and smooth_triangle statements, and
-// the faces of each mesh2 looked up in its lists.
+// the faces of each mesh2 looked up in its lists. Within a block, whose
+// members may stand in any order (+m merges its meshes), by their corners.
 std::vector<std::vector<std::string>> Triangles(const std::string& scene) {
     static const std::regex Vector("<[^<>]*>");
     std::vector<std::vector<std::string>> out;
@@ -202,11 +321,20 @@ std::vector<std::vector<std::string>> Triangles(const std::string& scene) {
         return k;
     };
     std::size_t pos = 0;
+    std::size_t block = std::string::npos;  // where the block's triangles begin in out
     while (pos < scene.size()) {
         std::size_t eol = scene.find('\n', pos);
         if (eol == std::string::npos) eol = scene.size();
         std::string line = scene.substr(pos, eol - pos);
         std::size_t start = line.find_first_not_of(' ');
+        if (line.compare(0, 9, "#declare ") == 0 && line.size() > 7 && line.compare(line.size() - 7, 7, "union {") == 0)
+            block = out.size();
+        if (line == "}" && block != std::string::npos) {
+            std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(block), out.end(), [](const auto& a, const auto& b) {
+                return std::lexicographical_compare(a.begin(), a.begin() + 3, b.begin(), b.begin() + 3);
+            });
+            block = std::string::npos;
+        }
         if (start != std::string::npos && line.compare(start, 7, "mesh2 {") == 0) {
             // The mesh2 ends at the first line that closes it at its own level.
             std::string close(start + 2, ' ');
@@ -323,7 +451,7 @@ TEST_F(Mesh2Writer, SameTrianglesAsTheTriangleWriters) {
 // Every prefix of the mesh2 fixtures, with +m: an error may cut a run at any
 // point, and the run's storage must come through it.
 TEST_F(Mesh2Writer, SurvivesEveryPrefix) {
-    for (const char* name : {"MESH2.DXF", "MESH2_BLOCK.DXF", "MESH2_TRUNCATED.DXF"}) {
+    for (const char* name : {"MESH2.DXF", "MESH2_BLOCK.DXF", "MESH2_MERGE.DXF", "MESH2_TRUNCATED.DXF"}) {
         SCOPED_TRACE(name);
         const std::string text = ReadFile(fs::path(TRIVEX_SOURCE_DIR) / "tests" / "cases" / name);
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {

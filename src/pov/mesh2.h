@@ -50,6 +50,27 @@ void EndFaceRun();
 // Forgets the run unwritten and frees its storage (tests, fuzzing).
 void ResetFaceRun();
 
+// A block's mesh2 with +m (block_mesh2.cpp): held from StartBlockMesh2 on,
+// and merged, those of one layer (and look with the ready scene: one
+// texture), flat or smooth alike, into one mesh2; a smooth one keeps its
+// own vertices and normals. HoldMesh2 takes
+// a copy of one that WriteMesh2 is given (1) and draws it into the ready
+// scene's box; it writes what is held first when the vertices and
+// triangles held would exceed HeldMesh2Limit, or a group more than
+// HeldGroupLimit be needed, and leaves a larger one to be written at once
+// (0). WriteHeldMesh2 writes what is held (the block's end, an error exit),
+// each group in the order first met; EndBlockMesh2 that and stops holding.
+// WritingHeldMesh2 is 1 while they are written: drawn already.
+constexpr std::int32_t HeldMesh2Limit = 1 << 17;
+constexpr std::int32_t HeldGroupLimit = 64;
+void StartBlockMesh2();
+int HoldMesh2(const Mesh2_Type& Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode);
+void WriteHeldMesh2();
+void EndBlockMesh2();
+int WritingHeldMesh2();
+// Forgets what is held unwritten and frees the storage (ResetProgram).
+void ResetBlockMesh2();
+
 // Makes an array of size_of-byte slots, whose capacity is slots, hold slot
 // wanted, doubling; ends the run with a message when memory is out.
 void GrowSlots(void*& array, std::int32_t& slots, std::int64_t wanted, std::size_t size_of);

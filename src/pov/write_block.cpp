@@ -8,13 +8,15 @@
 // the same in the declaration and in every object that places the block.
 // The box of a block's members (moved as the base point is) is kept with
 // its name, and a placed block adds that box, scaled and moved, to the box
-// in use (bounds.h).
+// in use (bounds.h). With +m the members' mesh2 are held and written
+// merged at the block's end (block_mesh2.cpp).
 #include <cmath>
 
 #include "names.h"
 #include "options.h"
 #include "output.h"
 #include "look.h"
+#include "mesh2.h"
 #include "povout.h"
 
 namespace Trivex {
@@ -33,9 +35,12 @@ void WriteBlockStart(Block_Type Block) {
     MemberBox = EmptyBox;
     BoxInUse = &MemberBox;
     if (ReadyScene) StartBlockSample();
+    StartBlockMesh2();
 }
 
 void WriteBlockEnd(Block_Type Block) {
+    // The members' mesh2, merged, stand last among them.
+    EndBlockMesh2();
     // Full geometry places the block's base point at the insertion point.
     const point& b = Block.Base;
     point shift = ZeroVector;

@@ -211,8 +211,9 @@ static MendedNormals MendNormals(const Mesh2_Type& Mesh2) {
 
 void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
     if (Mesh2.TriangleCount == 0) return;
+    if (HoldMesh2(Mesh2, Layer, Look, Mode)) return;
     const MendedNormals mended = Mesh2.Normals ? MendNormals(Mesh2) : MendedNormals{};
-    if (ReadyScene) {
+    if (ReadyScene && !WritingHeldMesh2()) {
         for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k)
             AddDrawn(Mesh2.Vertices[Mesh2.Order ? Mesh2.Order[k] : k]);
     }

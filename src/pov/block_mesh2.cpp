@@ -1,0 +1,203 @@
+// A block's mesh2 with +m, held while the block is declared and merged: the
+// pieces (runs of 3DFACEs, polyface and polygon meshes, SubD and ACIS
+// meshes) that would stand with one texture, all flat or all smooth, become
+// one mesh2, which every object placing the block shares in POV-Ray, where
+// each member of a union is copied. A smooth piece keeps its own vertices
+// and normals. Holds at most HeldMesh2Limit vertices and triangles in all.
+#include <cstdlib>
+#include <cstring>
+
+#include "bounds.h"
+#include "mesh2.h"
+#include "options.h"
+#include "povout.h"
+
+namespace Trivex {
+
+namespace {
+// What a held mesh2 will stand with: its wrapper and texture, and normals.
+struct HeldGroup_Type {
+    char Layer[TextSize];
+    Look_Type Look;
+    WriteMode Mode;
+    int Smooth;
+};
+// One mesh2 handed in: its vertices and triangles in the store, the
+// triangles naming store vertices.
+struct HeldPiece_Type {
+    std::int32_t Group;
+    std::int32_t FirstVertex, VertexCount;
+    std::int32_t FirstTriangle, TriangleCount;
+};
+struct HeldMesh2_Type {
+    int Open;     // a block is being declared with +m
+    int Writing;  // the held mesh2 are being written: WriteMesh2 writes them
+    HeldGroup_Type Groups[HeldGroupLimit];
+    std::int32_t GroupCount;
+    HeldPiece_Type* Pieces;
+    std::int32_t PieceCount, PieceSlots;
+    point* Vertices;
+    point* Normals;  // as many slots as Vertices; read for smooth pieces only
+    std::int32_t VertexCount, VertexSlots;
+    std::int32_t (*Triangles)[3];
+    std::int32_t TriangleCount, TriangleSlots;
+    // One group's pieces gathered, when several groups are held.
+    point* GatheredVertices;
+    point* GatheredNormals;
+    std::int32_t GatheredVertexSlots;
+    std::int32_t (*GatheredTriangles)[3];
+    std::int32_t GatheredTriangleSlots;
+};
+HeldMesh2_Type Held;
+}  // namespace
+
+// Pieces alike in these stand as one: a layer's, of one look with the
+// ready scene (its texture), as a run of 3DFACEs is. Split by layer even
+// where the block's texture covers them all, so that the ready scene's
+// include holds the same mesh2 where the looks do not differ.
+static int SameGroup(const HeldGroup_Type& g, int smooth, const char* Layer, const Look_Type& Look, WriteMode Mode) {
+    if (g.Smooth != smooth || g.Mode != Mode || std::strcmp(g.Layer, Layer) != 0) return 0;
+    return !ReadyScene || (g.Look.Colour == Look.Colour && g.Look.TrueColour == Look.TrueColour &&
+                           g.Look.Transparency == Look.Transparency);
+}
+
+static void GrowPoints(point*& a, point*& b, std::int32_t& slots, std::int64_t wanted) {
+    std::int32_t other = slots;
+    void* p = a;
+    GrowSlots(p, other, wanted, sizeof(point));
+    a = static_cast<point*>(p);
+    p = b;
+    GrowSlots(p, slots, wanted, sizeof(point));
+    b = static_cast<point*>(p);
+}
+
+static void GrowTriangles(std::int32_t (*&t)[3], std::int32_t& slots, std::int64_t wanted) {
+    void* p = t;
+    GrowSlots(p, slots, wanted, sizeof(t[0]));
+    t = static_cast<std::int32_t(*)[3]>(p);
+}
+
+int WritingHeldMesh2() { return Held.Writing; }
+
+void StartBlockMesh2() {
+    Held.Open = Mesh2Output != 0;
+    Held.Writing = 0;
+}
+
+void WriteHeldMesh2() {
+    if (Held.PieceCount == 0) return;
+    // Emptied before it is written: should the writing end the run, the
+    // exit must not write it again. The store stays as it is until then.
+    const std::int32_t pieces = Held.PieceCount, groups = Held.GroupCount;
+    Held.PieceCount = Held.GroupCount = Held.VertexCount = Held.TriangleCount = 0;
+    Held.Writing = 1;
+    for (std::int32_t g = 0; g < groups; ++g) {
+        const HeldGroup_Type& group = Held.Groups[g];
+        const point* vertices = Held.Vertices;
+        const point* normals = Held.Normals;
+        const std::int32_t(*triangles)[3] = Held.Triangles;
+        std::int32_t vertexCount = 0, triangleCount = 0;
+        if (groups == 1) {
+            // The store itself is the mesh2.
+            const HeldPiece_Type& last = Held.Pieces[pieces - 1];
+            vertexCount = last.FirstVertex + last.VertexCount;
+            triangleCount = last.FirstTriangle + last.TriangleCount;
+        } else {
+            for (std::int32_t k = 0; k < pieces; ++k) {
+                const HeldPiece_Type& piece = Held.Pieces[k];
+                if (piece.Group != g) continue;
+                const std::int64_t v = std::int64_t{vertexCount} + piece.VertexCount;
+                const std::int64_t t = std::int64_t{triangleCount} + piece.TriangleCount;
+                if (v > Held.GatheredVertexSlots)
+                    GrowPoints(Held.GatheredVertices, Held.GatheredNormals, Held.GatheredVertexSlots, v - 1);
+                if (t > Held.GatheredTriangleSlots) GrowTriangles(Held.GatheredTriangles, Held.GatheredTriangleSlots, t - 1);
+                std::memcpy(Held.GatheredVertices + vertexCount, Held.Vertices + piece.FirstVertex,
+                            sizeof(point) * static_cast<std::size_t>(piece.VertexCount));
+                if (group.Smooth)
+                    std::memcpy(Held.GatheredNormals + vertexCount, Held.Normals + piece.FirstVertex,
+                                sizeof(point) * static_cast<std::size_t>(piece.VertexCount));
+                const std::int32_t shift = vertexCount - piece.FirstVertex;
+                for (std::int32_t i = 0; i < piece.TriangleCount; ++i)
+                    for (int c = 0; c < 3; ++c)
+                        Held.GatheredTriangles[triangleCount + i][c] = Held.Triangles[piece.FirstTriangle + i][c] + shift;
+                vertexCount += piece.VertexCount;
+                triangleCount += piece.TriangleCount;
+            }
+            vertices = Held.GatheredVertices;
+            normals = Held.GatheredNormals;
+            triangles = Held.GatheredTriangles;
+        }
+        WriteMesh2({vertices, group.Smooth ? normals : nullptr, nullptr, vertexCount, triangles, triangleCount},
+                   group.Layer, group.Look, group.Mode);
+    }
+    Held.Writing = 0;
+}
+
+void EndBlockMesh2() {
+    WriteHeldMesh2();
+    Held.Open = 0;
+}
+
+int HoldMesh2(const Mesh2_Type& Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
+    if (!Held.Open || Held.Writing) return 0;
+    // A piece larger than all that may be held is written as it comes.
+    const std::int64_t size = std::int64_t{Mesh2.VertexCount} + Mesh2.TriangleCount;
+    if (size > HeldMesh2Limit) return 0;
+    if (Held.VertexCount + Held.TriangleCount + size > HeldMesh2Limit) WriteHeldMesh2();
+    const int smooth = Mesh2.Normals != nullptr;
+    std::int32_t g = 0;
+    while (g < Held.GroupCount && !SameGroup(Held.Groups[g], smooth, Layer, Look, Mode)) ++g;
+    if (g == HeldGroupLimit) {
+        WriteHeldMesh2();
+        g = 0;
+    }
+
+    // Room for all of it before anything held changes, so that an error
+    // exit finds what is held whole.
+    const std::int64_t vertices = std::int64_t{Held.VertexCount} + Mesh2.VertexCount;
+    const std::int64_t triangles = std::int64_t{Held.TriangleCount} + Mesh2.TriangleCount;
+    if (vertices > Held.VertexSlots) GrowPoints(Held.Vertices, Held.Normals, Held.VertexSlots, vertices - 1);
+    if (triangles > Held.TriangleSlots) GrowTriangles(Held.Triangles, Held.TriangleSlots, triangles - 1);
+    if (Held.PieceCount + 1 > Held.PieceSlots) {
+        void* p = Held.Pieces;
+        GrowSlots(p, Held.PieceSlots, Held.PieceCount, sizeof(HeldPiece_Type));
+        Held.Pieces = static_cast<HeldPiece_Type*>(p);
+    }
+
+    if (g == Held.GroupCount) {
+        HeldGroup_Type& group = Held.Groups[Held.GroupCount++];
+        std::strncpy(group.Layer, Layer, TextSize - 1);
+        group.Layer[TextSize - 1] = '\0';
+        group.Look = Look;
+        group.Mode = Mode;
+        group.Smooth = smooth;
+    }
+    const std::int32_t first = Held.VertexCount;
+    for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k) {
+        const std::int32_t v = Mesh2.Order ? Mesh2.Order[k] : k;
+        Held.Vertices[first + k] = Mesh2.Vertices[v];
+        if (smooth) Held.Normals[first + k] = Mesh2.Normals[v];
+        // Drawn now, as WriteMesh2 would draw it, so that the ready scene
+        // samples the same objects.
+        if (ReadyScene) AddDrawn(Mesh2.Vertices[v]);
+    }
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t)
+        for (int c = 0; c < 3; ++c) Held.Triangles[Held.TriangleCount + t][c] = Mesh2.Triangles[t][c] + first;
+    Held.Pieces[Held.PieceCount++] = {g, first, Mesh2.VertexCount, Held.TriangleCount, Mesh2.TriangleCount};
+    Held.VertexCount += Mesh2.VertexCount;
+    Held.TriangleCount += Mesh2.TriangleCount;
+    return 1;
+}
+
+void ResetBlockMesh2() {
+    std::free(Held.Pieces);
+    std::free(Held.Vertices);
+    std::free(Held.Normals);
+    std::free(Held.Triangles);
+    std::free(Held.GatheredVertices);
+    std::free(Held.GatheredNormals);
+    std::free(Held.GatheredTriangles);
+    Held = {};
+}
+
+}  // namespace Trivex
