@@ -1,7 +1,9 @@
 // Text for POV-Ray: the plain text of TEXT and MTEXT codes, the string
-// literal that no drawing's text can break out of, and the text readers'
-// groups (ATTRIB's vertical alignment in 74, MTEXT's pieces and attachment).
+// literal that no drawing's text can break out of, the text readers'
+// groups (ATTRIB's vertical alignment in 74, MTEXT's pieces and attachment),
+// and the glyphs that lines are written in (declared once, look-alikes).
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "annotation.h"
 #include "dxf/text_codes.h"
 #include "harness.h"
+#include "pov/font_metrics.h"
 #include "pov/string_literal.h"
 
 using namespace Trivex;
@@ -322,6 +325,94 @@ TEST_F(TextReader, MTextLinesStandNearTheInsertionPoint) {
             EXPECT_NEAR(at[line][1], 2296 + step * c.uy, 1e-3);
             EXPECT_NEAR(at[line][2], step * c.uz, 1e-3);
         }
+    }
+}
+
+// Counts the occurrences of what in text.
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t k = text.find(what); k != std::string::npos; k = text.find(what, k + 1)) ++n;
+    return n;
+}
+
+std::string TextEntity(const std::string& value, const char* x = "0", const char* align = "0") {
+    return Grp(0, "TEXT") + Grp(8, "NOTES") + Grp(10, x) + Grp(20, "0") + Grp(30, "0") + Grp(40, "1") +
+           Grp(72, align) + Grp(11, x) + Grp(21, "0") + Grp(31, "0") + Grp(1, value);
+}
+
+// POV-Ray's time for a text object grows with the text objects before it:
+// whatever the count of lines, the include makes one text object per glyph
+// in use, and each block declares, under its guard, the glyphs it uses.
+TEST_F(TextReader, OneTextObjectForEachGlyphInUse) {
+    ResetProgram();
+    WiresOn = 1;
+    Scene.clear();
+    AttachOutput(&Scene);
+    std::string texts;
+    for (int k = 0; k < 600; ++k) texts += TextEntity(std::to_string(k * 7919 % 10000), "5", k % 2 ? "1" : "0");
+    const std::string block = Grp(0, "BLOCK") + Grp(8, "0") + Grp(2, "LABEL") + Grp(70, "0") + Grp(10, "0") +
+                              Grp(20, "0") + Grp(30, "0") + TextEntity("10 AV") + Grp(0, "ENDBLK");
+    const std::string drawing = Grp(0, "SECTION") + Grp(2, "BLOCKS") + block + Grp(0, "ENDSEC") + Grp(0, "SECTION") +
+                                Grp(2, "ENTITIES") + texts + TextEntity("AV") + Grp(0, "ENDSEC") + Grp(0, "EOF");
+    ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+    FlushOutput();
+    // The block: 1, 0, A and V; outside it the ten digits, then A and V again.
+    EXPECT_EQ(Count(Scene, "text {"), 4u + 10u + 2u);
+    EXPECT_EQ(Count(Scene, "text {"), Count(Scene, "#ifndef (Trivex_Glyph["));
+    EXPECT_EQ(Count(Scene, "#ifndef (Trivex_Glyph) #declare Trivex_Glyph = array["), 2u);
+    // The block's own declarations come before its end.
+    const std::size_t end = Scene.find("\n}");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(Count(Scene.substr(0, end), "text {"), 4u);
+    // A and V kerned: the V a kerning nearer than the advance of A.
+    const FontGlyph_Type* A = FindGlyph('A');
+    const FontGlyph_Type* V = FindGlyph('V');
+    ASSERT_TRUE(A && V);
+    const int kern = KernOf(A->Glyph, V->Glyph);
+    EXPECT_LT(kern, 0);
+    char placed[96];
+    std::snprintf(placed, sizeof placed, "object { Trivex_Glyph[%d] translate <%g,0,0> }", V->Glyph,
+                  (A->Advance + kern + V->Bearing - A->Bearing) / static_cast<double>(FontUnits));
+    EXPECT_NE(Scene.find(placed), std::string::npos) << placed;
+}
+
+// What reaches the glyphs: the font's characters as they are, Latin-1
+// letters without their accents, look-alikes where POV-Ray misreads the
+// font (from U+0192 on) or the font lacks a common sign, '?' for the rest.
+TEST_F(TextReader, CharactersBecomeGlyphsTheFontShows) {
+    const struct {
+        const char* text;      // UTF-8
+        const char* literals;  // the characters of the glyphs declared, in order
+    } Cases[] = {
+        {"Ab1", "Ab1"},
+        {"\xC2\xB0\xC2\xB1", "\\u00B0\\u00B1"},          // degree, plus-minus: in the font
+        {"\xC3\xA9\xC3\x9F", "es"},                        // e acute, sharp s
+        {"a\xE2\x80\x94" "b\xE2\x80\x93" "c", "a-bc"},  // em and en dash
+        {"\xE2\x88\x92" "5", "-5"},                          // minus sign
+        {"\xE2\x80\x9Cq\xE2\x80\x9D", "\\\"q"},            // curly quotes: one glyph, '"'
+        {"\xE2\x84\xA2\xE2\x80\xA6", "TM."},                // trade mark, ellipsis
+        {"x\xC2\xA0y", "xy"},                                // no-break space: a blank
+        {"\xE4\xB8\xAD", "?"},                               // a CJK character
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.text);
+        ResetProgram();
+        WiresOn = 1;
+        Scene.clear();
+        AttachOutput(&Scene);
+        const std::string drawing = Grp(0, "SECTION") + Grp(2, "HEADER") + Grp(9, "$ACADVER") + Grp(1, "AC1021") +
+                                    Grp(0, "ENDSEC") + Grp(0, "SECTION") + Grp(2, "ENTITIES") + TextEntity(c.text) +
+                                    Grp(0, "ENDSEC") + Grp(0, "EOF");
+        ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
+        FlushOutput();
+        std::string declared;
+        const std::string head = "text { ttf \"timrom.ttf\" \"";
+        for (std::size_t k = Scene.find(head); k != std::string::npos; k = Scene.find(head, k + 1)) {
+            const std::size_t from = k + head.size();
+            declared += Scene.substr(from, Scene.find("\" 0.02", from) - from);
+        }
+        EXPECT_EQ(declared, c.literals);
+        EXPECT_EQ(Scene.find("\\u2"), std::string::npos);
     }
 }
 

@@ -171,8 +171,11 @@ void WriteHatchEntity(Hatch_Type Hatch, WriteMode Mode);
 // Its rings as closed wires in its own look (an MPOLYGON's boundary).
 void WriteHatchOutline(Hatch_Type Hatch, WriteMode Mode);
 
-// Gives back the plain text's storage and forgets the one warning of cut
-// lines, as at program start (ResetProgram).
+// Gives back the text writer's storage and forgets its identifiers, as at
+// program start (ResetProgram).
 void ResetTextWriter();
+// Forgets which glyphs are declared: at the start and end of each block
+// declaration, which may be written out of its turn.
+void ForgetGlyphDeclarations();
 
 }  // namespace Trivex

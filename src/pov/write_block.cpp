@@ -27,6 +27,7 @@ static Box_Type MemberBox;
 
 void WriteBlockStart(Block_Type Block) {
     ++Written.Blocks;
+    ForgetGlyphDeclarations();
     Put("#declare ");
     OpenBlock = WriteName(Block.Name, AsBlock);
     Put(" = ");
@@ -57,6 +58,7 @@ void WriteBlockEnd(Block_Type Block) {
     if (!ReadyScene) WriteTexture(Block.Layer);
     Put("}\n\n");
     index = static_cast<std::int16_t>(index - 1);
+    ForgetGlyphDeclarations();
     // A block declared again replaces the one before, in POV-Ray as here.
     MarkName(OpenBlock, AsBlock);
     SceneNames[OpenBlock].box = MemberBox;

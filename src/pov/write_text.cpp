@@ -1,25 +1,26 @@
-// The text writer (+w): a TEXT, ATTRIB or MTEXT line becomes a POV-Ray
-// text object in a font that POV-Ray ships, lying flat on the entity's
-// plane: scaled so that its capitals stand the DXF height, widened, slanted,
-// mirrored, turned and placed by one matrix. Where the line is aligned on
-// its width, POV-Ray measures it (max_extent), since the glyphs' widths are
-// the font's. Reads Text (by value) and TextChars; writes to Out; with
-// ReadyScene adds an estimate of the text's box to the box in use.
+// The text writer (+w): a TEXT, ATTRIB or MTEXT line becomes a row of
+// glyphs of a font that POV-Ray ships, lying flat on the entity's plane:
+// each glyph is declared once as a one-character text object and placed by
+// the font's advance widths and kerning (font_metrics.h), as POV-Ray lays
+// out a text object of the whole line, since POV-Ray 3.7 takes ever longer
+// for each text object it makes. One matrix scales, widens, slants, mirrors,
+// turns and places the line. Where the line is aligned on its width, POV-Ray
+// measures it (max_extent). Reads Text (by value) and TextChars; writes to
+// Out; with ReadyScene adds an estimate of the text's box to the box in use.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "annotation.h"
 #include "bounds.h"
 #include "dxf/text_codes.h"
+#include "font_metrics.h"
 #include "ocs.h"
 #include "look.h"
 #include "names.h"
 #include "options.h"
 #include "output.h"
 #include "povout.h"
-#include "progress.h"
 #include "string_literal.h"
 
 namespace Trivex {
@@ -76,26 +77,43 @@ struct Frame {
 // The plain text of the entity, kept between calls.
 char* Plain = nullptr;
 std::int64_t PlainSlots = 0;
-int CutWarned = 0;
 
-// The characters the font has (its character map): POV-Ray stops with an
-// error on some characters it lacks, so those are written as '?'.
-int InFont(std::uint32_t c) {
-    static const std::uint32_t Ranges[][2] = {
-        {0x20, 0x7E},     {0xA1, 0xA7},     {0xA9, 0xB6},     {0xB9, 0xBF},     {0x192, 0x192},
-        {0x2C6, 0x2C6},   {0x2DC, 0x2DC},   {0x2013, 0x2014}, {0x2018, 0x201A}, {0x201C, 0x201E},
-        {0x2020, 0x2022}, {0x2026, 0x2026}, {0x2030, 0x2030}, {0x2039, 0x203A}, {0x2122, 0x2122},
-        {0x2219, 0x2219},
-    };
-    for (const auto& r : Ranges)
-        if (c >= r[0] && c <= r[1]) return 1;
-    return 0;
+// POV-Ray 3.7 reads the wrong glyph of this font for each of its characters
+// from U+0192 on, and stops the parse on some of them (the em dash, the
+// bullet): those are written as look-alikes from below.
+constexpr std::uint32_t MisreadFrom = 0x192;
+
+// The characters the font shows as they are.
+int InFont(std::uint32_t c) { return c < MisreadFrom && FindGlyph(c); }
+
+// A look-alike that the font shows for a character that it lacks or that
+// POV-Ray misreads, no longer in UTF-8 than the character; nullptr when none.
+const char* StandIn(std::uint32_t c) {
+    switch (c) {
+        case 0xA0: return " ";
+        case 0x192: return "f";
+        case 0x2C6: return "^";
+        case 0x2DC: return "~";
+        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
+        case 0x2018: case 0x2019: return "'";
+        case 0x201A: return ",";
+        case 0x201C: case 0x201D: return "\"";
+        case 0x201E: return ",,";
+        case 0x2020: case 0x2021: return "+";
+        case 0x2022: case 0x2219: return "*";
+        case 0x2026: return "...";
+        case 0x2030: return "%";
+        case 0x2039: return "<";
+        case 0x203A: return ">";
+        case 0x2122: return "TM";
+        default: return nullptr;
+    }
 }
 
 // The text as the font can show it: the font has no accented letters, so
 // each of Latin-1 is written as its letter without the accent, which reads
-// better than '?'; any other character it lacks becomes '?'. In place: no
-// character grows.
+// better than '?'; dashes, quotes and the like as their look-alikes; any
+// other character it lacks becomes '?'. In place: no character grows.
 void FitToFont(char* s) {
     static const char Base[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
     const unsigned char* in = reinterpret_cast<const unsigned char*>(s);
@@ -104,6 +122,7 @@ void FitToFont(char* s) {
     for (std::int64_t at = 0; at < n;) {
         int used = 1;
         const std::uint32_t c = NextCodePoint(in + at, n - at, &used);
+        const char* like = StandIn(c);
         if (c == 0xDF) {
             *out++ = 's';
             *out++ = 's';
@@ -111,6 +130,8 @@ void FitToFont(char* s) {
             *out++ = Base[c - 0xC0];
         } else if (c == '\n' || InFont(c)) {
             for (int k = 0; k < used; ++k) *out++ = s[at + k];
+        } else if (like) {
+            while (*like) *out++ = *like++;
         } else {
             *out++ = '?';
         }
@@ -227,31 +248,151 @@ void PutWidth() {
     Put(").x");
 }
 
-// One line: the text object, its alignment on its own width, and the
+// The glyphs are the elements of one array, each declared as a text object
+// of its character alone. A block's declaration may be written out of its
+// turn (block_order.h), so each block, and each run of entities between
+// blocks, declares the glyphs it uses first under a guard of its own.
+char GlyphName[IdentifierSize];
+std::uint8_t GlyphDeclared[65536 / 8];
+int ArrayDeclared = 0;
+
+const char* GlyphIdentifier() {
+    if (!GlyphName[0]) std::strcpy(GlyphName, TextOf(Identifiers, ReserveIdentifier("Trivex_Glyph")));
+    return GlyphName;
+}
+
+void PutGlyph(std::uint16_t glyph) {
+    Put(GlyphIdentifier());
+    PutChar('[');
+    WriteNumber(glyph);
+    PutChar(']');
+}
+
+// A glyph of a line: which, where it starts (font units along the
+// baseline), and its character's bytes in the line.
+struct Placed {
+    std::uint16_t glyph;
+    std::int64_t x;
+    std::int64_t at;
+    int used;
+};
+Placed* Row = nullptr;
+std::int64_t RowSlots = 0;
+
+void DeclareGlyph(const char* line, const Placed& p) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << (p.glyph & 7));
+    if (ArrayDeclared && (GlyphDeclared[p.glyph >> 3] & bit)) return;
+    if (!ArrayDeclared) {
+        ArrayDeclared = 1;
+        Put(Indent(index));
+        Put("#ifndef (");
+        Put(GlyphIdentifier());
+        Put(") #declare ");
+        Put(GlyphIdentifier());
+        Put(" = array[");
+        WriteNumber(FontGlyphSlots);
+        Put("] #end\n");
+    }
+    GlyphDeclared[p.glyph >> 3] |= bit;
+    char literal[LiteralRoom];
+    int cut = 0;
+    FormatStringLiteral(line + p.at, p.used, literal, &cut);
+    Put(Indent(index));
+    Put("#ifndef (");
+    PutGlyph(p.glyph);
+    Put(") #declare ");
+    PutGlyph(p.glyph);
+    Put(" = ");
+    Put(FontHead);
+    Put(literal);
+    Put(FontTail);
+    Put(" } #end\n");
+}
+
+// Lays the line out as POV-Ray lays out a text object of it: each glyph
+// one advance, and the pair's kerning, after the one before it, and moved
+// by its own left side bearing less the first glyph's. Blanks draw
+// nothing, but the box of a line reaches to its last glyph: a measured
+// line keeps a blank at its end. Returns the glyphs kept in Row, 0 when
+// there is no room.
+std::int64_t LayOut(const char* line, std::int64_t n, int measured) {
+    if (n > RowSlots) {
+        void* grown = std::realloc(Row, static_cast<std::size_t>(n) * sizeof(Placed));
+        if (!grown) return 0;
+        Row = static_cast<Placed*>(grown);
+        RowSlots = n;
+    }
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(line);
+    const FontGlyph_Type* previous = nullptr;
+    const FontGlyph_Type* question = FindGlyph('?');
+    std::int64_t kept = 0, pen = 0, first = 0;
+    for (std::int64_t at = 0; at < n;) {
+        int used = 1;
+        const FontGlyph_Type* g = FindGlyph(NextCodePoint(s + at, n - at, &used));
+        if (!g) g = question;  // FitToFont leaves none such
+        if (previous) {
+            pen += previous->Advance + KernOf(previous->Glyph, g->Glyph);
+        } else {
+            first = g->Bearing;
+        }
+        previous = g;
+        if (!g->Blank || (measured && at + used == n)) Row[kept++] = {g->Glyph, pen + g->Bearing - first, at, used};
+        at += used;
+    }
+    return kept;
+}
+
+// The line's glyphs, each as its declared glyph moved along the baseline.
+void PutGlyphs(std::int64_t kept) {
+    for (std::int64_t k = 0; k < kept; ++k) {
+        Put(k ? " object { " : "object { ");
+        PutGlyph(Row[k].glyph);
+        if (Row[k].x != 0) {
+            Put(" translate <");
+            WriteNumber(static_cast<float>(static_cast<long double>(Row[k].x) / FontUnits));
+            Put(",0,0>");
+        }
+        Put(" }");
+    }
+}
+
+// One line: its glyphs, their alignment on the line's width, and the
 // matrix that takes the font's units onto the plane at the baseline's
 // start. Horizontal is Left, Center, Right, Middle, Aligned or Fit;
 // lift moves the baseline in the font's units. A line aligned on its width
 // is declared first, so that POV-Ray can measure it.
-void WriteLine(const char* literal, const Frame& f, std::int16_t Horizontal, long double lift, Vec at,
+void WriteLine(const char* line, std::int64_t n, const Frame& f, std::int16_t Horizontal, long double lift, Vec at,
                long double chars) {
     long double sx = f.height / CapHeight, sy = sx, sz = sx;
     const int fill = f.fitted > 0 && (Horizontal == TextAlign::Aligned || Horizontal == TextAlign::Fit);
     const int measured = fill || Horizontal == TextAlign::Center || Horizontal == TextAlign::Middle ||
                          Horizontal == TextAlign::Right;
+    const std::int64_t kept = LayOut(line, n, measured);
+    if (kept == 0) return;
+    for (std::int64_t k = 0; k < kept; ++k) DeclareGlyph(line, Row[k]);
     Put(Indent(index));
     if (measured) {
         Put("#declare ");
         Put(LineIdentifier());
         Put(" = ");
-    }
-    Put(FontHead);
-    Put(literal);
-    Put(FontTail);
-    if (measured) {
-        Put(" }\n");
+        Put(kept == 1 ? "" : "union { ");
+        PutGlyphs(kept);
+        Put(kept == 1 ? "\n" : " }\n");
         Put(Indent(index));
         Put("object { ");
         Put(LineIdentifier());
+    } else if (kept == 1) {
+        // One glyph at the start: its object takes the transformations.
+        Put("object { ");
+        PutGlyph(Row[0].glyph);
+        if (Row[0].x != 0) {
+            Put(" translate <");
+            WriteNumber(static_cast<float>(static_cast<long double>(Row[0].x) / FontUnits));
+            Put(",0,0>");
+        }
+    } else {
+        Put("union { ");
+        PutGlyphs(kept);
     }
     long double shift = 0;
     if (fill) {
@@ -319,8 +460,17 @@ void ResetTextWriter() {
     std::free(Plain);
     Plain = nullptr;
     PlainSlots = 0;
-    CutWarned = 0;
     LineName[0] = '\0';
+    std::free(Row);
+    Row = nullptr;
+    RowSlots = 0;
+    GlyphName[0] = '\0';
+    ForgetGlyphDeclarations();
+}
+
+void ForgetGlyphDeclarations() {
+    std::memset(GlyphDeclared, 0, sizeof GlyphDeclared);
+    ArrayDeclared = 0;
 }
 
 void WriteTextEntity(Text_Type Text, WriteMode Mode) {
@@ -371,21 +521,13 @@ void WriteTextEntity(Text_Type Text, WriteMode Mode) {
         Put(drawn == 1 ? "object {\n" : "union {\n");
         index = static_cast<std::int16_t>(L + 1);
     }
-    char literal[LiteralRoom];
     std::int64_t line = 0;
     for (std::int64_t k = 0, start = 0; k <= total; ++k) {
         if (k < total && Plain[k] != '\n') continue;
         const std::int64_t n = k - start;
         if (!IsBlank(Plain + start, n)) {
-            int cut = 0;
-            FormatStringLiteral(Plain + start, n, literal, &cut);
-            if (cut && !CutWarned) {
-                CutWarned = 1;
-                EraseProgress();
-                std::cerr << "Warning : Text lines cut at " << LiteralMost << " characters.\n";
-            }
             const Vec at = f.O + (first - line * step) * f.Y;
-            WriteLine(literal, f, across, lift, at, CountChars(Plain + start, n));
+            WriteLine(Plain + start, n, f, across, lift, at, CountChars(Plain + start, n));
         }
         ++line;
         start = k + 1;
