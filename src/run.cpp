@@ -220,25 +220,29 @@ void ApplyOptions(int argc, char** argv) {
 }
 
 // As DOS would find it: the one file in the directory whose name matches
-// the typed one without regard to case. Empty when there is none, or more.
-static std::string FindIgnoringCase(const char* path) {
-    std::string typed = path;
-    std::size_t slash = typed.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : typed.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? typed : typed.substr(slash + 1);
-    std::string found;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return found;
+// the typed one without regard to case, into found. 0 when there is none,
+// or more. Plain arrays: OpenFiles may end the run with this name's frame
+// gone but its own still on the stack.
+static int FindIgnoringCase(const char* path, char* found, std::size_t capacity) {
+    const char* slash = std::strrchr(path, '/');
+    const char* base = slash ? slash + 1 : path;
+    char dir[NameSize] = ".";
+    if (slash) {
+        const std::size_t n = static_cast<std::size_t>(base - path);
+        std::memcpy(dir, path, n);
+        dir[n] = '\0';
+    }
+    DIR* d = opendir(dir);
+    if (!d) return 0;
     int matches = 0;
     while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, base.c_str()) == 0) {
+        if (strcasecmp(e->d_name, base) == 0) {
             ++matches;
-            found = (slash == std::string::npos ? std::string() : dir) + e->d_name;
+            std::snprintf(found, capacity, "%s%s", slash ? dir : "", e->d_name);
         }
     }
     closedir(d);
-    if (matches != 1) found.clear();
-    return found;
+    return matches == 1;
 }
 
 static int SameFile(const struct stat& a, const char* path) {
@@ -257,8 +261,9 @@ void OpenFiles() {
     if (InputKind == StandardStream) {
         if (!OpenStandardInput()) OpenFailure(Inputfile, " for input");
     } else if (!OpenInput(InputPath)) {
-        std::string other = InputKind == FileName ? FindIgnoringCase(InputPath) : std::string();
-        if (other.empty() || !OpenInput(other.c_str())) OpenFailure(Inputfile, " for input");
+        char other[2 * NameSize];
+        if (InputKind != FileName || !FindIgnoringCase(InputPath, other, sizeof other) || !OpenInput(other))
+            OpenFailure(Inputfile, " for input");
     }
     // Opening the input itself for output would empty the drawing unread.
     struct stat in_st, out_st;
@@ -356,13 +361,14 @@ void ExitProgram(int status) {
     std::exit(status);
 }
 
-int ConvertInMemory(const char* text, std::size_t length) {
+// The section loop on In as it stands open; an error ends it by a jump
+// back here.
+static int ConvertOpenInput() {
     std::jmp_buf here;
     std::jmp_buf* outer = ExitJump;
     int jumped = setjmp(here);
     if (jumped == 0) {
         ExitJump = &here;
-        AttachInput(text, length);
         ConvertDrawing();
         ExitJump = outer;
         return CloseFiles(0);
@@ -371,10 +377,21 @@ int ConvertInMemory(const char* text, std::size_t length) {
     return jumped - 1;
 }
 
+int ConvertInMemory(const char* text, std::size_t length) {
+    AttachInput(text, length);
+    return ConvertOpenInput();
+}
+
+int ConvertFile(const char* name) {
+    if (!OpenInput(name)) return CloseFiles(1);
+    return ConvertOpenInput();
+}
+
 void ResetProgram() {
     ResetRecords();
     Group = {};
     CloseInput();
+    InputRead = read;
     ResetCensus();
     ResetAcisEntities();
     ResetAcis();

@@ -70,6 +70,10 @@ void WriteSummary(std::ostream& to);
 // checks the sources for owning types, and the tests run every fixture's
 // prefixes through this under the sanitizers, which would show a leak.
 int ConvertInMemory(const char* text, std::size_t length);
+// The same for the file of that name, read through In's buffer as the run
+// reads it (the fuzzer's and the tests' way to the refills); 1 when it
+// cannot be opened.
+int ConvertFile(const char* name);
 // When set, ExitProgram jumps here (with status + 1) instead of exiting.
 extern std::jmp_buf* ExitJump;
 
@@ -77,8 +81,9 @@ extern std::jmp_buf* ExitJump;
 // layer that owns it; each test and each fuzz input begins with it. A new
 // global goes into its layer's reset, and that reset into this list:
 // - the records and the mesh storage, grown storage given back (records.h);
-// - Group (dxf/group.h); In closed (dxf/input.h); the counts of entities
-//   passed over and hidden, the setup bytes (ResetCensus, dxf/census.h);
+// - Group (dxf/group.h); In closed and InputRead read(2) again
+//   (dxf/input.h); the counts of entities passed over and hidden, the
+//   setup bytes (ResetCensus, dxf/census.h);
 //   the ACIS entity, its data and the look ahead (ResetAcisEntities,
 //   dxf/readers.h), the ACIS stores (ResetAcis, acis/acis.h), the solids'
 //   mesh (ResetSolidMesh, geom/tessellate.h) and its mesh2 copy

@@ -1,9 +1,10 @@
 // The rule that makes ConvertInMemory's longjmp safe, checked on the
 // sources: no frame that can be on the stack when ExitProgram is called may
 // hold an object with a destructor. The library below the run holds none at
-// all (a pointer to a string is fine), and neither do the section loop and
-// ConvertInMemory itself; main's own steps in run.cpp may, as they never run
-// in memory.
+// all (a pointer to a string is fine), and neither do the section loop,
+// ConvertInMemory and ConvertFile, nor the run's own steps that call down to
+// ExitProgram (the command-line fuzzer runs RunTrivex under the jump); a
+// helper of run.cpp that returns before it may.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,7 +61,10 @@ TEST(LongjmpRule, NoFrameThatCanReachExitProgramHoldsADestructor) {
     }
     EXPECT_GT(files, 20);
     const std::string run = TrivexTest::ReadFile(src / "run.cpp");
-    for (const char* head : {"void ConvertDrawing() {", "int ConvertInMemory(", "void ExitProgram(", "int CloseFiles("}) {
+    for (const char* head : {"void ConvertDrawing() {", "int ConvertInMemory(", "static int ConvertOpenInput(",
+                             "int ConvertFile(", "void ExitProgram(", "int CloseFiles(", "int RunTrivex(",
+                             "void OpenFiles() {", "static void OpenFailure(", "void ApplyOptions(",
+                             "int WriteSceneFile() {"}) {
         std::string body = FunctionText(run, head);
         ASSERT_FALSE(body.empty()) << head;
         ExpectNoOwning(std::string("run.cpp ") + head, body);

@@ -14,6 +14,7 @@
 namespace Trivex {
 
 Input_Type In;
+ReadFunction InputRead = read;
 
 // The first read of every input: enough to tell text from binary. A binary
 // file is read on until its version is at hand (VersionFound), up to the
@@ -104,7 +105,7 @@ static void TellForm(Input_Type& in) {
 // on an error, after which the input has ended.
 static std::size_t ReadSome(Input_Type& in, unsigned char* p, std::size_t room) {
     ssize_t n;
-    do n = read(in.fd, p, room);
+    do n = InputRead(in.fd, p, room);
     while (n < 0 && errno == EINTR);
     if (n <= 0) {
         in.ended = 1;

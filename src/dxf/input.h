@@ -6,6 +6,7 @@
 // byte-order mark at the very start is passed over.
 #pragma once
 #include <cstddef>
+#include <sys/types.h>
 
 namespace Trivex {
 
@@ -37,6 +38,12 @@ struct Input_Type {
 };
 
 extern Input_Type In;
+
+// The read that fills the buffer: read(2). Tests and the fuzzer put in one
+// that hands out a few bytes at a time, so that the refills and the look at
+// the start meet every boundary; ResetProgram puts read(2) back.
+using ReadFunction = ssize_t (*)(int fd, void* to, std::size_t room);
+extern ReadFunction InputRead;
 
 // Opens the file for reading and reads its first bytes to tell the form; 1
 // on success, 0 when it cannot be opened or is a directory. In is left
