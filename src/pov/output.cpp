@@ -26,6 +26,7 @@ int OpenStandardOutput() {
     if (fd < 0) return 0;
     Out.fd = fd;
     Out.failed = 0;
+    Out.handed = 0;
     return 1;
 }
 
