@@ -5,6 +5,10 @@
 // turns a zero normal into <1,0,0>.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "records.h"
 
 namespace Trivex {
@@ -23,19 +27,79 @@ int NormalsDropTriangleExactly(const point& a, const point& b, const point& c, c
 // product by some 5e-7 of the edges' products times the normal's size (its
 // three components summed); the margin, 2e-5 of those products, covers
 // that for normals of size 40 and below, and the converter's are unit
-// ones (size 1.74 at most). Nearly every triangle of a mesh is settled
-// here; the rest, overflows and underflows among them, go the exact way.
+// ones (size 1.74 at most). The margin is never below 1e-30: beneath that
+// the products fall among the denormals, whose rounding is no longer
+// relative to them. Nearly every triangle of a mesh is settled here; the
+// rest, overflows and underflows among them, go the exact way.
+constexpr float QuickMargin = 2e-5f, LeastMargin = 1e-30f;
+
 inline int NormalsClearlyStand(const point& a, const point& b, const point& c, const point& na, const point& nb,
                                const point& nc) {
     const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     const float x = uy * vz - uz * vy, y = uz * vx - ux * vz, z = ux * vy - uy * vx;
-    const float e = 2e-5f * ((__builtin_fabsf(ux) + __builtin_fabsf(uy) + __builtin_fabsf(uz)) *
+    float e = QuickMargin * ((__builtin_fabsf(ux) + __builtin_fabsf(uy) + __builtin_fabsf(uz)) *
                              (__builtin_fabsf(vx) + __builtin_fabsf(vy) + __builtin_fabsf(vz)));
+    if (e < LeastMargin) e = LeastMargin;  // a NaN stays: it stands for nothing
     const float da = x * na.x + y * na.y + z * na.z, db = x * nb.x + y * nb.y + z * nb.z,
                 dc = x * nc.x + y * nc.y + z * nc.z;
     return (da > e && db > e && dc > e) || (da < -e && db < -e && dc < -e);
 }
+
+// Both triangles of a set of four corners, (p0, p1, p2) and (p0, p2, p3),
+// judged quickly: bit 1 and bit 2 (FirstTriangle and SecondTriangle) as
+// NormalsClearlyStand would answer for each, and on the same bits, for
+// this computes the same products and sums in the same order, the two
+// triangles side by side in the lanes of the vector unit. Reads all four
+// corners and normals.
+#if defined(__SSE2__)
+inline __m128 Yzx(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)); }
+
+inline int SetNormalsClearlyStand(const point* p, const point* n) {
+    static_assert(sizeof(point) == 3 * sizeof(float));
+    const float* q = reinterpret_cast<const float*>(p);
+    const float* r = reinterpret_cast<const float*>(n);
+    // Each corner in lanes 0-2; lane 3 holds the next one's x and is not
+    // looked at. The fourth is taken from the last 16 bytes, within reach.
+    const __m128 p0 = _mm_loadu_ps(q), p1 = _mm_loadu_ps(q + 3), p2 = _mm_loadu_ps(q + 6),
+                 p3 = _mm_shuffle_ps(_mm_loadu_ps(q + 8), _mm_loadu_ps(q + 8), _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128 n0 = _mm_loadu_ps(r), n1 = _mm_loadu_ps(r + 3), n2 = _mm_loadu_ps(r + 6),
+                 n3 = _mm_shuffle_ps(_mm_loadu_ps(r + 8), _mm_loadu_ps(r + 8), _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128 e1 = _mm_sub_ps(p1, p0), e2 = _mm_sub_ps(p2, p0), e3 = _mm_sub_ps(p3, p0);
+    const __m128 s1 = Yzx(e1), s2 = Yzx(e2), s3 = Yzx(e3);
+    // The cross products, x = uy vz - uz vy and so on, as (x, y, z).
+    const __m128 c1 = Yzx(_mm_sub_ps(_mm_mul_ps(e1, s2), _mm_mul_ps(s1, e2)));
+    const __m128 c2 = Yzx(_mm_sub_ps(_mm_mul_ps(e2, s3), _mm_mul_ps(s2, e3)));
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    // Four products a row, turned so that the sums run down the columns:
+    // (x nx + y ny) + z nz for each normal, and the edges' sizes beside.
+    __m128 a0 = _mm_mul_ps(c1, n0), a1 = _mm_mul_ps(c1, n1), a2 = _mm_mul_ps(c1, n2), a3 = _mm_andnot_ps(sign, e1);
+    __m128 b0 = _mm_mul_ps(c2, n0), b1 = _mm_mul_ps(c2, n2), b2 = _mm_mul_ps(c2, n3), b3 = _mm_andnot_ps(sign, e3);
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+    const __m128 da = _mm_add_ps(_mm_add_ps(a0, a1), a2), db = _mm_add_ps(_mm_add_ps(b0, b1), b2);
+    const __m128 g = _mm_andnot_ps(sign, e2);
+    const __m128 size2 = _mm_add_ps(_mm_add_ps(_mm_shuffle_ps(g, g, _MM_SHUFFLE(0, 0, 0, 0)),
+                                               _mm_shuffle_ps(g, g, _MM_SHUFFLE(1, 1, 1, 1))),
+                                    _mm_shuffle_ps(g, g, _MM_SHUFFLE(2, 2, 2, 2)));
+    // (size1 size2, ., size2 size3, .) as margins, the first triangle's
+    // edges being e1 and e2, the second's e2 and e3.
+    const __m128 sizes = _mm_shuffle_ps(da, db, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 margin = _mm_max_ps(_mm_set1_ps(LeastMargin),
+                                     _mm_mul_ps(_mm_set1_ps(QuickMargin), _mm_mul_ps(sizes, size2)));
+    const __m128 ea = _mm_shuffle_ps(margin, margin, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 eb = _mm_shuffle_ps(margin, margin, _MM_SHUFFLE(2, 2, 2, 2));
+    const int aboveA = _mm_movemask_ps(_mm_cmpgt_ps(da, ea)), belowA = _mm_movemask_ps(_mm_cmplt_ps(da, _mm_xor_ps(ea, sign)));
+    const int aboveB = _mm_movemask_ps(_mm_cmpgt_ps(db, eb)), belowB = _mm_movemask_ps(_mm_cmplt_ps(db, _mm_xor_ps(eb, sign)));
+    const int first = (aboveA & 7) == 7 || (belowA & 7) == 7, second = (aboveB & 7) == 7 || (belowB & 7) == 7;
+    return first | second << 1;
+}
+#else
+inline int SetNormalsClearlyStand(const point* p, const point* n) {
+    return NormalsClearlyStand(p[0], p[1], p[2], n[0], n[1], n[2]) |
+           NormalsClearlyStand(p[0], p[2], p[3], n[0], n[2], n[3]) << 1;
+}
+#endif
 
 inline int NormalsDropTriangle(const point& a, const point& b, const point& c, const point& na, const point& nb,
                                const point& nc) {

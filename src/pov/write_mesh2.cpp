@@ -209,10 +209,29 @@ static MendedNormals MendNormals(const Mesh2_Type& Mesh2) {
     return m;
 }
 
+// 1 when the normals of every triangle clearly stand (smooth_rule.h): no
+// zero normal, none that POV-Ray would drop it for, no corners on a line.
+// Such a mesh2, nearly every one, has nothing to mend or warn of, and the
+// two passes that look closer are left out.
+static int AllClearlyStand(const Mesh2_Type& Mesh2) {
+    const point* Vertices = Mesh2.Vertices;
+    const point* Normals = Mesh2.Normals;
+    const std::int32_t* Order = Mesh2.Order;
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
+        std::int32_t v[3];
+        for (int c = 0; c < 3; ++c) v[c] = Order ? Order[Mesh2.Triangles[t][c]] : Mesh2.Triangles[t][c];
+        if (!NormalsClearlyStand(Vertices[v[0]], Vertices[v[1]], Vertices[v[2]], Normals[v[0]], Normals[v[1]],
+                                 Normals[v[2]]))
+            return 0;
+    }
+    return 1;
+}
+
 void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
     if (Mesh2.TriangleCount == 0) return;
     if (HoldMesh2(Mesh2, Layer, Look, Mode)) return;
-    const MendedNormals mended = Mesh2.Normals ? MendNormals(Mesh2) : MendedNormals{};
+    const int clear = Mesh2.Normals && AllClearlyStand(Mesh2);
+    const MendedNormals mended = Mesh2.Normals && !clear ? MendNormals(Mesh2) : MendedNormals{};
     if (ReadyScene && !WritingHeldMesh2()) {
         for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k)
             AddDrawn(Mesh2.Vertices[Mesh2.Order ? Mesh2.Order[k] : k]);
@@ -252,7 +271,7 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
     }
 
     std::int64_t degenerate = 0;
-    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount && !clear; ++t) {
         point p[3], n[3];
         for (int c = 0; c < 3; ++c) {
             std::int32_t k = Mesh2.Triangles[t][c];

@@ -259,12 +259,23 @@ __attribute__((noinline)) static void PutMendedTriangle(const CornerTexts& t, co
 }
 
 // The triangle on corners i, j, k of a set, smooth when normals are given
-// and POV-Ray takes them.
-static inline void PutSetTriangle(const CornerTexts& t, const point* p, const point* n, int i, int j, int k) {
-    if (n && NormalsDropTriangle(p[i], p[j], p[k], n[i], n[j], n[k]))
+// and POV-Ray takes them; clear when the quick judgement found they do.
+static inline void PutSetTriangle(const CornerTexts& t, const point* p, const point* n, int clear, int i, int j,
+                                  int k) {
+    if (n && !clear && NormalsDropTriangleExactly(p[i], p[j], p[k], n[i], n[j], n[k]))
         PutMendedTriangle(t, p, n, i, j, k);
     else
         PutTriangle(t, n != nullptr, i, j, k);
+}
+
+static_assert(FirstTriangle == 1 && SecondTriangle == 2, "the bits of SetNormalsClearlyStand");
+
+// The triangles of which whose normals clearly stand (smooth_rule.h): both
+// of a set of four at once, as nearly every face of a mesh has them.
+static inline int ClearlyStanding(const point* p, const point* n, int which) {
+    if (which == (FirstTriangle | SecondTriangle)) return SetNormalsClearlyStand(p, n);
+    if (which & FirstTriangle) return NormalsClearlyStand(p[0], p[1], p[2], n[0], n[1], n[2]);
+    return NormalsClearlyStand(p[0], p[2], p[3], n[0], n[2], n[3]) << 1;
 }
 
 // The triangles that stand of a corner set, with normals when given.
@@ -303,8 +314,9 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
     }
     if (used) FormatCorners(p, used, t, 0);
     if (normals) FormatCorners(n, normals, t, 4);
-    if (which & FirstTriangle) PutSetTriangle(t, p, n, 0, 1, 2);
-    if (which & SecondTriangle) PutSetTriangle(t, p, n, 0, 2, 3);
+    const int clear = n ? ClearlyStanding(p, n, which) : 0;
+    if (which & FirstTriangle) PutSetTriangle(t, p, n, clear & FirstTriangle, 0, 1, 2);
+    if (which & SecondTriangle) PutSetTriangle(t, p, n, clear & SecondTriangle, 0, 2, 3);
 }
 
 void WriteTriangle(const Face3D_Type& Face, int Vertices) {
