@@ -422,39 +422,45 @@ static std::int32_t LongValue(const char* s) {
 
 // A binary number as LongValue reads its text: an integer held at the ends
 // of the 32-bit range, a double by its shortest text, as from a text file.
-static std::int32_t LongValueOfNumber(const Group_Type& g) {
+__attribute__((noinline)) static std::int32_t LongValueOfNumber(const Group_Type& g) {
     if (g.hasnumber == 2) return static_cast<std::int32_t>(std::clamp<std::int64_t>(g.integer, INT32_MIN, INT32_MAX));
     char text[32];
     *WriteNumberText(text, g) = '\0';
     return LongValue(text);
 }
 
-void Assign(std::int32_t& Value, const Group_Type& g) {
-    Value = g.textpending ? LongValueOfNumber(g) : LongValue(g.value);
-}
-
-void Assign(std::int16_t& Value, const Group_Type& g) {
-    if (g.textpending) {
-        Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(LongValueOfNumber(g))));
-        return;
-    }
-    // The usual integer, up to 16 blanks (DXF right-justifies them), a
-    // minus and up to seven digits, read eight bytes at a time: far inside
-    // the 32 bits, so its low 16 are those of the general way.
+// The usual integer, up to 16 blanks (DXF right-justifies them), a minus
+// and up to seven digits, read eight bytes at a time: far inside the 32
+// bits, so it is what LongValue gives. Returns 0 for any other value.
+static inline int UsualInteger(std::int32_t& Value, const Group_Type& g) {
     const char* text = g.text ? g.text : g.value;
     const char* s = text;
     while (*s == ' ' && s - text < 16) ++s;
-    if (*s != ' ') {
-        const int negative = *s == '-';
-        const std::uint64_t x = Load8(s + negative);
-        const int digits = LeadingDigits(x);
-        if (digits >= 1 && digits <= 7) {
-            const std::uint32_t n = static_cast<std::uint32_t>(DigitsValue(x, digits));
-            Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(negative ? 0u - n : n));
-            return;
-        }
+    if (*s == ' ') return 0;
+    const int negative = *s == '-';
+    const std::uint64_t x = Load8(s + negative);
+    const int digits = LeadingDigits(x);
+    if (digits < 1 || digits > 7) return 0;
+    const std::int32_t n = static_cast<std::int32_t>(DigitsValue(x, digits));
+    Value = negative ? -n : n;
+    return 1;
+}
+
+void Assign(std::int32_t& Value, const Group_Type& g) {
+    if (g.textpending) {
+        Value = LongValueOfNumber(g);
+        return;
     }
-    Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(LongValue(g.value))));
+    if (!UsualInteger(Value, g)) Value = LongValue(g.value);
+}
+
+void Assign(std::int16_t& Value, const Group_Type& g) {
+    std::int32_t n;
+    if (g.textpending)
+        n = LongValueOfNumber(g);
+    else if (!UsualInteger(n, g))
+        n = LongValue(g.value);
+    Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
 }
 
 }  // namespace Trivex
