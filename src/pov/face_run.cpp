@@ -15,6 +15,11 @@
 namespace Trivex {
 
 namespace {
+struct CornerHash_Type {
+    std::uint32_t home;  // the slot the look starts at
+    std::int32_t check;  // the hash bits kept in the slot, in place
+};
+
 struct FaceRun_Type {
     char Layer[TextSize];
     Look_Type Look;
@@ -25,8 +30,15 @@ struct FaceRun_Type {
     std::int32_t* Slot;  // where in Table each vertex stands; VertexSlots long
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
-    std::int32_t* Table;  // vertex index, or -1 for an empty slot
+    std::int32_t* Table;  // -1 for an empty slot, else a vertex index and hash bits (below)
     std::int32_t TableSlots;  // a power of two, at least twice VertexCount
+    // The face read last, added with the next one (or at the run's end):
+    // its home slots, looked up for TableSlots - 1, have been fetched
+    // meanwhile. PendingWhich is 0 when there is none.
+    point Pending[4];
+    int PendingWhich;
+    CornerHash_Type PendingHash[4];
+    std::uint32_t PendingMask;
 };
 FaceRun_Type FaceRun;
 }  // namespace
@@ -39,10 +51,6 @@ constexpr int IndexBits = 18;
 static_assert(std::int64_t{4} * RunFaceLimit <= std::int64_t{1} << IndexBits, "a run's corners fit the index bits");
 constexpr std::int32_t IndexMask = (std::int32_t{1} << IndexBits) - 1;
 
-struct CornerHash_Type {
-    std::uint32_t home;  // the slot the look starts at
-    std::int32_t check;  // the hash bits kept in the slot, in place
-};
 
 // The same hash for corners that operator== finds equal: -0 is taken as 0.
 // Keyed (keyed_hash.h): corners made to meet on one slot under a fixed hash
@@ -64,10 +72,11 @@ static void Place(std::int32_t k) {
     FaceRun.Slot[k] = static_cast<std::int32_t>(s);
 }
 
-// Room for four more corners and two more triangles. Nothing of the run
-// changes until all of it is there, so an error exit finds it whole.
+// Room for the corners and triangles of two more faces, the one held and
+// the one read. Nothing of the run changes until all of it is there, so an
+// error exit finds it whole.
 static void Reserve() {
-    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 4;
+    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 8;
     if (corners > FaceRun.VertexSlots) {
         // Slot grows with Vertices, to as many slots.
         std::int32_t slots = FaceRun.VertexSlots;
@@ -78,7 +87,7 @@ static void Reserve() {
         GrowSlots(p, FaceRun.VertexSlots, corners - 1, sizeof(point));
         FaceRun.Vertices = static_cast<point*>(p);
     }
-    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2;
+    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 4;
     if (triangles > FaceRun.TriangleSlots) {
         void* p = FaceRun.Triangles;
         GrowSlots(p, FaceRun.TriangleSlots, triangles - 1, sizeof(FaceRun.Triangles[0]));
@@ -113,20 +122,23 @@ static std::int32_t CornerIndex(point p, CornerHash_Type h) {
     return k;
 }
 
-// The triangles of a face into the run, their corners looked up in the
-// order (0, 1, 2), (0, 2, 3). The home slots of all corners are fetched
-// first, so that the processor waits for them together, not one by one;
-// corners 0 and 2 of the second triangle are the first's, unless a corner
-// equals no corner (a NaN), which each look adds anew.
-static void AddTriangles(const point* p, int which) {
+// The hashes of the corners a face's triangles use, their home slots
+// fetched: the processor brings them while it reads the next face.
+static void HashCorners(const point* p, int which, CornerHash_Type h[4]) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
     const int used = (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
-    CornerHash_Type h[4];
     for (int k = 0; k < 4; ++k)
         if (used & (1 << k)) {
             h[k] = CornerHash(p[k], mask);
             __builtin_prefetch(&FaceRun.Table[h[k].home]);
         }
+}
+
+// The triangles of a face into the run, their corners looked up in the
+// order (0, 1, 2), (0, 2, 3); corners 0 and 2 of the second triangle are
+// the first's, unless a corner equals no corner (a NaN), which each look
+// adds anew.
+static void AddTriangles(const point* p, int which, const CornerHash_Type h[4]) {
     std::int32_t index[4];
     if (which & FirstTriangle) {
         std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
@@ -141,6 +153,16 @@ static void AddTriangles(const point* p, int which) {
             t[c] = known ? index[k] : CornerIndex(p[k], h[k]);
         }
     }
+}
+
+// The held face into the run, its hashes made again if the table has grown
+// since.
+static void AddPendingFace() {
+    if (FaceRun.PendingWhich == 0) return;
+    if (FaceRun.PendingMask != static_cast<std::uint32_t>(FaceRun.TableSlots) - 1)
+        HashCorners(FaceRun.Pending, FaceRun.PendingWhich, FaceRun.PendingHash);
+    AddTriangles(FaceRun.Pending, FaceRun.PendingWhich, FaceRun.PendingHash);
+    FaceRun.PendingWhich = 0;
 }
 
 // With the ready scene a face of another look (colour or transparency)
@@ -161,12 +183,22 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
         FaceRun.Look = Face3D.Look;
         FaceRun.Mode = Mode;
     }
-    AddTriangles(Face3D.p, which);
+    // This face is held, and the one held before added: the corner table,
+    // larger than the cache in a long run, is then mostly met where it was
+    // fetched a face ago. The vertices come out in the same order.
+    CornerHash_Type h[4];
+    HashCorners(Face3D.p, which, h);
+    AddPendingFace();
+    std::memcpy(FaceRun.Pending, Face3D.p, sizeof FaceRun.Pending);
+    std::memcpy(FaceRun.PendingHash, h, sizeof h);
+    FaceRun.PendingWhich = which;
+    FaceRun.PendingMask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
     if (++FaceRun.Faces == RunFaceLimit) EndFaceRun();
 }
 
 void EndFaceRun() {
     if (FaceRun.Faces == 0) return;
+    AddPendingFace();
     // Emptied before it is written: should the writing end the run, the
     // exit must not write it again.
     const std::int32_t vertices = FaceRun.VertexCount, triangles = FaceRun.TriangleCount;
