@@ -565,3 +565,12 @@ kit = face("DECK",(0,0,3),(1,0,3),(1,1,3),(0,1,3)) + pyramid + face("STONE",(3,0
     + face("DECK",(1,1,3),(2,1,3),(2,2,3),(1,2,3))[2:] + face("0",(0,3,0),(1,3,0),(1,4,1),(0,4,1))
 W("MESH2_MERGE", sec("BLOCKS", block("KIT","KIT", kit, [(8,"KIT")])) + sec("ENTITIES", ins("KIT","KIT") + ins("KIT","KIT",(0,10,0),scale=(2,2,2))) + EOFG)
 arg("MESH2_MERGE", "+m")
+# 25. +f +m: a block's SOLIDs (flat, a triangle, a prism), a TRACE, a wall and 3DFACEs join
+#     its layers' flat mesh2
+solids = face("DECK",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + solid("SOLID","DECK",[(2,0,0),(3,0,0),(2,1,0),(3,1,0)]) \
+       + solid("SOLID","DECK",[(4,0,0),(5,0,0),(4,1,0),(4,1,0)]) + solid("SOLID","STONE",[(0,2,0),(1,2,0),(0,3,0),(1,3,0)],1) \
+       + solid("TRACE","STONE",[(2,2,0),(4,2,0),(2,2.5,0),(4,2.5,0)],0.5) + face("STONE",(5,2,0),(6,2,0),(6,3,1),(5,3,1)) \
+       + [(0,"LINE"),(8,"DECK"),(10,"0"),(20,"4"),(30,"0"),(11,"3"),(21,"4"),(31,"0"),(39,"1.5")] \
+       + face("DECK",(1,0,0),(2,0,0),(2,1,0),(1,1,0))
+W("MESH2_SOLIDS", sec("BLOCKS", based("PAD","PAD",(0,0,0), solids)) + sec("ENTITIES", ins("PAD","PAD") + ins("PAD","PAD",(0,8,0),rot=30)) + EOFG)
+arg("MESH2_SOLIDS", "+f +m")

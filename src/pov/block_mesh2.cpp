@@ -1,6 +1,6 @@
 // A block's mesh2 with +m, held while the block is declared and merged: the
 // pieces (runs of 3DFACEs, polyface and polygon meshes, SubD and ACIS
-// meshes) that would stand with one texture, all flat or all smooth, become
+// meshes, the triangles of the shape writer) of one layer and look, all flat or all smooth, become
 // one mesh2, which every object placing the block shares in POV-Ray, where
 // each member of a union is copied. A smooth piece keeps its own vertices
 // and normals. Holds at most HeldMesh2Limit vertices and triangles in all.
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bounds.h"
+#include "geometry.h"
 #include "mesh2.h"
 #include "options.h"
 #include "povout.h"
@@ -41,6 +42,11 @@ struct HeldMesh2_Type {
     std::int32_t VertexCount, VertexSlots;
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
+    // One entity's corner sets as a piece (HoldShape).
+    point* ShapeVertices;
+    std::int32_t ShapeVertexSlots;
+    std::int32_t (*ShapeTriangles)[3];
+    std::int32_t ShapeTriangleSlots;
     // One group's pieces gathered, when several groups are held.
     point* GatheredVertices;
     point* GatheredNormals;
@@ -189,11 +195,49 @@ int HoldMesh2(const Mesh2_Type& Mesh2, const char* Layer, const Look_Type& Look,
     return 1;
 }
 
+int HoldShape(const CornerSet_Type* Sets, std::int32_t Count, const char* Layer, const Look_Type& Look,
+              WriteMode Mode) {
+    if (!Held.Open || Held.Writing || Count <= 0) return 0;
+    const std::int64_t corners = 4 * std::int64_t{Count}, triangles = 2 * std::int64_t{Count};
+    if (corners + triangles > HeldMesh2Limit) return 0;
+    if (corners > Held.ShapeVertexSlots) {
+        void* p = Held.ShapeVertices;
+        GrowSlots(p, Held.ShapeVertexSlots, corners - 1, sizeof(point));
+        Held.ShapeVertices = static_cast<point*>(p);
+    }
+    if (triangles > Held.ShapeTriangleSlots) GrowTriangles(Held.ShapeTriangles, Held.ShapeTriangleSlots, triangles - 1);
+    // The triangles the triangle writer would write of each set, and the
+    // corners it draws: the first three, and the fourth with the second.
+    Face3D_Type face{};
+    std::int32_t v = 0, t = 0;
+    for (std::int32_t k = 0; k < Count; ++k) {
+        for (int c = 0; c < 4; ++c) face.p[c] = Sets[k].p[c];
+        const int which = TrianglesOf(face, 4);
+        if (which == 0) continue;
+        for (int c = 0; c < 3; ++c) Held.ShapeVertices[v + c] = face.p[c];
+        if (which & FirstTriangle) {
+            std::int32_t* r = Held.ShapeTriangles[t++];
+            r[0] = v, r[1] = v + 1, r[2] = v + 2;
+        }
+        if (which & SecondTriangle) {
+            Held.ShapeVertices[v + 3] = face.p[3];
+            std::int32_t* r = Held.ShapeTriangles[t++];
+            r[0] = v, r[1] = v + 2, r[2] = v + 3;
+        }
+        v += which & SecondTriangle ? 4 : 3;
+    }
+    // Nothing stands: nothing to write, as the triangle writer writes none.
+    if (t == 0) return 1;
+    return HoldMesh2({Held.ShapeVertices, nullptr, nullptr, v, Held.ShapeTriangles, t}, Layer, Look, Mode);
+}
+
 void ResetBlockMesh2() {
     std::free(Held.Pieces);
     std::free(Held.Vertices);
     std::free(Held.Normals);
     std::free(Held.Triangles);
+    std::free(Held.ShapeVertices);
+    std::free(Held.ShapeTriangles);
     std::free(Held.GatheredVertices);
     std::free(Held.GatheredNormals);
     std::free(Held.GatheredTriangles);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geometry.h"
 #include "records.h"
 
 namespace Trivex {
@@ -68,6 +69,11 @@ int HoldMesh2(const Mesh2_Type& Mesh2, const char* Layer, const Look_Type& Look,
 void WriteHeldMesh2();
 void EndBlockMesh2();
 int WritingHeldMesh2();
+// The corner sets of one entity of the shape writer (a SOLID, a wall, a
+// solid fill) held as one flat piece, the triangles the triangle writer
+// would write; 0 when it is to write them itself.
+int HoldShape(const CornerSet_Type* Sets, std::int32_t Count, const char* Layer, const Look_Type& Look,
+              WriteMode Mode);
 // Forgets what is held unwritten and frees the storage (ResetProgram).
 void ResetBlockMesh2();
 

@@ -1,9 +1,11 @@
 // The triangles of one full-geometry entity (a SOLID's prism, a wall),
 // gathered as corner sets before any is written, so that the wrapper can
 // be chosen as for a 3DFACE: an entity that keeps no triangle writes
-// nothing, one triangle stands in an object, more in a union. Fills
-// ShapeSets (geometry.h); writes to Out.
+// nothing, one triangle stands in an object, more in a union; in a block
+// with +m they join its mesh2 (block_mesh2.cpp). Fills ShapeSets
+// (geometry.h); writes to Out.
 #include "look.h"
+#include "mesh2.h"
 #include "output.h"
 #include "povout.h"
 
@@ -19,6 +21,8 @@ void AddShapeSet(point a, point b, point c, point d) {
 }
 
 void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode, const char* Overlay) {
+    // With +m a block holds them for its mesh2; an overlay needs its own object.
+    if (!Overlay && HoldShape(ShapeSets, SetCount, Layer, Look, Mode)) return;
     Face3D_Type Face{};
     std::int64_t triangles = 0;
     if (Mode == Single) {
