@@ -403,6 +403,7 @@ void ResetProgram() {
     ResetArrayObjects();
     ResetTextureLine();
     ResetTextWriter();
+    ResetHatchWriter();
     ResetFaceRun();
     ResetPolyLineMesh2();
     ResetBlockMesh2();

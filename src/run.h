@@ -91,7 +91,7 @@ extern std::jmp_buf* ExitJump;
 // - index and the counts of what was written (Written, pov/povout.h), the
 //   texts of recent vectors (ResetRecentVectors) and the last texture line
 //   (ResetTextureLine), the text writer's storage and identifiers
-//   (ResetTextWriter);
+//   (ResetTextWriter), the hatch writer's identifier (ResetHatchWriter);
 //   the 3DFACE run and its storage (ResetFaceRun, pov/mesh2.h), the
 //   polyline mesh2 storage (ResetPolyLineMesh2), a block's held mesh2
 //   (ResetBlockMesh2); Out flushed and closed

@@ -497,6 +497,22 @@ arg("HATCH_EDGES", "+w")
 pattern_lines = [(52,"0"),(41,"1"),(77,"0"),(78,"1"),(53,"45"),(43,"0"),(44,"0"),(45,"-2.2"),(46,"2.2"),(79,"0")]
 W("HATCH_PATTERN", R2000HEADER + sec("ENTITIES", hatch("BRICK",[outer, island], solid=False, tail=pattern_lines)) + EOFG)
 arg("HATCH_PATTERN", "+w")
+# pattern hatches bare in a block, taking the colour of the INSERT (layer 0, by layer): drawn
+# bare under two veils of the tint, along the normal of each (one turned over); a solid
+# hatch beside them needs none; the same hatch at the top level, and a solid one, to
+# compare with in tint_render.py. With +r a member in a colour of its own keeps the
+# layered tint
+sq = lambda x0: ppath([(x0,0,0),(x0+4,0,0),(x0+4,4,0),(x0,4,0)])
+own = hatch("OWN",[sq(-9)], solid=False, tail=pattern_lines)
+tint_blocks = block("TILE","0", hatch("0",[sq(0)], solid=False, tail=pattern_lines) + hatch("0",[sq(5)]), [(8,"0")]) \
+            + block("TILE_DOWN","0", hatch("0",[sq(0)], solid=False, normal=(0,0,-1), tail=pattern_lines)
+                    + own[:3] + [(62,"5")] + own[3:], [(8,"0")])
+tint_ents = hatch("BRICK",[sq(0)], solid=False, tail=pattern_lines) + ins("BRICK","TILE",(10,0,0)) \
+          + ins("BRICK","TILE_DOWN",(34,0,0)) + hatch("BRICK",[sq(40)])
+W("HATCH_TINT", R2000HEADER + sec("BLOCKS", tint_blocks) + sec("ENTITIES", tint_ents) + EOFG)
+arg("HATCH_TINT", "+w")
+W("HATCH_TINT_R", R2000HEADER + sec("BLOCKS", tint_blocks) + sec("ENTITIES", tint_ents) + EOFG)
+arg("HATCH_TINT_R", "+w +r")
 # MPOLYGON (+w, +r for the colours), its groups in the order ezdxf writes them: a solid one
 # upside down at an elevation, moved by its offset, the boundary in its own colour and the
 # area in the fill colour; a pattern one drawn lighter; one of neither, its boundary alone; a

@@ -140,6 +140,8 @@ void BeginShape();
 void AddShapeSet(point a, point b, point c, point d);
 // Overlay, a texture line of its own, is layered over the texture.
 void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode, const char* Overlay = nullptr);
+// The triangles of the sets gathered that do not collapse to a line.
+std::int64_t StandingShapeTriangles();
 
 // Each writes nothing for an entity with no surface (write_solid.cpp,
 // write_wall.cpp); MESH goes to WriteMesh.
@@ -170,6 +172,9 @@ struct Hatch_Type;
 void WriteHatchEntity(Hatch_Type Hatch, WriteMode Mode);
 // Its rings as closed wires in its own look (an MPOLYGON's boundary).
 void WriteHatchOutline(Hatch_Type Hatch, WriteMode Mode);
+// Forgets the identifier a pattern fill in a block is declared under
+// (ResetProgram).
+void ResetHatchWriter();
 
 // Gives back the text writer's storage and forgets its identifiers, as at
 // program start (ResetProgram).

@@ -4,15 +4,18 @@
 // rings take part: all (normal), the outermost and their islands (outer),
 // or the outermost alone (ignore). A pattern's lines are not drawn: its
 // area is filled as a solid, a layer of half-transparent white over the
-// texture making it a lighter tint. An MPOLYGON's rings are its boundary,
-// drawn as wires as well. Reads HatchPoints and HatchRingEnds and may
-// reorder them; writes through the shape and wire writers to Out.
+// texture making it a lighter tint (bare in a block, two veils of it). An
+// MPOLYGON's rings are its boundary, drawn as wires as well. Reads
+// HatchPoints and HatchRingEnds and may reorder them; writes through the
+// shape and wire writers to Out.
 #include <cmath>
 
 #include <cstring>
 
 #include "annotation.h"
+#include "names.h"
 #include "ocs.h"
+#include "output.h"
 #include "povout.h"
 #include "wire.h"
 
@@ -23,6 +26,62 @@ namespace {
 // Half white over the colour: what the pattern's lines and gaps look like
 // from afar.
 constexpr const char* PatternTint = "texture { pigment { rgbt <1,1,1,0.5> } }\n";
+
+// The identifier a pattern fill bare in a block is declared under, kept
+// from the drawing's names (names.h).
+char FillName[IdentifierSize];
+
+const char* FillIdentifier() {
+    if (!FillName[0]) std::strcpy(FillName, TextOf(Identifiers, ReserveIdentifier("Trivex_Fill")));
+    return FillName;
+}
+
+// A pattern fill bare in a block takes the texture of what places the
+// block, and POV-Ray layers nothing over an inherited texture. The fill is
+// drawn bare, and a veil of the tint's half-transparent white lies a
+// thousandth of the fill's size above it and one below: seen through
+// either, it shows the lighter tint that the layered texture gives
+// elsewhere. The veils cast no shadow. Writes the shape gathered.
+void WriteVeiledFill(const Hatch_Type& Hatch, const Ocs_Type& ocs, long double size) {
+    if (StandingShapeTriangles() == 0) return;
+    const char* fill = FillIdentifier();
+    const int L = index;
+    Put(Indent(L));
+    Put("#declare ");
+    Put(fill);
+    Put(" = union {\n");
+    index = static_cast<std::int16_t>(L + 1);
+    char layer[TextSize];
+    std::memcpy(layer, Hatch.Layer, TextSize);
+    WriteShape(layer, Hatch.Look, Multiple);
+    index = static_cast<std::int16_t>(L);
+    Put(Indent(L));
+    Put("}\n");
+    Put(Indent(L));
+    Put("object { ");
+    Put(fill);
+    Put(" }\n");
+    const long double up[3] = {0, 0, 1};
+    long double dir[3];
+    OcsToWorld(ocs, up, dir);
+    for (int side = 1; side >= -1; side -= 2) {
+        const long double d[3] = {side * dir[0] * size / 1000, side * dir[1] * size / 1000, side * dir[2] * size / 1000};
+        Put(Indent(L));
+        Put("object {\n");
+        index = static_cast<std::int16_t>(L + 1);
+        Put(Indent(index));
+        Put(fill);
+        Put("\n");
+        WriteVectorLine("translate ", Rounded(d));
+        Put(Indent(index));
+        Put(PatternTint);
+        Put(Indent(index));
+        Put("no_shadow\n");
+        index = static_cast<std::int16_t>(L);
+        Put(Indent(L));
+        Put("}\n");
+    }
+}
 
 std::int32_t RingStart(std::int32_t r) { return r == 0 ? 0 : HatchRingEnds[r - 1]; }
 
@@ -66,6 +125,8 @@ void KeepRingsTo(Hatch_Type& Hatch, int deepest) {
 
 }  // namespace
 
+void ResetHatchWriter() { FillName[0] = '\0'; }
+
 void WriteHatchOutline(Hatch_Type Hatch, WriteMode Mode) {
     const Ocs_Type ocs = OcsOf(Hatch.Normal);
     for (std::int32_t r = 0; r < Hatch.RingCount; ++r) {
@@ -101,6 +162,16 @@ void WriteHatchEntity(Hatch_Type Hatch, WriteMode Mode) {
             corner[k] = Rounded(w);
         }
         AddShapeSet(corner[0], corner[1], corner[2], corner[2]);
+    }
+    if (!Hatch.Solid && Mode == Multiple) {
+        // The size of the rings kept, in their frame.
+        double x0 = HatchPoints[0].x, x1 = x0, y0 = HatchPoints[0].y, y1 = y0;
+        for (std::int32_t i = 1; i < Hatch.PointCount; ++i) {
+            x0 = std::fmin(x0, HatchPoints[i].x), x1 = std::fmax(x1, HatchPoints[i].x);
+            y0 = std::fmin(y0, HatchPoints[i].y), y1 = std::fmax(y1, HatchPoints[i].y);
+        }
+        WriteVeiledFill(Hatch, ocs, std::hypot(static_cast<long double>(x1) - x0, static_cast<long double>(y1) - y0));
+        return;
     }
     WriteShape(Hatch.Layer, Hatch.Look, Mode, Hatch.Solid ? nullptr : PatternTint);
 }

@@ -20,13 +20,19 @@ void AddShapeSet(point a, point b, point c, point d) {
     ShapeSets[SetCount++] = {{a, b, c, d}};
 }
 
+std::int64_t StandingShapeTriangles() {
+    std::int64_t triangles = 0;
+    for (std::int32_t k = 0; k < SetCount; ++k) triangles += StandingTriangles(ShapeSets[k].p);
+    return triangles;
+}
+
 void WriteShape(char* Layer, const Look_Type& Look, WriteMode Mode, const char* Overlay) {
     // With +m a block holds them for its mesh2; an overlay needs its own object.
     if (!Overlay && HoldShape(ShapeSets, SetCount, Layer, Look, Mode)) return;
     Face3D_Type Face{};
     std::int64_t triangles = 0;
     if (Mode == Single) {
-        for (std::int32_t k = 0; k < SetCount; ++k) triangles += StandingTriangles(ShapeSets[k].p);
+        triangles = StandingShapeTriangles();
         if (triangles == 0) return;
     }
     const int L = index;
