@@ -513,6 +513,9 @@ W("HATCH_TINT", R2000HEADER + sec("BLOCKS", tint_blocks) + sec("ENTITIES", tint_
 arg("HATCH_TINT", "+w")
 W("HATCH_TINT_R", R2000HEADER + sec("BLOCKS", tint_blocks) + sec("ENTITIES", tint_ents) + EOFG)
 arg("HATCH_TINT_R", "+w +r")
+# and with +m +f, where a block's solid fills join its mesh2 but the veiled fill stays declared
+W("HATCH_TINT_M", R2000HEADER + sec("BLOCKS", tint_blocks) + sec("ENTITIES", tint_ents) + EOFG)
+arg("HATCH_TINT_M", "+w +m +f")
 # MPOLYGON (+w, +r for the colours), its groups in the order ezdxf writes them: a solid one
 # upside down at an elevation, moved by its offset, the boundary in its own colour and the
 # area in the fill colour; a pattern one drawn lighter; one of neither, its boundary alone; a

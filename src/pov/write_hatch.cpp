@@ -53,7 +53,9 @@ void WriteVeiledFill(const Hatch_Type& Hatch, const Ocs_Type& ocs, long double s
     index = static_cast<std::int16_t>(L + 1);
     char layer[TextSize];
     std::memcpy(layer, Hatch.Layer, TextSize);
-    WriteShape(layer, Hatch.Look, Multiple);
+    // An overlay, though empty, keeps the triangles out of a block's held
+    // mesh2 (+m): they are the declared fill's.
+    WriteShape(layer, Hatch.Look, Multiple, "");
     index = static_cast<std::int16_t>(L);
     Put(Indent(L));
     Put("}\n");
