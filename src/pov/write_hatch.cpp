@@ -41,7 +41,10 @@ const char* FillIdentifier() {
 // drawn bare, and a veil of the tint's half-transparent white lies a
 // thousandth of the fill's size above it and one below: seen through
 // either, it shows the lighter tint that the layered texture gives
-// elsewhere. The veils cast no shadow. Writes the shape gathered.
+// elsewhere. The veils cast no shadow. The fill is declared as a mesh,
+// whose copies share its triangles in POV-Ray: as a union, each copy held
+// its own, and such fills took five times the memory of solid ones. Writes
+// the shape gathered.
 void WriteVeiledFill(const Hatch_Type& Hatch, const Ocs_Type& ocs, long double size) {
     if (StandingShapeTriangles() == 0) return;
     const char* fill = FillIdentifier();
@@ -49,7 +52,7 @@ void WriteVeiledFill(const Hatch_Type& Hatch, const Ocs_Type& ocs, long double s
     Put(Indent(L));
     Put("#declare ");
     Put(fill);
-    Put(" = union {\n");
+    Put(" = mesh {\n");
     index = static_cast<std::int16_t>(L + 1);
     char layer[TextSize];
     std::memcpy(layer, Hatch.Layer, TextSize);
