@@ -156,6 +156,44 @@ TEST_F(Mesh2Writer, MendsWhatPovRayWouldDropAndWarnsOfTheRest) {
     }
 }
 
+// A row of quads, each of four vertices of its own, as the triangles
+// (a, b, c), (a, c, d) the faces give, and a lone triangle after them:
+// the mesh2 is mended exactly when one triangle has a normal across its
+// plane, whichever pair of a group of four, triangle of the pair, or
+// place after the pairs it is.
+TEST_F(Mesh2Writer, MendedWhereverTheOneBadTriangleStands) {
+    const struct {
+        int Quads, Bad;  // Bad: the vertex given a normal across, -1 none
+    } Cases[] = {
+        {9, -1}, {9, 1}, {9, 3}, {9, 13}, {9, 15}, {9, 17}, {9, 19}, {9, 29}, {9, 31}, {9, 33}, {9, 35},
+        {9, 36}, {3, -1}, {3, 7}, {3, 9}, {3, 12}, {1, 3}, {0, -1}, {0, 2},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(std::to_string(c.Quads) + " quads, vertex " + std::to_string(c.Bad));
+        std::vector<point> p, n;
+        std::vector<std::array<std::int32_t, 3>> t;
+        for (int q = 0; q < c.Quads; ++q) {
+            const float x = static_cast<float>(2 * q);
+            p.insert(p.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}});
+            t.push_back({4 * q, 4 * q + 1, 4 * q + 2});
+            t.push_back({4 * q, 4 * q + 2, 4 * q + 3});
+        }
+        const float x = static_cast<float>(2 * c.Quads);
+        p.insert(p.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}});
+        t.push_back({4 * c.Quads, 4 * c.Quads + 1, 4 * c.Quads + 2});
+        n.assign(p.size(), {0, 0, 1});
+        if (c.Bad >= 0) n[static_cast<std::size_t>(c.Bad)] = {0, 0, -1};
+        Errors.str("");
+        Scene.clear();
+        const auto* triangles = reinterpret_cast<const std::int32_t(*)[3]>(t.data());
+        WriteMesh2({p.data(), n.data(), nullptr, static_cast<std::int32_t>(p.size()), triangles,
+                    static_cast<std::int32_t>(t.size())},
+                   "0", DefaultLook, Single);
+        EXPECT_EQ(WrittenLF().find("normal_indices {") != std::string::npos, c.Bad >= 0);
+        EXPECT_EQ(Errors.str(), "");
+    }
+}
+
 using FaceRun = Converter;
 
 TEST_F(FaceRun, CutAtTheFaceLimit) {

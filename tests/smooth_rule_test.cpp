@@ -1,8 +1,8 @@
-// The quick side test of pov/smooth_rule.h: the vector form for both
-// triangles of a corner set answers bit for bit as the single form does,
-// and neither ever calls a triangle clear that exact arithmetic puts on
-// the plane or across it, also where the products fall among the denormal
-// floats. POV-Ray's own verdicts are pinned by tests/povray/smooth_rule.sh.
+// The quick side test of pov/smooth_rule.h: the vector forms, for both
+// triangles of a corner set and for four sets, answer bit for bit as the
+// single form does; and none ever calls a triangle clear that exact
+// arithmetic puts on the plane or across it, also where the products fall
+// among the denormal floats. POV-Ray's own verdicts are pinned by tests/povray/smooth_rule.sh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +37,11 @@ float AnyFloat() {
     return std::ldexp(static_cast<float>(Between(-1000, 1000)), Between(-140, 100));
 }
 
+struct Four {
+    point set[4][8];
+    float end = 0;  // the last load reaches it
+};
+
 int SingleForm(const Set& s) {
     return NormalsClearlyStand(s.p[0], s.p[1], s.p[2], s.n[0], s.n[1], s.n[2]) |
            NormalsClearlyStand(s.p[0], s.p[2], s.p[3], s.n[0], s.n[2], s.n[3]) << 1;
@@ -66,7 +71,8 @@ TEST(SmoothRule, BothTrianglesOfASetAnswerAsEachAlone) {
     }
     // Random sets: a plain quad with normals tilted about the face's, and
     // then any floats at all (zeros, denormals, huge, infinite, NaN).
-    int clear = 0, unclear = 0;
+    int clear = 0, unclear = 0, sets[4] = {};
+    static Four four;  // kept across sets: each fills its own place
     for (int i = 0; i < 200000; ++i) {
         Set s;
         if (i % 2 == 0) {
@@ -82,6 +88,16 @@ TEST(SmoothRule, BothTrianglesOfASetAnswerAsEachAlone) {
         }
         const int single = SingleForm(s);
         ASSERT_EQ(SetNormalsClearlyStand(s.p, s.n), single) << "set " << i;
+        // Four sets side by side, this one in each place in turn.
+        for (int k = 0; k < 4; ++k) {
+            four.set[i % 4][k] = s.p[k];
+            four.set[i % 4][4 + k] = s.n[k];
+        }
+        sets[i % 4] = single;
+        if (i % 4 == 3) {
+            const int clear = FourSetsClearlyStand(four.set);
+            for (int k = 0; k < 4; ++k) ASSERT_EQ((clear >> k & 1) | (clear >> (3 + k) & 2), sets[k]) << "set " << i;
+        }
         clear += single == 3;
         unclear += single == 0;
     }

@@ -94,10 +94,87 @@ inline int SetNormalsClearlyStand(const point* p, const point* n) {
     const int first = (aboveA & 7) == 7 || (belowA & 7) == 7, second = (aboveB & 7) == 7 || (belowB & 7) == 7;
     return first | second << 1;
 }
+// Corner k of four sets side by side: lane s holds set s's, its x, y and
+// z apart. A set is eight points, the corners then the normals; each load
+// reaches one float past the point.
+inline void SideBySide(const point (*set)[8], int k, __m128& x, __m128& y, __m128& z) {
+    const __m128 r0 = _mm_loadu_ps(&set[0][k].x), r1 = _mm_loadu_ps(&set[1][k].x), r2 = _mm_loadu_ps(&set[2][k].x),
+                 r3 = _mm_loadu_ps(&set[3][k].x);
+    const __m128 t0 = _mm_unpacklo_ps(r0, r1), t1 = _mm_unpacklo_ps(r2, r3);
+    x = _mm_movelh_ps(t0, t1);
+    y = _mm_movehl_ps(t1, t0);
+    z = _mm_movelh_ps(_mm_unpackhi_ps(r0, r1), _mm_unpackhi_ps(r2, r3));
+}
+
+// The dot product of (x, y, z) with the normals (nx, ny, nz), lane by lane,
+// summed as NormalsClearlyStand sums.
+inline __m128 Dot(__m128 x, __m128 y, __m128 z, __m128 nx, __m128 ny, __m128 nz) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, nx), _mm_mul_ps(y, ny)), _mm_mul_ps(z, nz));
+}
+
+// Lanes where all three dot products stand beyond the margin on one side.
+inline __m128 OneSide(__m128 da, __m128 db, __m128 dc, __m128 e) {
+    const __m128 below = _mm_xor_ps(e, _mm_set1_ps(-0.0f));
+    const __m128 up = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(da, e), _mm_cmpgt_ps(db, e)), _mm_cmpgt_ps(dc, e));
+    const __m128 down =
+        _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(da, below), _mm_cmplt_ps(db, below)), _mm_cmplt_ps(dc, below));
+    return _mm_or_ps(up, down);
+}
+
+inline __m128 Size(__m128 x, __m128 y, __m128 z) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    return _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, x), _mm_andnot_ps(sign, y)), _mm_andnot_ps(sign, z));
+}
+
+// Four sets at once, each lane one set: bit s for the first triangle of
+// set s and bit 4 + s for its second, as SetNormalsClearlyStand answers.
+// The array is followed by at least one float, which is read.
+inline int FourSetsClearlyStand(const point (*set)[8]) {
+    __m128 x0, y0, z0, x1, y1, z1, x2, y2, z2, x3, y3, z3;
+    SideBySide(set, 0, x0, y0, z0);
+    SideBySide(set, 1, x1, y1, z1);
+    SideBySide(set, 2, x2, y2, z2);
+    SideBySide(set, 3, x3, y3, z3);
+    // The edges from corner 0 and their sizes.
+    x1 = _mm_sub_ps(x1, x0), y1 = _mm_sub_ps(y1, y0), z1 = _mm_sub_ps(z1, z0);
+    x2 = _mm_sub_ps(x2, x0), y2 = _mm_sub_ps(y2, y0), z2 = _mm_sub_ps(z2, z0);
+    x3 = _mm_sub_ps(x3, x0), y3 = _mm_sub_ps(y3, y0), z3 = _mm_sub_ps(z3, z0);
+    const __m128 s1 = Size(x1, y1, z1), s2 = Size(x2, y2, z2), s3 = Size(x3, y3, z3);
+    const __m128 least = _mm_set1_ps(LeastMargin), quick = _mm_set1_ps(QuickMargin);
+    const __m128 e1 = _mm_max_ps(least, _mm_mul_ps(quick, _mm_mul_ps(s1, s2)));
+    const __m128 e2 = _mm_max_ps(least, _mm_mul_ps(quick, _mm_mul_ps(s2, s3)));
+    // The cross products: edges 1 and 2 for the first triangle, 2 and 3
+    // for the second.
+    const __m128 ax = _mm_sub_ps(_mm_mul_ps(y1, z2), _mm_mul_ps(z1, y2)),
+                 ay = _mm_sub_ps(_mm_mul_ps(z1, x2), _mm_mul_ps(x1, z2)),
+                 az = _mm_sub_ps(_mm_mul_ps(x1, y2), _mm_mul_ps(y1, x2));
+    const __m128 bx = _mm_sub_ps(_mm_mul_ps(y2, z3), _mm_mul_ps(z2, y3)),
+                 by = _mm_sub_ps(_mm_mul_ps(z2, x3), _mm_mul_ps(x2, z3)),
+                 bz = _mm_sub_ps(_mm_mul_ps(x2, y3), _mm_mul_ps(y2, x3));
+    __m128 nx, ny, nz;
+    SideBySide(set, 4, nx, ny, nz);
+    const __m128 a0 = Dot(ax, ay, az, nx, ny, nz), b0 = Dot(bx, by, bz, nx, ny, nz);
+    SideBySide(set, 5, nx, ny, nz);
+    const __m128 a1 = Dot(ax, ay, az, nx, ny, nz);
+    SideBySide(set, 6, nx, ny, nz);
+    const __m128 a2 = Dot(ax, ay, az, nx, ny, nz), b2 = Dot(bx, by, bz, nx, ny, nz);
+    SideBySide(set, 7, nx, ny, nz);
+    const __m128 b3 = Dot(bx, by, bz, nx, ny, nz);
+    return _mm_movemask_ps(OneSide(a0, a1, a2, e1)) | _mm_movemask_ps(OneSide(b0, b2, b3, e2)) << 4;
+}
 #else
 inline int SetNormalsClearlyStand(const point* p, const point* n) {
     return NormalsClearlyStand(p[0], p[1], p[2], n[0], n[1], n[2]) |
            NormalsClearlyStand(p[0], p[2], p[3], n[0], n[2], n[3]) << 1;
+}
+
+inline int FourSetsClearlyStand(const point (*set)[8]) {
+    int clear = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int both = SetNormalsClearlyStand(set[s], set[s] + 4);
+        clear |= (both & 1) << s | (both >> 1) << (4 + s);
+    }
+    return clear;
 }
 #endif
 

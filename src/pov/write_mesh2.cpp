@@ -212,19 +212,43 @@ static MendedNormals MendNormals(const Mesh2_Type& Mesh2) {
 // 1 when the normals of every triangle clearly stand (smooth_rule.h): no
 // zero normal, none that POV-Ray would drop it for, no corners on a line.
 // Such a mesh2, nearly every one, has nothing to mend or warn of, and the
-// two passes that look closer are left out.
+// two passes that look closer are left out. The two triangles of a face,
+// (a, b, c) and (a, c, d), are judged as one corner set, four sets at once.
+struct FourSets {
+    point set[4][8];  // corners, then normals
+    float end;        // reached by the last load
+};
+
 static int AllClearlyStand(const Mesh2_Type& Mesh2) {
     const point* Vertices = Mesh2.Vertices;
     const point* Normals = Mesh2.Normals;
     const std::int32_t* Order = Mesh2.Order;
+    const std::int32_t(*T)[3] = Mesh2.Triangles;
+    auto vertex = [Order](std::int32_t k) { return Order ? Order[k] : k; };
+    FourSets held;
+    held.end = 0;
+    int sets = 0;
     for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
-        std::int32_t v[3];
-        for (int c = 0; c < 3; ++c) v[c] = Order ? Order[Mesh2.Triangles[t][c]] : Mesh2.Triangles[t][c];
-        if (!NormalsClearlyStand(Vertices[v[0]], Vertices[v[1]], Vertices[v[2]], Normals[v[0]], Normals[v[1]],
-                                 Normals[v[2]]))
-            return 0;
+        if (t + 1 < Mesh2.TriangleCount && T[t + 1][0] == T[t][0] && T[t + 1][1] == T[t][2]) {
+            const std::int32_t v[4] = {vertex(T[t][0]), vertex(T[t][1]), vertex(T[t][2]), vertex(T[t + 1][2])};
+            for (int k = 0; k < 4; ++k) {
+                held.set[sets][k] = Vertices[v[k]];
+                held.set[sets][4 + k] = Normals[v[k]];
+            }
+            ++t;
+            if (++sets == 4) {
+                if (FourSetsClearlyStand(held.set) != 0xFF) return 0;
+                sets = 0;
+            }
+            continue;
+        }
+        const std::int32_t a = vertex(T[t][0]), b = vertex(T[t][1]), c = vertex(T[t][2]);
+        if (!NormalsClearlyStand(Vertices[a], Vertices[b], Vertices[c], Normals[a], Normals[b], Normals[c])) return 0;
     }
-    return 1;
+    if (sets == 0) return 1;
+    for (int s = sets; s < 4; ++s)  // the empty places as the first set
+        for (int k = 0; k < 8; ++k) held.set[s][k] = held.set[0][k];
+    return FourSetsClearlyStand(held.set) == 0xFF;
 }
 
 void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
