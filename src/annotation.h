@@ -32,7 +32,8 @@ struct Text_Type {
     point Alignment;              // 11: TEXT's second point in its frame, MTEXT's x direction in the world
     std::int16_t HasAlignment;    // 11 was given
     float Height;                 // 40
-    float WidthFactor;            // 41 (TEXT); an MTEXT's box width is not used
+    float WidthFactor;            // 41 (TEXT)
+    float BoxWidth;               // 41 (MTEXT): its lines wrap at this width; 0 none
     float Rotation;               // 50, degrees
     float Oblique;                // 51, degrees from the upright
     float LineSpacing;            // 44 (MTEXT), a factor of 5/3 of the height

@@ -388,11 +388,11 @@ uni = text(utf8("Größe 20 m² ½ Жук ☺ \U0001F600 \\U+00B1"),(0,0)) + mte
 W("UTF8TEXT", sec("HEADER",[(9,"$ACADVER"),(1,"AC1021")]) + sec("ENTITIES", uni) + EOFG)
 arg("UTF8TEXT", "+w")
 # text seen from above (+w), checked by tests/text_render.py on the picture: capitals of known
-# height at each kind of alignment, turned, fitted, and MTEXT lines
+# height at each kind of alignment, turned, fitted, and MTEXT lines, given and wrapped at the box width
 hh = text("HEH",(0,0),"2") + text("HEH",(0,0),"1",[(72,"1"),(73,"3")] + al(15,0)) \
    + text("HEH",(0,0),"1",[(72,"2"),(73,"2")] + al(30,0)) + text("HEH",(40,-10),"1",[(50,"90")]) \
    + text("HEH",(10,-15),"1",[(72,"5")] + al(30,-15)) \
-   + mtext("HEH\\PHEH",(0,-8),"1") + mtext("HEH",(30,-8),"6")
+   + mtext("HEH\\PHEH",(0,-8),"1") + mtext("HEH",(30,-8),"6") + mtext("HEH HEH HEH",(15,-8),"1",[(41,"5")])
 W("TEXT_RENDER", R2000HEADER + sec("ENTITIES", hh) + EOFG)
 arg("TEXT_RENDER", "+w")
 # 21. a binary drawing of two-byte codes whose $ACADVER stands after 1,200 bytes of other header

@@ -32,6 +32,8 @@ TEXTS = [
     ("fitted between two points", (8, 32, -16, -13.5), (10, 30, -15, -14), 0.8),
     ("MTEXT top left, two lines", (-2, 8, -12, -7.5), (0, None, -8 - 1 - 5 / 3, -8), 0.1),
     ("MTEXT middle right", (22, 32, -9.5, -7), (None, 30, -8.5, -7.5), 0.1),
+    # Three words in a box 5 wide: one to a line.
+    ("MTEXT wrapped at its width", (14, 21, -13, -7.5), (15, None, -8 - 1 - 2 * 5 / 3, -8), 0.1),
 ]
 # Without anti-aliasing an edge is sharp: a pixel and a half.
 EDGE = 1.5 / SCALE

@@ -14,6 +14,7 @@
 #include "dxf/text_codes.h"
 #include "harness.h"
 #include "pov/font_metrics.h"
+#include "pov/povout.h"
 #include "pov/string_literal.h"
 
 using namespace Trivex;
@@ -414,6 +415,97 @@ TEST_F(TextReader, CharactersBecomeGlyphsTheFontShows) {
         EXPECT_EQ(declared, c.literals);
         EXPECT_EQ(Scene.find("\\u2"), std::string::npos);
     }
+}
+
+// The advance of a line in the font's units, pairs kerned.
+long double LineAdvance(const std::string& line) {
+    long double pen = 0;
+    const FontGlyph_Type* previous = nullptr;
+    for (const char c : line) {
+        const FontGlyph_Type* g = FindGlyph(static_cast<unsigned char>(c));
+        EXPECT_NE(g, nullptr) << c;
+        if (!g) return 0;
+        if (previous) pen += KernOf(previous->Glyph, g->Glyph);
+        pen += g->Advance;
+        previous = g;
+    }
+    return pen;
+}
+
+std::vector<std::string> Split(const std::string& text, char at) {
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == at)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// MTEXT wraps at its box width: each line but a lone long word fits, the
+// next line's first word would not have, no word is lost or split, and the
+// given line ends stay where they were.
+TEST(WrapTextLines, FillsEachLineWithinTheWidth) {
+    const struct {
+        const char* text;
+        long double most;  // font units
+    } Cases[] = {
+        {"the quick brown fox jumps over the lazy dog", 12000},
+        {"the quick brown fox jumps over the lazy dog", 6500},
+        {"the quick brown fox jumps over the lazy dog", 900},    // each word alone
+        {"AVAVAV AVAVAV WAVY TOWN LTAV AVAVAV", 9000},         // kerned pairs make lines narrower
+        {"short\nlines stay\nas they are", 100000},
+        {"Pneumonoultramicroscopic is long", 5000},             // a word wider than the box
+        {"  two leading blanks and two inside the lines", 9000},
+        {"", 1000},
+        {"word", 1},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.text);
+        std::string wrapped = c.text;
+        WrapTextLines(&wrapped[0], c.most);
+        wrapped.resize(std::strlen(wrapped.c_str()));
+        const std::vector<std::string> given = Split(c.text, '\n');
+        std::size_t at = 0;
+        for (const std::string& paragraph : given) {
+            // The words of the paragraph, in order, over its wrapped lines.
+            std::vector<std::string> words;
+            for (const std::string& w : Split(paragraph, ' '))
+                if (!w.empty()) words.push_back(w);
+            std::vector<std::string> got;
+            std::vector<std::string> lines;
+            std::string rest = wrapped.substr(at);
+            for (const std::string& line : Split(rest, '\n')) {
+                lines.push_back(line);
+                for (const std::string& w : Split(line, ' '))
+                    if (!w.empty()) got.push_back(w);
+                at += line.size() + 1;
+                if (got.size() >= words.size()) break;
+            }
+            EXPECT_EQ(got, words);
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                const std::string& line = lines[k];
+                const std::vector<std::string> in_line = Split(line, ' ');
+                int count = 0;
+                for (const std::string& w : in_line) count += !w.empty();
+                if (count > 1) EXPECT_LE(LineAdvance(line), c.most) << line;
+                if (k + 1 < lines.size()) {
+                    std::string first;
+                    for (const std::string& w : Split(lines[k + 1], ' '))
+                        if (!w.empty()) {
+                            first = w;
+                            break;
+                        }
+                    EXPECT_GT(LineAdvance(line + " " + first), c.most) << line << " | " << first;
+                }
+            }
+        }
+    }
+    // Where nothing needs wrapping, nothing changes.
+    std::string same = "one two\nthree";
+    WrapTextLines(&same[0], 1e9L);
+    EXPECT_STREQ(same.c_str(), "one two\nthree");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ void StartText(std::int16_t MText) {
     Text.HasAlignment = 0;
     Text.Height = 1.0f;
     Text.WidthFactor = 1.0f;
+    Text.BoxWidth = 0.0f;
     Text.Rotation = Text.Oblique = 0.0f;
     Text.LineSpacing = 1.0f;
     Text.Mirror = 0;
@@ -111,6 +112,7 @@ void ReadMText() {
         if (!CommonGroup()) {
             switch (Group.code) {
                 case 1: case 3: AppendValue(); break;
+                case 41: Assign(Text.BoxWidth, Group); break;
                 case 44: Assign(Text.LineSpacing, Group); break;
                 case 71: Assign(attachment, Group); break;
                 default: break;

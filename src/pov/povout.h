@@ -165,6 +165,10 @@ void ResetAcisWriter();
 // nothing. Its characters are in TextChars (annotation.h).
 struct Text_Type;
 void WriteTextEntity(Text_Type Text, WriteMode Mode);
+// Wraps the lines of the plain text s (UTF-8, of the font's characters,
+// lines ended by LF) at blanks, so that each line's advance in the font's
+// units stays within most where its words allow (MTEXT's box width).
+void WrapTextLines(char* s, long double most);
 // A HATCH's boundary rings (annotation.h) filled as flat triangles in its
 // frame at its elevation, islands as holes by its style; a pattern fill as
 // a solid one of a lighter tint (write_hatch.cpp).

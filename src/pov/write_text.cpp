@@ -153,6 +153,22 @@ int MakePlain(const Text_Type& Text) {
     return 1;
 }
 
+// Moves the pen over the glyphs of s[0, n) as they are laid out: by each
+// one's advance, and the kerning of each pair (previous: the glyph before,
+// nullptr at a line's start).
+void Walk(const char* s, std::int64_t n, std::int64_t& pen, const FontGlyph_Type*& previous) {
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(s);
+    for (std::int64_t at = 0; at < n;) {
+        int used = 1;
+        const FontGlyph_Type* g = FindGlyph(NextCodePoint(in + at, n - at, &used));
+        if (!g) g = FindGlyph('?');
+        if (previous) pen += KernOf(previous->Glyph, g->Glyph);
+        pen += g->Advance;
+        previous = g;
+        at += used;
+    }
+}
+
 // TEXT and ATTRIB: the frame of the extrusion direction, turned by the
 // rotation, or along the two points of an aligned or fitted text.
 int TextFrame(const Text_Type& Text, Frame& f) {
@@ -456,6 +472,48 @@ int IsBlank(const char* s, std::int64_t n) {
 
 }  // namespace
 
+// An MTEXT's lines wrap at its box width, at blanks: a line takes words
+// while they end within most (font units); a word wider than that stands
+// alone on its line. The blanks at a break are dropped, those at a line's
+// start or end kept. In place: nothing grows.
+void WrapTextLines(char* s, long double most) {
+    const std::int64_t n = static_cast<std::int64_t>(std::strlen(s));
+    char* out = s;
+    for (std::int64_t at = 0; at <= n;) {
+        std::int64_t end = at;
+        while (end < n && s[end] != '\n') ++end;
+        std::int64_t width = 0;
+        const FontGlyph_Type* last = nullptr;
+        int words = 0;
+        for (std::int64_t k = at; k < end;) {
+            const std::int64_t blanks = k;
+            while (k < end && s[k] == ' ') ++k;
+            std::int64_t w = k;
+            while (w < end && s[w] != ' ') ++w;
+            std::int64_t pen = width;
+            const FontGlyph_Type* previous = last;
+            Walk(s + blanks, w - blanks, pen, previous);
+            std::int64_t from = blanks;
+            if (words && w > k && pen > most) {
+                *out++ = '\n';
+                pen = 0;
+                previous = nullptr;
+                Walk(s + k, w - k, pen, previous);
+                from = k;
+            }
+            std::memmove(out, s + from, static_cast<std::size_t>(w - from));
+            out += w - from;
+            width = pen;
+            last = previous;
+            words += w > k;
+            k = w;
+        }
+        if (end < n) *out++ = '\n';
+        at = end + 1;
+    }
+    *out = '\0';
+}
+
 void ResetTextWriter() {
     std::free(Plain);
     Plain = nullptr;
@@ -481,6 +539,8 @@ void WriteTextEntity(Text_Type Text, WriteMode Mode) {
     Frame f;
     if (Text.MText ? !MTextFrame(Text, f) : !TextFrame(Text, f)) return;
     f.height = height;
+    const long double box = Text.BoxWidth;
+    if (Text.MText && box > 0 && Finite(box)) WrapTextLines(Plain, box * CapHeight * FontUnits / height);
     // The lines, and how many of them are not blank: a text of blanks
     // draws nothing.
     const std::int64_t total = static_cast<std::int64_t>(std::strlen(Plain));
