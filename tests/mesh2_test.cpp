@@ -258,9 +258,11 @@ TEST_F(BlockMesh2, HoldsNoMoreThanItsBound) {
     Mesh2Output = 1;
     Trivex::index = 1;
     StartBlockMesh2();
-    const Strip piece(1000, 0);  // 4002 vertices and triangles
+    // 4002 vertices and triangles each, apart, so that no corner is shared.
     const std::int32_t pieces = 3 * HeldMesh2Limit / 4002;
-    for (std::int32_t k = 0; k < pieces; ++k) WriteMesh2(piece.Mesh2(), k % 2 ? "A" : "B", DefaultLook, Multiple);
+    for (std::int32_t k = 0; k < pieces; ++k)
+        WriteMesh2(Strip(1000, 2.0f * static_cast<float>(k)).Mesh2(), k % 2 ? "A" : "B", DefaultLook, Multiple);
+    const Strip piece(1000, -2);
     const std::size_t before = Mesh2Sizes(WrittenLF()).size();
     const Strip large(HeldMesh2Limit / 4, 1);  // just over the bound
     WriteMesh2(large.Mesh2(), "A", DefaultLook, Multiple);
@@ -284,6 +286,34 @@ TEST_F(BlockMesh2, HoldsNoMoreThanItsBound) {
     const std::size_t after = WrittenLF().size();
     WriteMesh2(piece.Mesh2(), "A", DefaultLook, Multiple);
     EXPECT_GT(WrittenLF().size(), after);
+}
+
+// Two pieces on the same corners, in one layer: flat, the corners are
+// stored once; smooth, each keeps its own vertices, so that its normals are
+// not blended with the other's.
+TEST_F(BlockMesh2, SharesFlatCornersAndKeepsEachMeshsNormals) {
+    const point p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const point up[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, tilted[3] = {{0, 0.6f, 0.8f}, {0, 0.6f, 0.8f}, {0, 0.6f, 0.8f}};
+    const std::int32_t triangle[1][3] = {{0, 1, 2}}, turned[1][3] = {{1, 2, 0}};
+    Mesh2Output = 1;
+    Trivex::index = 1;
+    StartBlockMesh2();
+    WriteMesh2({p, nullptr, nullptr, 3, triangle, 1}, "A", DefaultLook, Multiple);
+    WriteMesh2({p, up, nullptr, 3, triangle, 1}, "A", DefaultLook, Multiple);
+    WriteMesh2({p, nullptr, nullptr, 3, turned, 1}, "A", DefaultLook, Multiple);
+    WriteMesh2({p, tilted, nullptr, 3, turned, 1}, "A", DefaultLook, Multiple);
+    EXPECT_EQ(WrittenLF(), "");
+    EndBlockMesh2();
+    EXPECT_EQ(WrittenLF(),
+              "  mesh2 {\n"
+              "    vertex_vectors { 3,\n      <0,0,0>, <1,0,0>, <0,1,0>\n    }\n"
+              "    face_indices { 2,\n      <0,1,2>, <1,2,0>\n    }\n"
+              "  }\n"
+              "  mesh2 {\n"
+              "    vertex_vectors { 6,\n      <0,0,0>, <1,0,0>, <0,1,0>, <0,0,0>, <1,0,0>, <0,1,0>\n    }\n"
+              "    normal_vectors { 6,\n      <0,0,1>, <0,0,1>, <0,0,1>, <0,0.6,0.8>, <0,0.6,0.8>, <0,0.6,0.8>\n    }\n"
+              "    face_indices { 2,\n      <0,1,2>, <4,5,3>\n    }\n"
+              "  }\n");
 }
 
 // More layers than groups may be held: what is held is written when one

@@ -1,14 +1,17 @@
 // A block's mesh2 with +m, held while the block is declared and merged: the
 // pieces (runs of 3DFACEs, polyface and polygon meshes, SubD and ACIS
-// meshes, the triangles of the shape writer) of one layer and look, all flat or all smooth, become
-// one mesh2, which every object placing the block shares in POV-Ray, where
-// each member of a union is copied. A smooth piece keeps its own vertices
-// and normals. Holds at most HeldMesh2Limit vertices and triangles in all.
+// meshes, the shape writer's triangles) of one layer and look, all flat or
+// all smooth, become one mesh2, which every object placing the block shares
+// in POV-Ray, where each member of a union is copied. A smooth piece keeps
+// its own vertices and normals; equal flat corners are stored once. Holds
+// at most HeldMesh2Limit vertices and triangles in all.
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "bounds.h"
 #include "geometry.h"
+#include "keyed_hash.h"
 #include "mesh2.h"
 #include "options.h"
 #include "povout.h"
@@ -16,15 +19,17 @@
 namespace Trivex {
 
 namespace {
-// What a held mesh2 will stand with: its wrapper and texture, and normals.
+// What a held mesh2 will stand with: its wrapper and texture, and normals;
+// and the vertices it holds so far.
 struct HeldGroup_Type {
     char Layer[TextSize];
     Look_Type Look;
     WriteMode Mode;
     int Smooth;
+    std::int32_t VertexCount;
 };
-// One mesh2 handed in: its vertices and triangles in the store, the
-// triangles naming store vertices.
+// One mesh2 handed in: the vertices it added to the store, and its
+// triangles, which name vertices of its group by their number there.
 struct HeldPiece_Type {
     std::int32_t Group;
     std::int32_t FirstVertex, VertexCount;
@@ -37,11 +42,23 @@ struct HeldMesh2_Type {
     std::int32_t GroupCount;
     HeldPiece_Type* Pieces;
     std::int32_t PieceCount, PieceSlots;
+    // The store, VertexSlots long each: a vertex, its normal (smooth ones),
+    // its group, its number in the group, and its slot in Table (-1 for a
+    // smooth one, which is never shared).
     point* Vertices;
-    point* Normals;  // as many slots as Vertices; read for smooth pieces only
+    point* Normals;
+    std::int32_t *Group, *Local, *Slot;
     std::int32_t VertexCount, VertexSlots;
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
+    // The flat vertices by group and corner bits (keyed: crafted corners
+    // cannot crowd one slot): store numbers, or -1. A power of two, at
+    // least twice the store.
+    std::int32_t* Table;
+    std::int32_t TableSlots;
+    // A piece's vertices as numbers in its group.
+    std::int32_t* Map;
+    std::int32_t MapSlots;
     // One entity's corner sets as a piece (HoldShape).
     point* ShapeVertices;
     std::int32_t ShapeVertexSlots;
@@ -67,20 +84,52 @@ static int SameGroup(const HeldGroup_Type& g, int smooth, const char* Layer, con
                            g.Look.Transparency == Look.Transparency);
 }
 
+// Grows an array to hold slot wanted; slots is the count it had, the one it
+// gets is returned through it.
+template <typename T>
+static void Grow(T*& a, std::int32_t& slots, std::int64_t wanted) {
+    void* p = a;
+    GrowSlots(p, slots, wanted, sizeof(T));
+    a = static_cast<T*>(p);
+}
+
 static void GrowPoints(point*& a, point*& b, std::int32_t& slots, std::int64_t wanted) {
     std::int32_t other = slots;
-    void* p = a;
-    GrowSlots(p, other, wanted, sizeof(point));
-    a = static_cast<point*>(p);
-    p = b;
-    GrowSlots(p, slots, wanted, sizeof(point));
-    b = static_cast<point*>(p);
+    Grow(a, other, wanted);
+    Grow(b, slots, wanted);
 }
 
 static void GrowTriangles(std::int32_t (*&t)[3], std::int32_t& slots, std::int64_t wanted) {
     void* p = t;
     GrowSlots(p, slots, wanted, sizeof(t[0]));
     t = static_cast<std::int32_t(*)[3]>(p);
+}
+
+// The same home for corners that operator== finds equal: -0 is taken as 0.
+static inline std::uint32_t HomeOf(std::int32_t group, point p, std::uint32_t mask) {
+    const std::uint32_t w[4] = {static_cast<std::uint32_t>(group),
+                                std::bit_cast<std::uint32_t>(p.x == 0 ? 0.0f : p.x),
+                                std::bit_cast<std::uint32_t>(p.y == 0 ? 0.0f : p.y),
+                                std::bit_cast<std::uint32_t>(p.z == 0 ? 0.0f : p.z)};
+    return HomeSlot(HashWords(w, 4), mask);
+}
+
+static void Place(std::int32_t s) {
+    const std::uint32_t mask = static_cast<std::uint32_t>(Held.TableSlots) - 1;
+    std::uint32_t k = HomeOf(Held.Group[s], Held.Vertices[s], mask);
+    while (Held.Table[k] >= 0) k = (k + 1) & mask;
+    Held.Table[k] = s;
+    Held.Slot[s] = static_cast<std::int32_t>(k);
+}
+
+// The store number of flat vertex p of group g, or -1.
+static std::int32_t Find(std::int32_t g, point p) {
+    const std::uint32_t mask = static_cast<std::uint32_t>(Held.TableSlots) - 1;
+    for (std::uint32_t k = HomeOf(g, p, mask);; k = (k + 1) & mask) {
+        const std::int32_t s = Held.Table[k];
+        if (s < 0) return -1;
+        if (Held.Group[s] == g && Held.Vertices[s] == p) return s;
+    }
 }
 
 int WritingHeldMesh2() { return Held.Writing; }
@@ -95,6 +144,8 @@ void WriteHeldMesh2() {
     // Emptied before it is written: should the writing end the run, the
     // exit must not write it again. The store stays as it is until then.
     const std::int32_t pieces = Held.PieceCount, groups = Held.GroupCount;
+    for (std::int32_t s = 0; s < Held.VertexCount; ++s)
+        if (Held.Slot[s] >= 0) Held.Table[Held.Slot[s]] = -1;
     Held.PieceCount = Held.GroupCount = Held.VertexCount = Held.TriangleCount = 0;
     Held.Writing = 1;
     for (std::int32_t g = 0; g < groups; ++g) {
@@ -109,6 +160,7 @@ void WriteHeldMesh2() {
             vertexCount = last.FirstVertex + last.VertexCount;
             triangleCount = last.FirstTriangle + last.TriangleCount;
         } else {
+            // The group's vertices stand in the store in their order.
             for (std::int32_t k = 0; k < pieces; ++k) {
                 const HeldPiece_Type& piece = Held.Pieces[k];
                 if (piece.Group != g) continue;
@@ -122,10 +174,8 @@ void WriteHeldMesh2() {
                 if (group.Smooth)
                     std::memcpy(Held.GatheredNormals + vertexCount, Held.Normals + piece.FirstVertex,
                                 sizeof(point) * static_cast<std::size_t>(piece.VertexCount));
-                const std::int32_t shift = vertexCount - piece.FirstVertex;
-                for (std::int32_t i = 0; i < piece.TriangleCount; ++i)
-                    for (int c = 0; c < 3; ++c)
-                        Held.GatheredTriangles[triangleCount + i][c] = Held.Triangles[piece.FirstTriangle + i][c] + shift;
+                std::memcpy(Held.GatheredTriangles + triangleCount, Held.Triangles + piece.FirstTriangle,
+                            sizeof(Held.Triangles[0]) * static_cast<std::size_t>(piece.TriangleCount));
                 vertexCount += piece.VertexCount;
                 triangleCount += piece.TriangleCount;
             }
@@ -162,12 +212,28 @@ int HoldMesh2(const Mesh2_Type& Mesh2, const char* Layer, const Look_Type& Look,
     // exit finds what is held whole.
     const std::int64_t vertices = std::int64_t{Held.VertexCount} + Mesh2.VertexCount;
     const std::int64_t triangles = std::int64_t{Held.TriangleCount} + Mesh2.TriangleCount;
-    if (vertices > Held.VertexSlots) GrowPoints(Held.Vertices, Held.Normals, Held.VertexSlots, vertices - 1);
+    if (vertices > Held.VertexSlots) {
+        std::int32_t slots = Held.VertexSlots;
+        Grow(Held.Group, slots, vertices - 1);
+        slots = Held.VertexSlots;
+        Grow(Held.Local, slots, vertices - 1);
+        slots = Held.VertexSlots;
+        Grow(Held.Slot, slots, vertices - 1);
+        GrowPoints(Held.Vertices, Held.Normals, Held.VertexSlots, vertices - 1);
+    }
     if (triangles > Held.TriangleSlots) GrowTriangles(Held.Triangles, Held.TriangleSlots, triangles - 1);
-    if (Held.PieceCount + 1 > Held.PieceSlots) {
-        void* p = Held.Pieces;
-        GrowSlots(p, Held.PieceSlots, Held.PieceCount, sizeof(HeldPiece_Type));
-        Held.Pieces = static_cast<HeldPiece_Type*>(p);
+    if (Held.PieceCount + 1 > Held.PieceSlots) Grow(Held.Pieces, Held.PieceSlots, Held.PieceCount);
+    if (Mesh2.VertexCount > Held.MapSlots) Grow(Held.Map, Held.MapSlots, Mesh2.VertexCount - 1);
+    if (!smooth && 2 * vertices > Held.TableSlots) {
+        std::int32_t* table = nullptr;
+        std::int32_t slots = Held.TableSlots;
+        Grow(table, slots, 2 * vertices - 1);
+        std::free(Held.Table);
+        Held.Table = table;
+        Held.TableSlots = slots;
+        std::memset(Held.Table, 0xff, sizeof(std::int32_t) * static_cast<std::size_t>(slots));
+        for (std::int32_t s = 0; s < Held.VertexCount; ++s)
+            if (Held.Slot[s] >= 0) Place(s);
     }
 
     if (g == Held.GroupCount) {
@@ -177,20 +243,31 @@ int HoldMesh2(const Mesh2_Type& Mesh2, const char* Layer, const Look_Type& Look,
         group.Look = Look;
         group.Mode = Mode;
         group.Smooth = smooth;
+        group.VertexCount = 0;
     }
+    HeldGroup_Type& group = Held.Groups[g];
     const std::int32_t first = Held.VertexCount;
     for (std::int32_t k = 0; k < Mesh2.VertexCount; ++k) {
         const std::int32_t v = Mesh2.Order ? Mesh2.Order[k] : k;
-        Held.Vertices[first + k] = Mesh2.Vertices[v];
-        if (smooth) Held.Normals[first + k] = Mesh2.Normals[v];
+        const point p = Mesh2.Vertices[v];
         // Drawn now, as WriteMesh2 would draw it, so that the ready scene
         // samples the same objects.
-        if (ReadyScene) AddDrawn(Mesh2.Vertices[v]);
+        if (ReadyScene) AddDrawn(p);
+        std::int32_t s = smooth ? -1 : Find(g, p);
+        if (s < 0) {
+            s = Held.VertexCount++;
+            Held.Vertices[s] = p;
+            if (smooth) Held.Normals[s] = Mesh2.Normals[v];
+            Held.Group[s] = g;
+            Held.Local[s] = group.VertexCount++;
+            Held.Slot[s] = -1;
+            if (!smooth) Place(s);
+        }
+        Held.Map[k] = Held.Local[s];
     }
     for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t)
-        for (int c = 0; c < 3; ++c) Held.Triangles[Held.TriangleCount + t][c] = Mesh2.Triangles[t][c] + first;
-    Held.Pieces[Held.PieceCount++] = {g, first, Mesh2.VertexCount, Held.TriangleCount, Mesh2.TriangleCount};
-    Held.VertexCount += Mesh2.VertexCount;
+        for (int c = 0; c < 3; ++c) Held.Triangles[Held.TriangleCount + t][c] = Held.Map[Mesh2.Triangles[t][c]];
+    Held.Pieces[Held.PieceCount++] = {g, first, Held.VertexCount - first, Held.TriangleCount, Mesh2.TriangleCount};
     Held.TriangleCount += Mesh2.TriangleCount;
     return 1;
 }
@@ -235,6 +312,11 @@ void ResetBlockMesh2() {
     std::free(Held.Pieces);
     std::free(Held.Vertices);
     std::free(Held.Normals);
+    std::free(Held.Group);
+    std::free(Held.Local);
+    std::free(Held.Slot);
+    std::free(Held.Table);
+    std::free(Held.Map);
     std::free(Held.Triangles);
     std::free(Held.ShapeVertices);
     std::free(Held.ShapeTriangles);
