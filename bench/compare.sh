@@ -79,6 +79,7 @@ kind() {  # name, drawing kind, count, options...
     'BEGIN {printf "%-12s %9.3f %9.3f %9.3f %11.3f %11.3f %9d %9d\n", n, o, w, w / o, f, f / w, ko, kn}'
 }
 kind 3dface 3dface 500000
+kind 3dface-m 3dface 500000 +m
 kind polyface polyface 4000
 kind polyface-s polyface 4000 -s
 kind polymesh polymesh 6000

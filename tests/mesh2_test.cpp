@@ -6,11 +6,13 @@
 #include <array>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "polyline_text.h"
+#include "pov/keyed_hash.h"
 #include "pov/mesh2.h"
 #include "process.h"
 
@@ -362,6 +364,40 @@ TEST_F(BlockMesh2, WrittenWhenTheFileEndsInTheBlock) {
     }
     EXPECT_GT(triangles[0], 30);
     EXPECT_EQ(triangles[1], triangles[0]);
+}
+
+// The corner table's slots depend on the process's hash key, the mesh2 not:
+// faces of a grid that share corners (some as -0, which meets 0), with
+// cells repeated and a corner or two coinciding within a face, written under
+// two keys, give the same text, each distinct corner once.
+TEST_F(FaceRun, TheSameUnderAnyKey) {
+    const HashKey_Type saved = HashKey;
+    std::string written[2];
+    std::set<std::array<float, 3>> distinct;
+    for (int round = 0; round < 2; ++round) {
+        NewHashKey();
+        Scene.clear();
+        Face3D_Type face{};
+        std::strcpy(face.Layer, "0");
+        for (int k = 0; k < 6000; ++k) {
+            const int cell = k % 4500;  // the last 1,500 again
+            const float x = static_cast<float>(cell % 75), y = static_cast<float>(cell / 75);
+            const float zero = k % 2 ? -0.0f : 0.0f;
+            face.p[0] = {x == 0 ? zero : x, y, zero};
+            face.p[1] = {x + 1, y, zero};
+            face.p[2] = {x + 1, y + 1, k % 7 == 0 ? 0.5f : zero};
+            face.p[3] = k % 11 == 0 ? face.p[2] : point{x == 0 ? zero : x, y + 1, zero};
+            AddFaceToRun(face, Single);
+            for (const point& q : face.p)
+                if (round == 0) distinct.insert({q.x == 0 ? 0.0f : q.x, q.y, q.z == 0 ? 0.0f : q.z});
+        }
+        EndFaceRun();
+        written[round] = WrittenLF();
+    }
+    HashKey = saved;
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_NE(written[0].find("vertex_vectors { " + std::to_string(distinct.size()) + ",\n"), std::string::npos)
+        << written[0].substr(0, 200);
 }
 
 // The triangles of a scene's text in order, each as its position vectors

@@ -50,17 +50,25 @@ FaceRun_Type FaceRun;
 constexpr int IndexBits = 18;
 static_assert(std::int64_t{4} * RunFaceLimit <= std::int64_t{1} << IndexBits, "a run's corners fit the index bits");
 constexpr std::int32_t IndexMask = (std::int32_t{1} << IndexBits) - 1;
+constexpr int CheckBits = 31 - IndexBits;
+// The table holds at most twice the corners of a run, so its slot bits
+// and the check bits stay within the hash's top 32.
+static_assert(std::bit_width(std::uint32_t{8} * RunFaceLimit - 1) + CheckBits <= 32, "slot and check bits fit");
 
 
 // The same hash for corners that operator== finds equal: -0 is taken as 0.
 // Keyed (keyed_hash.h): corners made to meet on one slot under a fixed hash
 // would make each look walk them all.
 static inline CornerHash_Type CornerHash(point p, std::uint32_t mask) {
-    const std::uint32_t w[3] = {std::bit_cast<std::uint32_t>(p.x == 0 ? 0.0f : p.x),
-                                std::bit_cast<std::uint32_t>(p.y == 0 ? 0.0f : p.y),
-                                std::bit_cast<std::uint32_t>(p.z == 0 ? 0.0f : p.z)};
-    const std::uint64_t h = HashWords(w, 3);
-    return {HomeSlot(h, mask), static_cast<std::int32_t>(h & (IndexMask ^ INT32_MAX))};
+    const std::uint64_t h = HashTriple(std::bit_cast<std::uint32_t>(p.x == 0 ? 0.0f : p.x),
+                                       std::bit_cast<std::uint32_t>(p.y == 0 ? 0.0f : p.y),
+                                       std::bit_cast<std::uint32_t>(p.z == 0 ? 0.0f : p.z));
+    // The slot from the top bits, the check from the next ones: at most 19
+    // and 13, within the 32 that are universal.
+    const int bits = std::bit_width(mask);
+    const std::uint32_t top = static_cast<std::uint32_t>(h >> 32);
+    return {top >> (32 - bits),
+            static_cast<std::int32_t>(((top << bits) >> (32 - CheckBits)) << IndexBits)};
 }
 
 static void Place(std::int32_t k) {

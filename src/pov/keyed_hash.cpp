@@ -10,15 +10,24 @@ namespace Trivex {
 HashKey_Type HashKey;
 
 void NewHashKey() {
-    std::uint64_t k[2] = {0, 0};
+    std::uint64_t k[6] = {};
     if (getrandom(k, sizeof k, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof k)) {
         timespec t{};
         clock_gettime(CLOCK_REALTIME, &t);
-        k[0] = static_cast<std::uint64_t>(t.tv_nsec) * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(t.tv_sec);
-        k[1] = reinterpret_cast<std::uintptr_t>(&t) * 0xC2B2AE3D27D4EB4Fu ^ k[0];
+        // The clock and an address, spread over the words (splitmix64).
+        std::uint64_t x = static_cast<std::uint64_t>(t.tv_nsec) * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(t.tv_sec) ^
+                          reinterpret_cast<std::uintptr_t>(&t);
+        for (auto& w : k) {
+            x += 0x9E3779B97F4A7C15u;
+            std::uint64_t z = x;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+            w = z ^ (z >> 31);
+        }
     }
     HashKey.base = (std::uint64_t{1} << 32) + k[0] % (HashPrime - (std::uint64_t{1} << 32));
     HashKey.factor = k[1] | 1;
+    for (int i = 0; i < 4; ++i) HashKey.triple[i] = k[2 + i];
 }
 
 // Drawn before main, so that every table has a key from its first use.

@@ -1,9 +1,11 @@
 // The hash of every table that input fills (names, identifiers, the corners
-// of a 3DFACE run): keyed by a random number drawn once per process, so that
-// no drawing can be made whose texts or corners all fall on one slot. A
-// polynomial over 32-bit words modulo 2^61 - 1 with a random base, then a
-// multiply-shift with a random odd factor picks the slot; the slot order
-// never reaches the output, only the time a lookup takes.
+// of a 3DFACE run): keyed by random numbers drawn once per process, so that
+// no drawing can be made whose texts or corners all fall on one slot. For
+// texts a polynomial over 32-bit words modulo 2^61 - 1 with a random base,
+// then a multiply-shift with a random odd factor picks the slot; for three
+// words (a corner) the vector multiply-shift, whose top 32 bits are
+// strongly universal, in three products. The slot order never reaches the
+// output, only the time a lookup takes.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -14,6 +16,7 @@ namespace Trivex {
 struct HashKey_Type {
     std::uint64_t base;    // 2^32 <= base < 2^61 - 1
     std::uint64_t factor;  // odd
+    std::uint64_t triple[4];  // any, for HashTriple
 };
 extern HashKey_Type HashKey;
 
@@ -40,6 +43,12 @@ inline std::uint64_t HashWords(const std::uint32_t* words, std::size_t n) {
 }
 // Of bytes: words of four, the last filled with zeros, and the length.
 std::uint64_t HashBytes(const char* text, std::size_t length);
+
+// The keyed hash of three words, in its top 32 bits: for any two distinct
+// triples, the chance that their top l bits meet is 2^-l over the keys.
+inline std::uint64_t HashTriple(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return HashKey.triple[0] + HashKey.triple[1] * a + HashKey.triple[2] * b + HashKey.triple[3] * c;
+}
 
 // The home slot of a hash in a table of mask + 1 slots (a power of two, at
 // least 2): the top bits of the product with the key's factor.
