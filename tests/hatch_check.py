@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Checks the triangles TRIVEX writes for each HATCH (+w) against ezdxf's
-own reading of the hatch's boundary.
+"""Checks the triangles TRIVEX writes for each HATCH and MPOLYGON (+w)
+against ezdxf's own reading of the hatch's boundary.
 
-The HATCH entities of the drawing's model space are copied by ezdxf into a
-drawing of their own, which TRIVEX converts with +w, so that every object
-of the include is one hatch, in order. The reference is ezdxf's path tools
+The HATCH and MPOLYGON entities of the drawing's model space are copied by
+ezdxf into a drawing of their own, which TRIVEX converts with +w, so that
+every object of the include that holds triangles is one fill, in order (an
+MPOLYGON's boundary wires hold none; one that is neither solid nor a
+pattern fills nothing). An MPOLYGON's rings are moved by its offset and
+all of them kept, as it knows no styles. The reference is ezdxf's path tools
 (ezdxf.path.from_hatch), flattened far finer than TRIVEX's chord rule, its
 rings nested by containment and kept by the hatch style (normal: all,
 outer: down to the first islands, ignore: the outermost).
@@ -62,6 +65,8 @@ def segment_distance(q, a, b):
 def reference(hatch):
     """The kept rings in the hatch's frame, and the even-odd area."""
     ocs = hatch.ocs()
+    mpolygon = hatch.dxftype() == "MPOLYGON"
+    dx, dy = (hatch.dxf.get("offset_vector", (0, 0))[k] for k in (0, 1)) if mpolygon else (0, 0)
     rings = []
     pts = [p for pa in ezpath.from_hatch(hatch) for p in pa.control_vertices()]
     if not pts:
@@ -69,13 +74,13 @@ def reference(hatch):
     w = [Vec3(ocs.from_wcs(p)) for p in pts]
     size = max(1e-9, math.hypot(max(p.x for p in w) - min(p.x for p in w), max(p.y for p in w) - min(p.y for p in w)))
     for pa in ezpath.from_hatch(hatch):
-        ring = [(v.x, v.y) for v in (Vec3(ocs.from_wcs(p)) for p in pa.flattening(1e-5 * size))]
+        ring = [(v.x + dx, v.y + dy) for v in (Vec3(ocs.from_wcs(p)) for p in pa.flattening(1e-5 * size))]
         if len(ring) > 1 and ring[0] == ring[-1]:
             ring.pop()
         if len(ring) >= 3:
             rings.append(ring)
     depth = [sum(1 for j, s in enumerate(rings) if j != i and inside(r[0], s)) for i, r in enumerate(rings)]
-    style = hatch.dxf.get("hatch_style", 0)
+    style = 0 if mpolygon else hatch.dxf.get("hatch_style", 0)
     deepest = {1: 1, 2: 0}.get(style, 10 ** 9)
     kept = [(r, d) for r, d in zip(rings, depth) if d <= deepest]
     area = sum((1 if d % 2 == 0 else -1) * abs(ring_area(r)) for r, d in kept)
@@ -106,22 +111,35 @@ def main():
         doc = ezdxf.readfile(drawing)
     except Exception:
         doc, _ = recover.readfile(drawing)
-    hatches = [e for e in doc.modelspace() if e.dxftype() == "HATCH"]
+    def fills(e):
+        return e.dxftype() == "HATCH" or e.dxf.get("solid_fill", 0) or \
+            e.dxf.get("pattern_name", "").upper() not in ("", "SOLID")
+    hatches = [e for e in doc.modelspace() if e.dxftype() in ("HATCH", "MPOLYGON") and fills(e)]
     refs = [(h, reference(h)) for h in hatches]
     # A hatch that fills nothing writes nothing.
     refs = [(h, r) for h, r in refs if r[0] and abs(r[1]) > 1e-12 * r[2] ** 2]
-    copy = ezdxf.new(doc.dxfversion if doc.dxfversion >= "AC1015" else "R2000")
-    importer = Importer(doc, copy)
-    importer.import_entities(hatches)
-    importer.finalize()
     source = os.path.join(work, "hatches.dxf")
-    copy.saveas(source)
+    if any(h.dxftype() == "MPOLYGON" for h in hatches):
+        # The Importer takes no MPOLYGON: the drawing itself, everything
+        # else of its layouts deleted.
+        keep = set(id(h) for h in hatches)
+        for layout in doc.layouts:
+            for e in list(layout):
+                if id(e) not in keep:
+                    layout.delete_entity(e)
+        doc.saveas(source)
+    else:
+        copy = ezdxf.new(doc.dxfversion if doc.dxfversion >= "AC1015" else "R2000")
+        importer = Importer(doc, copy)
+        importer.import_entities(hatches)
+        importer.finalize()
+        copy.saveas(source)
     inc = os.path.join(work, "hatches.inc")
     run = subprocess.run([trivex, source, inc, "+w"], stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
     if run.returncode != 0:
         print("trivex +w ended with status", run.returncode, run.stderr.decode(errors="replace")[-500:])
         return 1
-    written = objects(inc)
+    written = [o for o in objects(inc) if o]
     if len(written) != len(refs):
         print("MISMATCH: %d hatches written, %d that fill an area" % (len(written), len(refs)))
         return 1
