@@ -22,6 +22,7 @@
 #include "dxf/group.h"
 #include "dxf/readers.h"
 #include "options.h"
+#include "pov/block_order.h"
 #include "pov/mesh2.h"
 #include "pov/output.h"
 #include "pov/povout.h"
@@ -308,6 +309,8 @@ void ConvertDrawing() {
     Group.lastread = 0;
     ResetCensus();
     ResetAcisEntities();
+    // The wires' radius is the program's own identifier, not a name's.
+    if (WiresOn) TakeIdentifier(WireRadiusName);
     In >> Group;
     while (!ValueIs("EOF")) {
         // Between sections, group by group: comments and sections of later
@@ -340,6 +343,8 @@ int CloseFiles(int status) {
     // are the mesh2 a block holds.
     EndFaceRun();
     WriteHeldMesh2();
+    // And blocks held back for one declared later, the block cut short last.
+    WriteHeldBlocks();
     if (GraphicsOn) CloseScreen();
     int had_output = Out.fd >= 0;
     if (!CloseOutput() && had_output) {
@@ -409,6 +414,7 @@ void ResetProgram() {
     ResetBlockMesh2();
     ResetWires();
     ResetScene();
+    ResetBlockOrder();
     CloseOutput();
     ResetScreen();
     ResetProgress();

@@ -593,3 +593,47 @@ solids = face("DECK",(0,0,0),(1,0,0),(1,1,0),(0,1,0)) + solid("SOLID","DECK",[(2
        + face("DECK",(1,0,0),(2,0,0),(2,1,0),(1,1,0))
 W("MESH2_SOLIDS", sec("BLOCKS", based("PAD","PAD",(0,0,0), solids)) + sec("ENTITIES", ins("PAD","PAD") + ins("PAD","PAD",(0,8,0),rot=30)) + EOFG)
 arg("MESH2_SOLIDS", "+f +m")
+# 26. blocks out of order, as DXF allows: each is declared after the blocks it places. TOP
+#     places MID, MID places LEAF, both declared later; PLAIN, in between, waits for nothing
+#     and keeps its place; the entities place TOP
+sq = lambda layer, z: face(layer,(0,0,z),(1,0,z),(1,1,z),(0,1,z))
+blocks = block("TOP","0", ins("0","MID",(0,0,1)) + sq("ROOF",2), [(8,"0")]) \
+       + block("PLAIN","0", sq("FLOOR",0), [(8,"0")]) \
+       + block("MID","0", sq("WALL",1) + ins("0","LEAF",(1,0,0)) + ins("0","PLAIN"), [(8,"0")]) \
+       + block("LEAF","0", circ("PIPES",(0,0,0),0.5), [(8,"0")])
+W("BLOCK_FORWARD", sec("BLOCKS", blocks) + sec("ENTITIES", ins("0","TOP",(5,0,0)) + ins("0","MID")) + EOFG)
+# 27. placements POV-Ray could never resolve, each left out with a warning: SELF places itself;
+#     PING and PONG, and RED, GREEN, BLUE place each other round (the placement read last of
+#     each ring closes it); USER places PING. GHOST is never defined: placed in HOLDER and in
+#     the entities, which also place PHANTOM, defined nowhere
+blocks = block("SELF","0", sq("A",0) + ins("0","SELF",(1,0,0)), [(8,"0")]) \
+       + block("PING","0", sq("A",0) + ins("0","PONG",(1,0,0)), [(8,"0")]) \
+       + block("PONG","0", ins("0","PING",(0,1,0)) + sq("B",1), [(8,"0")]) \
+       + block("RED","0", ins("0","GREEN"), [(8,"0")]) \
+       + block("GREEN","0", ins("0","BLUE") + sq("B",2), [(8,"0")]) \
+       + block("USER","0", ins("0","PING",(0,0,3)), [(8,"0")]) \
+       + block("BLUE","0", ins("0","RED") + ins("0","GREEN") + sq("C",3), [(8,"0")]) \
+       + block("HOLDER","0", ins("0","GHOST") + sq("C",4) + ins("0","SELF"), [(8,"0")])
+ents = ins("0","SELF") + ins("0","GHOST",(1,1,1)) + ins("0","PHANTOM") + ins("0","USER") + ins("0","HOLDER") + ins("0","RED")
+W("BLOCK_CYCLES", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+# 28. the same under +f and +w, where anonymous blocks are declared: *U1 places *U2 and, as
+#     an array of three, *U3, both declared later, and a DIMENSION in *U1 places *D1, also
+#     later; *U3 places *U1 back as an array (a cycle, left out whole), and *U4 places a block
+#     never defined. With wires *U1's lines come first: *U2, declared before it, declares the
+#     wires' radius again
+wire = lambda a, b: [(0,"LINE"),(8,"LINES"),(10,a[0]),(20,a[1]),(30,"0"),(11,b[0]),(21,b[1]),(31,"0")]
+blocks = block("*U1","0", wire((0,0),(1,0)) + ins("0","*U2",(0,1,0)) + ins("0","*U3",(0,2,0),array=(3,1,"2","0")) + dimension("*D1"), [(8,"0")]) \
+       + block("*U2","0", wire((0,0),(0,1)) + sq("PANEL",0), [(8,"0")]) \
+       + block("*D1","DIMS", dim_block, [(8,"DIMS")]) \
+       + block("*U3","0", sq("PANEL",1) + ins("0","*U1",array=(2,2,"5","5")), [(8,"0")]) \
+       + block("*U4","0", ins("0","*U9") + sq("PANEL",2), [(8,"0")])
+ents = ins("0","*U1") + ins("0","*U4",(9,0,0))
+for name, option in (("BLOCK_ANONYMOUS_F", "+f"), ("BLOCK_ANONYMOUS_W", "+w")):
+    W(name, R2000HEADER + sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+    arg(name, option)
+# 29. a layer and a block named as the wires' radius, TRIVEX_WIRE, which the program declares
+#     itself with +w: both get a suffix (-l keeps the layer's name as it is)
+blocks = block("TRIVEX_WIRE","0", wire((0,0),(1,0)), [(8,"0")])
+ents = ent("LINE","TRIVEX_WIRE",(10,"0"),(20,"1"),(30,"0"),(11,"1"),(21,"1"),(31,"0")) + ins("TRIVEX_WIRE","TRIVEX_WIRE",(0,2,0))
+W("WIRE_NAME", sec("BLOCKS", blocks) + sec("ENTITIES", ents) + EOFG)
+arg("WIRE_NAME", "-layer +wires")

@@ -195,7 +195,8 @@ TEST_F(ReadyScene_, InsertOfAnUndeclaredBlock) {
         AttachOutput(&include);
         ASSERT_EQ(ConvertInMemory(drawing.data(), drawing.size()), 0);
         EXPECT_TRUE(BoxIsEmpty(SceneBox));
-        EXPECT_NE(include.find("NOWHERE"), std::string::npos);
+        // POV-Ray would refuse the object: it is left out.
+        EXPECT_EQ(include.find("NOWHERE"), std::string::npos);
     }
 }
 

@@ -272,13 +272,8 @@ TEST_F(Sections, ATextWhoseValueIsInsertIsReadAsAnInsert) {
     EXPECT_EQ(Insert.Scale.y, 1.0f);
     EXPECT_STREQ(Insert.Layer, "");  // the layer came before the INSERT value
     EXPECT_STREQ(Face3D.Layer, "W");
-    EXPECT_EQ(WrittenLF(), std::string("object {\n"
-                                       "  _\n"  // no block name: the identifier "_"
-                                       "  scale <0.75,1,1>\n"
-                                       "  texture {  }\n"
-                                       "}\n\n"
-                                       "object {\n") +
-                               FaceText + "  texture { W }\n}\n\n");
+    // No block of that name (none) is declared: the INSERT is left out.
+    EXPECT_EQ(WrittenLF(), std::string("object {\n") + FaceText + "  texture { W }\n}\n\n");
 }
 
 // A drawing that ends inside any loop of the walker ends the run with the

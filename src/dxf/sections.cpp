@@ -8,6 +8,7 @@
 #include "annotation.h"
 #include "geometry.h"
 #include "options.h"
+#include "pov/block_order.h"
 #include "pov/look.h"
 #include "pov/mesh2.h"
 #include "pov/povout.h"
@@ -161,14 +162,20 @@ static void ReadBlockHeader() {
 void ReadBlocks() {
     for (;;) {
         In >> Group;
-        if (ValueIs("ENDSEC")) return;
+        if (ValueIs("ENDSEC")) {
+            // Blocks that wait for one never defined, or in a cycle.
+            WriteHeldBlocks();
+            return;
+        }
         // This group opens a block; nothing else about it matters.
         ReadBlockHeader();
         if (!InExcludeList(Block.Name)) {
+            StartBlockText(NameNumber(Block.Name, AsBlock));
             WriteBlockStart(Block);
             Group.lastread = 1;
             ReadEntities("ENDBLK", Multiple);
             WriteBlockEnd(Block);
+            EndBlockText();
         } else {
             while (!ValueIs("ENDBLK")) In >> Group;
         }
@@ -178,6 +185,16 @@ void ReadBlocks() {
         do In >> Group; while (Group.code != 0);
         Group.lastread = 1;
     }
+}
+
+// An INSERT, or the block of a DIMENSION, in Insert: written when its block
+// is declared before it or can be; left out when it would place a block in
+// itself, or names none.
+static void PlaceBlock(WriteMode Mode, int dimension) {
+    const WriteMode m = MemberMode(Insert, Mode);
+    if (!StartPlacement(Insert.Name, dimension)) return;
+    WriteInsertEntity(Insert, m);
+    EndPlacement();
 }
 
 void ReadEntities(const char* Terminate, WriteMode Mode) {
@@ -222,12 +239,11 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
             if (const char* kind = PolyLineNotConverted(PolyLine.Type, PolyLine.Thickness)) CountPassedOver(kind);
         } else if (ValueIs("INSERT")) {
             ReadInsert();
-            if (!InExcludeList(Insert.Name) && Shown(Insert)) WriteInsertEntity(Insert, MemberMode(Insert, Mode));
+            if (!InExcludeList(Insert.Name) && Shown(Insert)) PlaceBlock(Mode, 0);
         } else if (Group.code == 0 && AnonymousBlocksOn() && ValueIs("DIMENSION")) {
             // Its anonymous block holds what CAD draws for it.
             ReadDimension();
-            if (Insert.Name[0] && !InExcludeList(Insert.Name) && Shown(Insert))
-                WriteInsertEntity(Insert, MemberMode(Insert, Mode));
+            if (Insert.Name[0] && !InExcludeList(Insert.Name) && Shown(Insert)) PlaceBlock(Mode, 1);
         } else if (Group.code == 0 && WiresOn && (ValueIs("TEXT") || ValueIs("ATTRIB") || ValueIs("ATTDEF"))) {
             // An ATTDEF only defines the ATTRIBs of the INSERTs: CAD does
             // not draw it.

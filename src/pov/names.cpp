@@ -158,6 +158,17 @@ static std::uint32_t EnterName(const char* name, const char* key, std::size_t le
 
 std::uint32_t MadeIdentifier(const char* base) { return GiveIdentifier(base, static_cast<int>(std::strlen(base))); }
 
+std::int64_t FindName(const char* name, NameUse use) {
+    char key[NameKeySize];
+    const std::size_t length = NameKey(name, use, key);
+    return FindText(Names, key, length);
+}
+
+void TakeIdentifier(const char* identifier) {
+    const std::size_t length = std::strlen(identifier);
+    if (FindText(Identifiers, identifier, length) < 0) AddIdentifier(identifier, length);
+}
+
 std::uint32_t NameNumber(const char* name, NameUse use) {
     char key[NameKeySize];
     const std::size_t length = NameKey(name, use, key);

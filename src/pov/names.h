@@ -54,6 +54,9 @@ enum NameUse { AsTexture, AsBlock };
 // a block of one name are two names: the later met gets a suffix. Repeated
 // names are cheap.
 std::uint32_t NameNumber(const char* name, NameUse use = AsTexture);
+// The number of that name of that kind when it was met, else -1; nothing
+// is entered.
+std::int64_t FindName(const char* name, NameUse use);
 // The name of entry n as given, without the mark of its kind.
 inline const char* NameOf(std::uint32_t n) { return TextOf(Names, n) + 1; }
 // An identifier for the program's own use (a valid one, shorter than 240
@@ -61,6 +64,9 @@ inline const char* NameOf(std::uint32_t n) { return TextOf(Names, n) + 1; }
 // has been given; no name met later is given it. Returns its number in
 // Identifiers (TextOf gives the text).
 std::uint32_t ReserveIdentifier(const char* wanted);
+// The identifier itself for the program's own use, before any name is met:
+// a drawing's name that would be given it gets a suffix.
+void TakeIdentifier(const char* identifier);
 inline const char* IdentifierOf(std::uint32_t name) { return TextOf(Identifiers, SceneNames[name].identifier); }
 
 // An identifier for a texture the scene makes up (a layer's colour from an

@@ -37,14 +37,11 @@ void AttachOutput(std::string* text) {
     Out.handed = 0;
 }
 
-void FlushOutput() {
-    if (Out.used == 0) return;
-    Out.handed += Out.used;
+static void Send(const char* p, std::size_t left) {
+    Out.handed += left;
     if (Out.memory) {
-        Out.memory->append(Out.buffer, Out.used);
+        Out.memory->append(p, left);
     } else if (Out.fd >= 0 && !Out.failed) {
-        const char* p = Out.buffer;
-        std::size_t left = Out.used;
         while (left > 0) {
             ssize_t n = write(Out.fd, p, left);
             if (n < 0 && errno == EINTR) continue;
@@ -56,6 +53,17 @@ void FlushOutput() {
             left -= static_cast<std::size_t>(n);
         }
     }
+}
+
+void FlushOutput() {
+    if (Out.used == 0) return;
+    std::size_t sent = Out.used;
+    if (Out.held != NotHeld) {
+        sent = Out.held;
+        KeepHeldText(Out.buffer + sent, Out.used - sent);
+        Out.held = 0;
+    }
+    Send(Out.buffer, sent);
     Out.used = 0;
 }
 
@@ -67,6 +75,7 @@ int CloseOutput() {
         if (close(Out.fd) != 0) ok = 0;
     }
     Out.fd = -1;
+    Out.held = NotHeld;
     Out.memory = nullptr;
     Out.failed = 0;
     return ok;

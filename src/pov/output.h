@@ -12,6 +12,7 @@ namespace Trivex {
 // A quarter of a megabyte: a write call costs more than its copy at 64 KB,
 // and the buffer still sits in the second level cache.
 constexpr std::size_t OutputBufferSize = 1 << 18;
+constexpr std::size_t NotHeld = ~static_cast<std::size_t>(0);
 
 struct Output_Type {
     int fd = -1;                    // the open file, -1 when none
@@ -19,6 +20,7 @@ struct Output_Type {
     int failed = 0;                 // a write went wrong
     std::size_t used = 0;           // bytes waiting in buffer
     std::size_t handed = 0;         // bytes flushed since the output was opened
+    std::size_t held = NotHeld;     // from here on the buffer holds a block's text (block_order.h)
     char buffer[OutputBufferSize];
 };
 
@@ -30,7 +32,10 @@ int OpenOutput(const char* name);
 int OpenStandardOutput();
 // Sends the text to a string from now on (tests). The string is appended to.
 void AttachOutput(std::string* text);
+// Sends the buffer on; the part of it from Out.held on goes to
+// KeepHeldText instead, and the buffer holds only held text after it.
 void FlushOutput();
+void KeepHeldText(const char* text, std::size_t n);  // block_order.cpp
 // Flushes and closes; 1 when every write succeeded, 0 otherwise.
 int CloseOutput();
 // The bytes of text written since the output was opened or attached.

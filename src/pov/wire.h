@@ -19,6 +19,11 @@ float WireRadiusFor(long double size);
 // The header's $EXTMIN and $EXTMAX, which the default radius is taken
 // from when they are sound (the header comes before every entity).
 void NoteHeaderExtent(point min, point max);
+// 1 once the radius is declared in what was written. WireRadiusAgain has
+// the next wire declare it again (with the same value): a block held back
+// (block_order.h) took the first declaration with it.
+int WireRadiusWritten();
+void WireRadiusAgain();
 // Forgets the declared radius, the extent and the storage (ResetProgram).
 void ResetWires();
 

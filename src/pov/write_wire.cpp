@@ -35,6 +35,10 @@ CurvePoint* ControlArray = nullptr;
 std::int32_t SplineSlots = 0;
 
 int RadiusDeclared = 0;
+// The default radius, found at the first wire: a declaration written again
+// gives the same.
+int RadiusFound = 0;
+float Radius = 0;
 // The drawing's extent from the header, when it gave a sound one.
 int HaveExtent = 0;
 point ExtentMin, ExtentMax;
@@ -45,13 +49,10 @@ long double Diagonal(point a, point b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Before the first wire: the radius, unless the scene that includes this
-// file declared one first (the ready scene does, from the box of all that
-// was written). The default is WireFraction of the header's extent, or of
-// the first wire's own box when the header gave none.
-void DeclareRadius(const CurvePoint* p, std::int32_t n) {
-    if (RadiusDeclared) return;
-    RadiusDeclared = 1;
+// The default radius: WireFraction of the header's extent, or of the first
+// wire's own box when the header gave none.
+void FindRadius(const CurvePoint* p, std::int32_t n) {
+    RadiusFound = 1;
     long double size = 0;
     if (HaveExtent) {
         size = Diagonal(ExtentMin, ExtentMax);
@@ -65,10 +66,19 @@ void DeclareRadius(const CurvePoint* p, std::int32_t n) {
         }
         size = Diagonal(lo, hi);
     }
-    const float radius = WireRadiusFor(size);
+    Radius = WireRadiusFor(size);
+}
+
+// Before the first wire: the radius, unless the scene that includes this
+// file declared one first (the ready scene does, from the box of all that
+// was written).
+void DeclareRadius(const CurvePoint* p, std::int32_t n) {
+    if (RadiusDeclared) return;
+    RadiusDeclared = 1;
+    if (!RadiusFound) FindRadius(p, n);
     Put(Indent(index));
     Put("#ifndef (" WireRadiusName ") #declare " WireRadiusName " = ");
-    WriteNumber(radius);
+    WriteNumber(Radius);
     Put("; #end\n");
 }
 
@@ -149,8 +159,12 @@ void ResetWires() {
     ControlArray = nullptr;
     Standing = nullptr;
     SplineSlots = StandingSlots = 0;
-    RadiusDeclared = HaveExtent = 0;
+    RadiusDeclared = RadiusFound = HaveExtent = 0;
+    Radius = 0;
 }
+
+int WireRadiusWritten() { return RadiusDeclared; }
+void WireRadiusAgain() { RadiusDeclared = 0; }
 
 void WriteWirePath(const CurvePoints& world, int closed, char* Layer, const Look_Type& Look, WriteMode Mode) {
     if (world.Count > StandingSlots) {
