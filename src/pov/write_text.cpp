@@ -358,17 +358,74 @@ std::int64_t LayOut(const char* line, std::int64_t n, int measured) {
     return kept;
 }
 
+// A glyph's start, font units, in the drawing's number form: where the
+// thousandths are exact in a float (below 16 em) they are written as they
+// are, which is what WriteNumber writes, at a fraction of its cost. Returns
+// the length, 0 when the start is too far for this way.
+int FormatStart(std::int64_t x, char* s) {
+    if (FontUnits != 1000 || x <= -16000 || x >= 16000) return 0;
+    char* p = s;
+    if (x < 0) *p++ = '-';
+    const std::int64_t a = x < 0 ? -x : x;
+    const int whole = static_cast<int>(a / 1000), part = static_cast<int>(a % 1000);
+    if (whole >= 10) *p++ = static_cast<char>('0' + whole / 10);
+    *p++ = static_cast<char>('0' + whole % 10);
+    if (part) {
+        const char digits[3] = {static_cast<char>('0' + part / 100), static_cast<char>('0' + part / 10 % 10),
+                                static_cast<char>('0' + part % 10)};
+        int last = 2;
+        while (digits[last] == '0') --last;
+        *p++ = '.';
+        for (int k = 0; k <= last; ++k) *p++ = digits[k];
+    }
+    return static_cast<int>(p - s);
+}
+
+// "object { Trivex_Glyph[n]" and, where it does not start the line,
+// " translate <x,0,0>", into s; returns the length, 0 when the start is
+// too far for FormatStart.
+int FormatGlyph(const Placed& p, char* s) {
+    char* at = s;
+    std::memcpy(at, "object { ", 9);
+    at += 9;
+    const std::size_t name = std::strlen(GlyphIdentifier());
+    std::memcpy(at, GlyphIdentifier(), name);
+    at += name;
+    *at++ = '[';
+    char digits[8];
+    int n = 0;
+    for (std::uint32_t g = p.glyph; n == 0 || g; g /= 10) digits[n++] = static_cast<char>('0' + g % 10);
+    while (n) *at++ = digits[--n];
+    *at++ = ']';
+    if (p.x != 0) {
+        std::memcpy(at, " translate <", 12);
+        at += 12;
+        const int n = FormatStart(p.x, at);
+        if (n == 0) return 0;
+        at += n;
+        std::memcpy(at, ",0,0>", 5);
+        at += 5;
+    }
+    return static_cast<int>(at - s);
+}
+
 // The line's glyphs, each as its declared glyph moved along the baseline.
 void PutGlyphs(std::int64_t kept) {
+    char piece[IdentifierSize + 64];
     for (std::int64_t k = 0; k < kept; ++k) {
-        Put(k ? " object { " : "object { ");
-        PutGlyph(Row[k].glyph);
-        if (Row[k].x != 0) {
+        if (k) PutChar(' ');
+        const int n = FormatGlyph(Row[k], piece);
+        if (n == 0) {
+            // Far along a long line: the number writer's own form.
+            Put("object { ");
+            PutGlyph(Row[k].glyph);
             Put(" translate <");
             WriteNumber(static_cast<float>(static_cast<long double>(Row[k].x) / FontUnits));
-            Put(",0,0>");
+            Put(",0,0> }");
+            continue;
         }
-        Put(" }");
+        PutBytes(piece, static_cast<std::size_t>(n));
+        PutBytes(" }", 2);
     }
 }
 
