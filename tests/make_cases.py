@@ -395,6 +395,12 @@ hh = text("HEH",(0,0),"2") + text("HEH",(0,0),"1",[(72,"1"),(73,"3")] + al(15,0)
    + mtext("HEH\\PHEH",(0,-8),"1") + mtext("HEH",(30,-8),"6") + mtext("HEH HEH HEH",(15,-8),"1",[(41,"5")])
 W("TEXT_RENDER", R2000HEADER + sec("ENTITIES", hh) + EOFG)
 arg("TEXT_RENDER", "+w")
+# text in blocks written out of their order (+w): OUTER places INNER, defined after it, so
+# OUTER is held and declared after INNER; each declares the glyphs it uses under guards
+tb = block("OUTER","NOTES", text("AB",(0,0)) + ins("NOTES","INNER",(0,-2,0)), [(8,"NOTES")]) \
+   + block("INNER","NOTES", text("ABC",(0,0)) + text("AV",(0,-1),more=[(72,"1")] + al(1,-1)), [(8,"NOTES")])
+W("TEXT_BLOCKS", R2000HEADER + sec("BLOCKS", tb) + sec("ENTITIES", ins("NOTES","OUTER",(5,5,0)) + text("CAB",(0,0))) + EOFG)
+arg("TEXT_BLOCKS", "+w")
 # 21. a binary drawing of two-byte codes whose $ACADVER stands after 1,200 bytes of other header
 #     variables: read with two-byte codes all the same
 header = []
