@@ -1,10 +1,16 @@
 // The group reader's quick way and Assign's quick float at their edges:
 // groups across the ends of the input buffer, CR LF, values of 31, 32 and
-// 255 characters, the end of the input, and digit runs of every length.
+// 255 characters, the end of the input, and digit runs of every length;
+// the quick float against the general way on random and half-way values.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "float_rounding.h"
 #include "harness.h"
 
 using namespace Trivex;
@@ -209,3 +215,71 @@ TEST(Assign, QuickIntegerAgreesWithStrtolOnEveryDigitCount) {
 }
 
 }  // namespace
+
+// The quick float against the general way it stands in for (and strtod),
+// bit for bit, on values of the usual shapes and just outside them: random
+// digits with leading zeros, every sign, point and tail; floats' half-way
+// points and their neighbours, which the quick product must not round
+// alone; zeros, subnormals, huge exponents and long digit runs.
+TEST(Assign, QuickFloatAgreesWithTheGeneralWay) {
+    std::mt19937_64 random(26);
+    std::vector<std::string> texts = {
+        "0",         "-0",         "-0.0",        "-.0",        "0.0000000", "-0.0000000", ".0000001", "-.0000001",
+        "0000000.5", "00000001.5", "9999999.9999999", "-9999999.9999999", "9999999.99999999", "8388608.5",
+        "8388609.5", "16777215.5", "4194304.25", "4194304.75", "0.1",      "1.0000001",  "1e-40",    "-1e-45",
+        "1.4e-45",   "7e-46",      "3.4028235e38", "3.4028236e38", "1e39", "-1e400",  "1e-400",   " 1.5",
+        "  -2.25",   "+3.5",       "1.5 ",        "1.5e",       "1.5e+",     "2.5E-1",     ".",        "-.",
+        "-",         "",           "e5",          "1.2.3",      "12345678901234567890.5", "0.00000000000000000000001",
+        "123456789012345678901234567890"};
+    auto digits = [&](int n) {
+        std::string d;
+        const int zeros = static_cast<int>(random() % 4) == 0 ? static_cast<int>(random() % (n + 1)) : 0;
+        for (int i = 0; i < n; ++i) d += i < zeros ? '0' : static_cast<char>('0' + random() % 10);
+        return d;
+    };
+    const char* signs[] = {"", "-", "+", " ", "-"};
+    const char* tails[] = {"", "", "", " ", "e3", "E-2", "e", "x", "0"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = signs[random() % 5];
+        text += digits(static_cast<int>(random() % 10));
+        if (random() % 8 != 0) text += '.' + digits(static_cast<int>(random() % 10));
+        if (random() % 6 == 0) text += tails[random() % 9];
+        texts.push_back(text);
+    }
+    // Half-way points between neighbouring floats below 1e7, written with
+    // up to seven places, seven giving the decimal nearest them (exactly the
+    // point where seven places hold it), and the decimals one last place
+    // either side: the values the quick product alone could round wrong.
+    char buffer[64];
+    for (int i = 0; i < 100000; ++i) {
+        const float f = std::ldexp(static_cast<float>(random() % 8388608 + 8388608), -static_cast<int>(random() % 47));
+        const double half = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+        if (half >= 1e7) continue;
+        const int places = random() % 2 ? 7 : static_cast<int>(random() % 7);
+        const double step = std::pow(10.0, -places);
+        for (double shift : {0.0, step, -step}) {
+            std::snprintf(buffer, sizeof buffer, "%s%.*f", random() % 2 ? "-" : "", places, half + shift);
+            texts.push_back(buffer);
+        }
+    }
+    int halfway = 0, near = 0, differ = 0;
+    for (const std::string& text : texts) {
+        Group_Type g;
+        std::memset(g.value, '7', sizeof g.value);  // digits behind the NUL
+        std::strcpy(g.value, text.c_str());
+        float quick = -99.0f, general = -98.0f;
+        Assign(quick, g);
+        AssignGeneralFloat(general, g);
+        const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
+        halfway += std::isfinite(expected) &&
+                   std::strtod(text.c_str(), nullptr) == (static_cast<double>(expected) + std::nextafter(expected, 1e30f)) / 2;
+        near += !RoundsToFloatAlike(std::strtod(text.c_str(), nullptr));
+        if (std::memcmp(&quick, &general, sizeof quick) != 0 || std::memcmp(&general, &expected, sizeof quick) != 0) {
+            if (++differ <= 10) ADD_FAILURE() << '"' << text << "\": " << quick << " " << general << " " << expected;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    // The half-way points and their near neighbours were there to be met.
+    EXPECT_GT(halfway, 1000);
+    EXPECT_GT(near, 10000);
+}

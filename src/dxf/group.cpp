@@ -293,45 +293,54 @@ static inline std::uint64_t Load8(const char* s) {
     return x;
 }
 
-static constexpr double TenthPowers[8] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+// The number eight digit values spell (one a byte, the first lowest):
+// pairs, fours, then the eight, each step one multiply in every lane.
+static inline std::uint64_t EightDigits(std::uint64_t x) {
+    x = (x * (10 * 256 + 1)) >> 8;
+    x = ((x & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+    return ((x & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
 
 // The usual value, a sign, up to seven digits, a point and up to seven
-// more, and no exponent: both parts read eight bytes at a time. The
-// digits then make at most 14, exact in a double, and so does the power
-// of ten, so their quotient rounded once is the double strtod gives, and
-// its float the very result the general way below gives. Returns 0 for
-// any other value.
+// more, and no exponent: both parts read eight bytes at a time, the whole
+// digits moved to the top of their word and the places kept at the bottom
+// of theirs, so that the two words spell the whole part and the value's
+// 1e8-fold part below it. Both make at most 15 digits, exact in a double,
+// as is 1e8, so their quotient rounded once is the double strtod gives,
+// and its float the very result the general way below gives. Returns 0
+// for any other value.
 // Only the first 18 bytes from v are read; past the value's end its NUL or
 // its line end stops the digits first.
 static inline int AssignUsualFloat(float& Value, const char* v) {
+    constexpr std::uint64_t Zeros = 0x3030303030303030u;
     const int negative = v[0] == '-';
     const char* s = v + negative;
     const std::uint64_t x = Load8(s);
     const int whole = LeadingDigits(x);
-    std::uint64_t m;
-    int places = 0;
+    if (whole == 8) return 0;
+    // Digit values at the top, zeros below; a whole of none shifts all out.
+    const std::uint64_t top = ((x - Zeros) << (8 * (7 - whole))) << 8;
+    double d;
     if (s[whole] == '.') {
         const std::uint64_t y = Load8(s + whole + 1);
-        places = LeadingDigits(y);
+        const int places = LeadingDigits(y);
         const char after = s[whole + 1 + places];
-        if (whole == 8 || places == 8 || whole + places == 0 || after == 'e' || after == 'E') return 0;
-        m = DigitsValue(x, whole) * TenTo[places] + DigitsValue(y, places);
+        if (places == 8 || whole + places == 0 || after == 'e' || after == 'E') return 0;
+        const std::uint64_t bottom = (y - Zeros) & ((std::uint64_t{1} << (8 * places)) - 1);
+        const auto m = static_cast<std::int64_t>(EightDigits(top) * 100000000 + EightDigits(bottom));
+        // The product by the reciprocal is within two units of the quotient;
+        // the division, which takes several times as long, only where that
+        // could round to another float.
+        d = static_cast<double>(m) * 1e-8;
+        if (!RoundsToFloatAlike(d) && m != 0) d = static_cast<double>(m) / 1e8;
     } else {
         const char after = s[whole];
-        if (whole == 8 || whole == 0 || after == 'e' || after == 'E') return 0;
-        m = DigitsValue(x, whole);
+        if (whole == 0 || after == 'e' || after == 'E') return 0;
+        d = static_cast<double>(static_cast<std::int64_t>(EightDigits(top)));
     }
-    // The product by the reciprocal is within two units of the quotient;
-    // the division, which takes several times as long, only where that
-    // could round to another float.
-    double d = static_cast<double>(m) * TenthPowers[places];
-    if (!RoundsToFloatAlike(d) && m != 0) d = static_cast<double>(m) / ExactPowers[places];
     Value = static_cast<float>(negative ? -d : d);
     return 1;
 }
-
-// Everything else: blanks, a plus sign, many digits, an exponent.
-static void AssignGeneralFloat(float& Value, const Group_Type& g);
 
 void Assign(float& Value, const Group_Type& g) {
     // What their texts would give: "inf" and "nan" read as 0, and the
@@ -347,7 +356,8 @@ void Assign(float& Value, const Group_Type& g) {
     if (!AssignUsualFloat(Value, g.text ? g.text : g.value)) AssignGeneralFloat(Value, g);
 }
 
-__attribute__((noinline)) static void AssignGeneralFloat(float& Value, const Group_Type& g) {
+// Everything else: blanks, a plus sign, many digits, an exponent.
+__attribute__((noinline)) void AssignGeneralFloat(float& Value, const Group_Type& g) {
     const char* s = g.value;
     while (IsSpace(*s)) ++s;
     const char* start = s;

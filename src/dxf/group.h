@@ -81,6 +81,9 @@ void Assign(char* Value, const Group_Type& g);
 // Decimal number (sign, digits, fraction, exponent) to double, then to float;
 // 0 when the value does not begin with one. Locale-independent.
 void Assign(float& Value, const Group_Type& g);
+// The same for a text value by the general way alone, which the quick way
+// of Assign leaves every unusual value to (and is tested against).
+void AssignGeneralFloat(float& Value, const Group_Type& g);
 // Decimal integer to 32 bits, of which the low 16 are kept.
 void Assign(std::int16_t& Value, const Group_Type& g);
 // Decimal integer to 32 bits, held at the ends of the range (groups 90 to 99).
