@@ -301,6 +301,18 @@ static inline std::uint64_t EightDigits(std::uint64_t x) {
     return ((x & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
 }
 
+// Eight characters less '0' each: digits become their values, anything
+// else 10 or more. A borrow out of a byte below '0' only reaches the bytes
+// after it, which come after the first that is not a digit.
+static inline std::uint64_t DigitValues(std::uint64_t x) { return x - 0x3030303030303030u; }
+
+// How many of the eight values (first byte lowest) are digits before the
+// first that is not: a byte of 10 to 127 gets its top bit from adding 118,
+// one of 128 or more has it; a carry out of the sum starts at such a byte.
+static inline int DigitRun(std::uint64_t x) {
+    return std::countr_zero(((x + 0x7676767676767676u) | x) & 0x8080808080808080u) / 8;
+}
+
 // The usual value, a sign, up to seven digits, a point and up to seven
 // more, and no exponent: both parts read eight bytes at a time, the whole
 // digits moved to the top of their word and the places kept at the bottom
@@ -312,21 +324,20 @@ static inline std::uint64_t EightDigits(std::uint64_t x) {
 // Only the first 18 bytes from v are read; past the value's end its NUL or
 // its line end stops the digits first.
 static inline int AssignUsualFloat(float& Value, const char* v) {
-    constexpr std::uint64_t Zeros = 0x3030303030303030u;
     const int negative = v[0] == '-';
     const char* s = v + negative;
-    const std::uint64_t x = Load8(s);
-    const int whole = LeadingDigits(x);
+    const std::uint64_t x = DigitValues(Load8(s));
+    const int whole = DigitRun(x);
     if (whole == 8) return 0;
     // Digit values at the top, zeros below; a whole of none shifts all out.
-    const std::uint64_t top = ((x - Zeros) << (8 * (7 - whole))) << 8;
+    const std::uint64_t top = (x << (8 * (7 - whole))) << 8;
     double d;
     if (s[whole] == '.') {
-        const std::uint64_t y = Load8(s + whole + 1);
-        const int places = LeadingDigits(y);
+        const std::uint64_t y = DigitValues(Load8(s + whole + 1));
+        const int places = DigitRun(y);
         const char after = s[whole + 1 + places];
         if (places == 8 || whole + places == 0 || after == 'e' || after == 'E') return 0;
-        const std::uint64_t bottom = (y - Zeros) & ((std::uint64_t{1} << (8 * places)) - 1);
+        const std::uint64_t bottom = y & ((std::uint64_t{1} << (8 * places)) - 1);
         const auto m = static_cast<std::int64_t>(EightDigits(top) * 100000000 + EightDigits(bottom));
         // The product by the reciprocal is within two units of the quotient;
         // the division, which takes several times as long, only where that
