@@ -238,12 +238,12 @@ TEST(Assign, QuickFloatAgreesWithTheGeneralWay) {
         return d;
     };
     const char* signs[] = {"", "-", "+", " ", "-"};
-    const char* tails[] = {"", "", "", " ", "e3", "E-2", "e", "x", "0"};
+    const char* tails[] = {"", "", "", " ", "e3", "E-2", "e", "x", "0", ":", "/"};
     for (int i = 0; i < 200000; ++i) {
         std::string text = signs[random() % 5];
         text += digits(static_cast<int>(random() % 10));
         if (random() % 8 != 0) text += '.' + digits(static_cast<int>(random() % 10));
-        if (random() % 6 == 0) text += tails[random() % 9];
+        if (random() % 6 == 0) text += tails[random() % 11];
         texts.push_back(text);
     }
     // Half-way points between neighbouring floats below 1e7, written with
