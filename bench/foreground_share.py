@@ -7,21 +7,15 @@
 # drawing's share with the first build and the second, and the means.
 # Usage: bench/foreground_share.py BEFORE AFTER WORK_DIR [CORPUS_DIR] -- OPTIONS...
 import glob, os, re, subprocess, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from ppm import read_ppm  # noqa: E402
 args = sys.argv[1:]
 options = args[args.index("--") + 1:] if "--" in args else []
 args = args[:args.index("--")] if "--" in args else args
 builds, out = [os.path.abspath(args[0]), os.path.abspath(args[1])], args[2]
 corpus = args[3] if len(args) > 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "corpus")
 W, H = 160, 120
-def ppm(path):
-    d = open(path, "rb").read(); f = []; p = 0
-    while len(f) < 4:
-        while d[p:p+1].isspace(): p += 1
-        if d[p:p+1] == b"#": p = d.index(b"\n", p); continue
-        q = p
-        while not d[q:q+1].isspace(): q += 1
-        f.append(d[p:q]); p = q
-    return d[p+1:]
+def ppm(path): return read_ppm(path)[2]
 def share(trivex, drawing, d):
     os.makedirs(d, exist_ok=True)
     subprocess.run(["cp", drawing, os.path.join(d, "in.dxf")])

@@ -9,18 +9,12 @@
 # more hues, and the share of the picture the drawing fills.
 # Usage: bench/ready_colours.py TRIVEX WORK_DIR [CORPUS_DIR]
 import colorsys, glob, os, re, subprocess, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from ppm import read_ppm  # noqa: E402
 trivex, out = os.path.abspath(sys.argv[1]), sys.argv[2]
 corpus = sys.argv[3] if len(sys.argv) > 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "corpus")
 W, H = 160, 120
-def ppm(path):
-    d = open(path, "rb").read(); f = []; p = 0
-    while len(f) < 4:
-        while d[p:p+1].isspace(): p += 1
-        if d[p:p+1] == b"#": p = d.index(b"\n", p); continue
-        q = p
-        while not d[q:q+1].isspace(): q += 1
-        f.append(d[p:q]); p = q
-    return d[p+1:]
+def ppm(path): return read_ppm(path)[2]
 rows = []
 files = sorted(glob.glob(os.path.join(corpus, "*.dxf")) + glob.glob(os.path.join(corpus, "*.DXF")) +
                glob.glob(os.path.join(corpus, "generated", "*.dxf")))

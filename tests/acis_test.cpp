@@ -167,7 +167,7 @@ TEST(AcisBodies, VerticesOnTheirSurfacesNormalsOutwardVolumeTrue) {
             const double* p[3];
             for (int k = 0; k < 3; ++k) {
                 p[k] = SolidMesh.Points[tri.v[k]];
-                double n[3];
+                double n[3] = {0, 0, 0};
                 worstOff = std::fmax(worstOff, OffSurface(f.Surface, p[k], n));
                 const double sign = f.Reversed ? -1 : 1;
                 const double* m = SolidMesh.Normals[tri.v[k]];

@@ -42,8 +42,8 @@ std::string Drawing(const std::string& blocks) {
 }
 
 // "A:B,C B: C:" - block A places B and C, B and C place nothing.
-std::string DrawingOf(const std::string& spec) {
-    std::istringstream words(spec);
+std::string DrawingOf(const std::string& layout) {
+    std::istringstream words(layout);
     std::string word, blocks;
     while (words >> word) {
         const std::size_t colon = word.find(':');

@@ -6,6 +6,8 @@
 # scene's own camera; a declared layer texture must re-texture its layer.
 # Usage: look_render.py TRIVEX POVRAY LOOK_DIR WORK_DIR
 import colorsys, math, os, re, shutil, subprocess, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ppm import read_ppm  # noqa: E402
 
 trivex, povray, look, work = [os.path.abspath(a) if os.path.exists(a) else a for a in sys.argv[1:5]]
 W, H = 160, 120
@@ -37,19 +39,7 @@ def render(folder, scene, out, header=None, empty=False):
         args.append("+HIheader.inc")
     r = subprocess.run(args, cwd=folder, capture_output=True, text=True, timeout=120)
     check(r.returncode == 0 and "Parse Error" not in r.stderr, "%s: POV-Ray failed: %s" % (scene, r.stderr[-400:]))
-    data = open(os.path.join(folder, out), "rb").read()
-    # P6, width, height, 255, one blank each (and "#" comment lines between
-    # them), then the pixels.
-    fields, p = [], 0
-    while len(fields) < 4:
-        while data[p:p + 1].isspace(): p += 1
-        if data[p:p + 1] == b"#":
-            p = data.index(b"\n", p)
-            continue
-        q = p
-        while not data[q:q + 1].isspace(): q += 1
-        fields.append(data[p:q]); p = q
-    return data[p + 1:]
+    return read_ppm(os.path.join(folder, out))[2]
 
 def pixel(image, u, v):
     k = 3 * (int(v) * W + int(u))

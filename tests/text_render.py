@@ -18,6 +18,9 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ppm import read_ppm  # noqa: E402
+
 SCALE = 20  # pixels per drawing unit
 X0, X1, Y0, Y1 = -5.0, 45.0, -20.0, 5.0
 
@@ -38,25 +41,6 @@ TEXTS = [
 # Without anti-aliasing an edge is sharp: a pixel and a half.
 EDGE = 1.5 / SCALE
 
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    parts, at = [], 0
-    while len(parts) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        parts.append(data[at:end])
-        at = end
-    at += 1
-    assert parts[0] == b"P6" and parts[3] == b"255", parts
-    w, h = int(parts[1]), int(parts[2])
-    return w, h, data[at:at + 3 * w * h]
 
 
 def main():

@@ -489,7 +489,9 @@ TEST(WrapTextLines, FillsEachLineWithinTheWidth) {
                 const std::vector<std::string> in_line = Split(line, ' ');
                 int count = 0;
                 for (const std::string& w : in_line) count += !w.empty();
-                if (count > 1) EXPECT_LE(LineAdvance(line), c.most) << line;
+                if (count > 1) {
+                    EXPECT_LE(LineAdvance(line), c.most) << line;
+                }
                 if (k + 1 < lines.size()) {
                     std::string first;
                     for (const std::string& w : Split(lines[k + 1], ' '))

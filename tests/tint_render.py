@@ -16,30 +16,15 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ppm import read_ppm  # noqa: E402
+
 SCALE = 10  # pixels per drawing unit
 X0, X1, Y0, Y1 = -2.0, 46.0, -2.0, 6.0
 # The middle of each fill in the drawing, as HATCH_TINT places them.
 PATTERN = {"top level": (2, 2), "in a block": (12, 2), "in a block, turned over": (32, 2)}
 SOLID = {"top level": (42, 2), "in a block": (17, 2)}
 
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    parts, at = [], 0
-    while len(parts) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        parts.append(data[at:end])
-        at = end
-    at += 1
-    w, h = int(parts[1]), int(parts[2])
-    return w, h, data[at:at + 3 * w * h]
 
 
 def render(povray, work, side):

@@ -69,6 +69,19 @@ void SkipEmbeddedObject() {
     while (Group.code != 0) In >> Group;
 }
 
+// Reads on to the entity's next group of its own kind, taking the common
+// ones on the way. An embedded object (R2018) repeats the point and height
+// codes with other meanings, so the entity's own groups end there. 0 at
+// the entity's end.
+int NextOwnGroup() {
+    for (;;) {
+        In >> Group;
+        if (Group.code == 101) SkipEmbeddedObject();
+        if (Group.code == 0) return 0;
+        if (!CommonGroup()) return 1;
+    }
+}
+
 }  // namespace
 
 void ReadText() {
@@ -77,24 +90,18 @@ void ReadText() {
     const int attribute = ValueIs("ATTRIB") || ValueIs("ATTDEF");
     StartText(0);
     std::int16_t flags = 0;
-    In >> Group;
-    while (Group.code != 0) {
-        if (Group.code == 101) SkipEmbeddedObject();
-        if (Group.code == 0) break;
-        if (!CommonGroup()) {
-            switch (Group.code) {
-                case 1: AppendValue(); break;
-                case 41: Assign(Text.WidthFactor, Group); break;
-                case 51: Assign(Text.Oblique, Group); break;
-                case 70: if (attribute) Assign(flags, Group); break;
-                case 71: Assign(Text.Mirror, Group); break;
-                case 72: Assign(Text.Horizontal, Group); break;
-                case 73: if (!attribute) Assign(Text.Vertical, Group); break;
-                case 74: if (attribute) Assign(Text.Vertical, Group); break;
-                default: break;
-            }
+    while (NextOwnGroup()) {
+        switch (Group.code) {
+            case 1: AppendValue(); break;
+            case 41: Assign(Text.WidthFactor, Group); break;
+            case 51: Assign(Text.Oblique, Group); break;
+            case 70: if (attribute) Assign(flags, Group); break;
+            case 71: Assign(Text.Mirror, Group); break;
+            case 72: Assign(Text.Horizontal, Group); break;
+            case 73: if (!attribute) Assign(Text.Vertical, Group); break;
+            case 74: if (attribute) Assign(Text.Vertical, Group); break;
+            default: break;
         }
-        In >> Group;
     }
     Text.Hidden = (flags & 1) ? 1 : 0;
     Group.lastread = 1;
@@ -103,22 +110,14 @@ void ReadText() {
 void ReadMText() {
     StartText(1);
     std::int16_t attachment = 1;
-    In >> Group;
-    while (Group.code != 0) {
-        // An embedded object (R2018) repeats the point and height codes
-        // with other meanings: the entity's own groups are over.
-        if (Group.code == 101) SkipEmbeddedObject();
-        if (Group.code == 0) break;
-        if (!CommonGroup()) {
-            switch (Group.code) {
-                case 1: case 3: AppendValue(); break;
-                case 41: Assign(Text.BoxWidth, Group); break;
-                case 44: Assign(Text.LineSpacing, Group); break;
-                case 71: Assign(attachment, Group); break;
-                default: break;
-            }
+    while (NextOwnGroup()) {
+        switch (Group.code) {
+            case 1: case 3: AppendValue(); break;
+            case 41: Assign(Text.BoxWidth, Group); break;
+            case 44: Assign(Text.LineSpacing, Group); break;
+            case 71: Assign(attachment, Group); break;
+            default: break;
         }
-        In >> Group;
     }
     // Attachment 1 to 9: top, middle, bottom rows of left, centre, right.
     if (attachment < 1 || attachment > 9) attachment = 1;

@@ -169,17 +169,22 @@ void Walk(const char* s, std::int64_t n, std::int64_t& pen, const FontGlyph_Type
     }
 }
 
-// TEXT and ATTRIB: the frame of the extrusion direction, turned by the
-// rotation, or along the two points of an aligned or fitted text.
-int TextFrame(const Text_Type& Text, Frame& f) {
-    const Ocs_Type ocs = OcsOf(Text.Normal);
+// The axes of an extrusion direction's frame in the world.
+void OcsAxes(const Ocs_Type& ocs, Vec& X, Vec& Y, Vec& Z) {
     const long double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 1};
     long double wx[3], wy[3], wz[3];
     OcsToWorld(ocs, ax, wx);
     OcsToWorld(ocs, ay, wy);
     OcsToWorld(ocs, az, wz);
-    const Vec OX = Of(wx), OY = Of(wy);
-    f.Z = Of(wz);
+    X = Of(wx), Y = Of(wy), Z = Of(wz);
+}
+
+// TEXT and ATTRIB: the frame of the extrusion direction, turned by the
+// rotation, or along the two points of an aligned or fitted text.
+int TextFrame(const Text_Type& Text, Frame& f) {
+    const Ocs_Type ocs = OcsOf(Text.Normal);
+    Vec OX, OY;
+    OcsAxes(ocs, OX, OY, f.Z);
     const int fitted = Text.Horizontal == TextAlign::Aligned || Text.Horizontal == TextAlign::Fit;
     const int justified = Text.Horizontal != TextAlign::Left || Text.Vertical != TextAlign::Baseline;
     point base = Text.Insertion;
@@ -213,13 +218,8 @@ int TextFrame(const Text_Type& Text, Frame& f) {
 // MTEXT: its points are in the world; the x direction (11) where given,
 // else the rotation in the frame of the extrusion direction.
 int MTextFrame(const Text_Type& Text, Frame& f) {
-    const Ocs_Type ocs = OcsOf(Text.Normal);
-    const long double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 1};
-    long double wx[3], wy[3], wz[3];
-    OcsToWorld(ocs, ax, wx);
-    OcsToWorld(ocs, ay, wy);
-    OcsToWorld(ocs, az, wz);
-    f.Z = Of(wz);
+    Vec OX, OY;
+    OcsAxes(OcsOf(Text.Normal), OX, OY, f.Z);
     Vec X = {Text.Alignment.x, Text.Alignment.y, Text.Alignment.z};
     // The direction taken into the plane: less its part along the normal.
     const long double along = X.x * f.Z.x + X.y * f.Z.y + X.z * f.Z.z;
@@ -230,7 +230,7 @@ int MTextFrame(const Text_Type& Text, Frame& f) {
     } else {
         long double c = 0, s = 0;
         Turn(Text.Rotation, c, s);
-        f.X = c * Of(wx) + s * Of(wy);
+        f.X = c * OX + s * OY;
     }
     f.Y = Cross(f.Z, f.X);
     f.O = {Text.Insertion.x, Text.Insertion.y, Text.Insertion.z};
