@@ -4,6 +4,8 @@
 // drawing, the same triangles in the same order (in a block, the same set),
 // corner order and warnings as the triangle writers give.
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -58,6 +60,29 @@ TEST_F(Mesh2Writer, BreaksListsAfterEightItems) {
                                    "  texture { Wall_Paint }\n}\n\n");
         EXPECT_STREQ(layer, "WALL_PAINT");  // the caller's name is not converted
         EXPECT_EQ(Trivex::index, 0);
+    }
+}
+
+// Each digit count, its ends, zero, and the widths past eight digits that
+// the word of digits does not hold; then random values of every length.
+TEST(Mesh2Index, DigitsAsToChars) {
+    std::vector<std::uint32_t> values = {0, 4294967295u};
+    for (std::uint32_t p = 1; p <= 1000000000u; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1, 2 * p, 9 * p});
+        if (p == 1000000000u) break;
+    }
+    std::uint64_t state = 0x243F6A8885A308D3u;
+    for (int k = 0; k < 2000; ++k) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        values.push_back(static_cast<std::uint32_t>(state >> 32) >> (k % 32));
+    }
+    for (const std::uint32_t v : values) {
+        char got[16], want[16];
+        std::memset(got, '#', sizeof got);
+        char* end = AppendIndex(got, v);
+        char* want_end = std::to_chars(want, want + sizeof want, v).ptr;
+        EXPECT_EQ(std::string(got, end), std::string(want, want_end)) << v;
+        EXPECT_EQ(got[10], '#') << v;  // nothing stored past ten bytes
     }
 }
 

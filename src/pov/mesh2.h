@@ -77,6 +77,10 @@ int HoldShape(const CornerSet_Type* Sets, std::int32_t Count, const char* Layer,
 // Forgets what is held unwritten and frees the storage (ResetProgram).
 void ResetBlockMesh2();
 
+// The decimal digits of v at s, as std::to_chars writes them; returns
+// their end. Stores up to ten bytes from s, whatever the length.
+char* AppendIndex(char* s, std::uint32_t v);
+
 // Makes an array of size_of-byte slots, whose capacity is slots, hold slot
 // wanted, doubling; ends the run with a message when memory is out.
 void GrowSlots(void*& array, std::int32_t& slots, std::int64_t wanted, std::size_t size_of);

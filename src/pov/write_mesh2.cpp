@@ -5,6 +5,7 @@
 // Each list opens with its count and holds eight items a line. Reads and moves index;
 // writes to Out, the degenerate-triangle warning to std::cerr. With
 // ReadyScene the vertices written are added to the box in use (bounds.h).
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +52,41 @@ static inline char* Append(char* s, const char* text) {
     return s + n;
 }
 
-static inline char* AppendIndex(char* s, std::uint32_t v) { return std::to_chars(s, s + 10, v).ptr; }
+// The texts of 0 to 9999: four digits with leading zeros, low byte first,
+// and above them the number of leading zeros, in bits, and the length.
+static constexpr std::array<std::uint64_t, 10000> IndexTexts = [] {
+    std::array<std::uint64_t, 10000> t{};
+    for (std::uint32_t v = 0; v < 10000; ++v) {
+        const std::uint32_t digits[4] = {v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
+        const std::uint64_t length = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        std::uint64_t text = 0;
+        for (int k = 0; k < 4; ++k) text |= std::uint64_t{'0' + digits[k]} << (8 * k);
+        t[v] = text | (32 - 8 * length) << 32 | length << 40;
+    }
+    return t;
+}();
+
+// An index is nearly always below 10^4: one look, one store. Up to eight
+// bytes are stored, whatever the length.
+static inline char* PutIndex(char* s, std::uint32_t v) {
+    if (v < 10000) [[likely]] {
+        const std::uint64_t e = IndexTexts[v];
+        const std::uint32_t text = static_cast<std::uint32_t>(e) >> ((e >> 32) & 0xff);
+        std::memcpy(s, &text, 4);
+        return s + (e >> 40);
+    }
+    if (v >= 100000000) return std::to_chars(s, s + 10, v).ptr;
+    const std::uint64_t high = IndexTexts[v / 10000];
+    const std::uint64_t low = IndexTexts[v % 10000];
+    const std::uint32_t text = static_cast<std::uint32_t>(high) >> ((high >> 32) & 0xff);
+    std::memcpy(s, &text, 4);
+    s += high >> 40;
+    const std::uint32_t places = static_cast<std::uint32_t>(low);
+    std::memcpy(s, &places, 4);
+    return s + 4;
+}
+
+char* AppendIndex(char* s, std::uint32_t v) { return PutIndex(s, v); }
 
 // "keyword { count," on a line of its own at level.
 static void OpenList(int level, const char* keyword, std::int32_t count) {
@@ -59,7 +94,7 @@ static void OpenList(int level, const char* keyword, std::int32_t count) {
     s = Append(s, Blanks(level));
     s = Append(s, keyword);
     s = Append(s, " { ");
-    s = AppendIndex(s, static_cast<std::uint32_t>(count));
+    s = PutIndex(s, static_cast<std::uint32_t>(count));
     s = Append(s, ",\r\n");
     Used(s);
 }
@@ -71,44 +106,33 @@ static void CloseList(int level) {
     Used(s);
 }
 
-// Room for one line of items, each at most ItemText bytes.
+// Room for one line of items, each at most ItemText bytes, the indent
+// stored whole and eight bytes beyond the last item (PutIndex).
 constexpr std::size_t ItemText = VectorTextSize + 2;
-constexpr std::size_t LineText = 2 * DeepestLevel + ItemsPerLine * ItemText + 3;
-
-// Item k of count, the separator and the line breaks around it included.
-static inline char* StartItem(char* s, int level, std::int32_t k) {
-    if (k % ItemsPerLine == 0) return Append(s, Blanks(level));
-    *s++ = ',';
-    *s++ = ' ';
-    return s;
-}
-static inline char* EndItem(char* s, std::int32_t k, std::int32_t count, int* line_done) {
-    *line_done = (k + 1) % ItemsPerLine == 0 || k + 1 == count;
-    if (*line_done) {
-        if (k + 1 != count) *s++ = ',';
-        *s++ = '\r';
-        *s++ = '\n';
-    }
-    return s;
-}
+constexpr std::size_t LineText = 2 * DeepestLevel + ItemsPerLine * ItemText + 3 + 8;
 
 // The list's items, each put by item(s, k), which returns the end, eight a
-// line; the buffer's room is made once a line.
+// line, a comma after each but the last; the buffer's room is made once a
+// line.
 template <typename Item>
 static void PutList(int level, const char* keyword, std::int32_t count, Item item) {
     OpenList(level, keyword, count);
-    char* s = Room(LineText);
-    for (std::int32_t k = 0; k < count; ++k) {
-        s = StartItem(s, level + 1, k);
-        s = item(s, k);
-        int line_done;
-        s = EndItem(s, k, count, &line_done);
-        if (line_done) {
-            Used(s);
-            s = Room(LineText);
+    const int indent = static_cast<int>(std::strlen(Blanks(level + 1)));
+    for (std::int32_t k = 0; k < count;) {
+        char* s = Room(LineText);
+        std::memcpy(s, LevelBlanks, 2 * DeepestLevel);
+        s = item(s + indent, k);
+        const std::int32_t end = count - k > ItemsPerLine ? k + ItemsPerLine : count;
+        for (++k; k < end; ++k) {
+            s[0] = ',';
+            s[1] = ' ';
+            s = item(s + 2, k);
         }
+        if (k != count) *s++ = ',';
+        s[0] = '\r';
+        s[1] = '\n';
+        Used(s + 2);
     }
-    Used(s);
     CloseList(level);
 }
 
@@ -120,13 +144,14 @@ static void PutVectors(int level, const char* keyword, const point* vectors, con
 
 static void PutIndices(int level, const char* keyword, const std::int32_t (*triangles)[3], std::int32_t count) {
     PutList(level, keyword, count, [&](char* s, std::int32_t k) {
-        *s++ = '<';
-        for (int c = 0; c < 3; ++c) {
-            if (c != 0) *s++ = ',';
-            s = AppendIndex(s, static_cast<std::uint32_t>(triangles[k][c]));
-        }
-        *s++ = '>';
-        return s;
+        *s = '<';
+        s = PutIndex(s + 1, static_cast<std::uint32_t>(triangles[k][0]));
+        *s = ',';
+        s = PutIndex(s + 1, static_cast<std::uint32_t>(triangles[k][1]));
+        *s = ',';
+        s = PutIndex(s + 1, static_cast<std::uint32_t>(triangles[k][2]));
+        *s = '>';
+        return s + 1;
     });
 }
 
