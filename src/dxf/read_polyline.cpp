@@ -13,6 +13,7 @@
 #include "preview/graphics.h"
 #include "progress.h"
 #include "readers.h"
+#include "vector4.h"
 
 namespace Trivex {
 
@@ -92,12 +93,56 @@ static void AddFaceNormals(const std::int32_t Face[4], std::int32_t n) {
         std::int64_t v = CornerVertex(Face[i]);
         point p = Mesh[v];
         point p1 = Mesh[CornerVertex(Face[i == 0 ? n - 1 : i - 1])];
-        point p2 = Mesh[CornerVertex(Face[(i + 1) % n])];
+        point p2 = Mesh[CornerVertex(Face[i + 1 == n ? 0 : i + 1])];
         point nold = Normals[v];
         point p3 = Unit((p1 - p) * (p - p2));
         Normals[v] = Unit(p3 + nold);
     }
 }
+
+#if defined(__SSE2__)
+// Four different vertices: no corner's sum sees another's, so the four
+// corners of a face, or the four normals a cell adds to, go side by side.
+template <class Index>
+static inline int Distinct4(const Index v[4]) {
+    return v[0] != v[1] && v[0] != v[2] && v[0] != v[3] && v[1] != v[2] && v[1] != v[3] && v[2] != v[3];
+}
+
+// AddFaceNormals of a four-cornered face, all corners at once; 0 when it
+// must be done one by one, nothing stored.
+static inline int AddQuadNormals(const std::int32_t Face[4]) {
+    const std::int64_t v[4] = {CornerVertex(Face[0]), CornerVertex(Face[1]), CornerVertex(Face[2]),
+                               CornerVertex(Face[3])};
+    if (!Distinct4(v)) return 0;
+    const Points4 p = Gather4(Mesh, v);
+    // Each corner's neighbours before and after it.
+    const Points4 before = {_mm_shuffle_ps(p.x, p.x, _MM_SHUFFLE(2, 1, 0, 3)),
+                            _mm_shuffle_ps(p.y, p.y, _MM_SHUFFLE(2, 1, 0, 3)),
+                            _mm_shuffle_ps(p.z, p.z, _MM_SHUFFLE(2, 1, 0, 3))};
+    const Points4 after = {_mm_shuffle_ps(p.x, p.x, _MM_SHUFFLE(0, 3, 2, 1)),
+                           _mm_shuffle_ps(p.y, p.y, _MM_SHUFFLE(0, 3, 2, 1)),
+                           _mm_shuffle_ps(p.z, p.z, _MM_SHUFFLE(0, 3, 2, 1))};
+    Points4 cross, unit, sum;
+    if (!Cross4(before - p, p - after, cross) || !Unit4(cross, unit) || !Unit4(unit + Gather4(Normals, v), sum))
+        return 0;
+    Scatter4(Normals, v, sum);
+    return 1;
+}
+
+// The four AddNormal of a cell at once; 0 when they must be done one by
+// one, nothing stored.
+static inline int AddNormals4(const std::int32_t Corner[4], point contribution) {
+    if (!Distinct4(Corner)) return 0;
+    const Points4 c = {_mm_set1_ps(contribution.x), _mm_set1_ps(contribution.y), _mm_set1_ps(contribution.z)};
+    Points4 sum;
+    if (!Unit4(c + Gather4(Normals, Corner), sum)) return 0;
+    Scatter4(Normals, Corner, sum);
+    return 1;
+}
+#else
+static inline int AddQuadNormals(const std::int32_t*) { return 0; }
+static inline int AddNormals4(const std::int32_t*, point) { return 0; }
+#endif
 
 // Cells are turned the other way round from face records. A cell collapsed
 // to a triangle takes its fourth corner in place of the one that coincides.
@@ -110,6 +155,7 @@ __attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4
     else if (p == p2)
         p2 = Mesh[Corner[3]];
     point p3 = Unit((p2 - p) * (p - p1));
+    if (AddNormals4(Corner, p3)) return;
     for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
 }
 
@@ -117,7 +163,9 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
     return ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int32_t Face[4], std::int32_t n) {
         // Fewer than three corners or more than four: the writer drops the
         // face, so it shades nothing.
-        if (SmoothTriangles && n >= 3 && n <= 4) AddFaceNormals(Face, n);
+        if (!SmoothTriangles || n < 3 || n > 4) return;
+        if (n == 4 && AddQuadNormals(Face)) return;
+        AddFaceNormals(Face, n);
     });
 }
 

@@ -1,0 +1,118 @@
+// Four points at once, one in each lane of the SSE2 registers, for the
+// vertex normal sums of the mesh readers: the cross product and the unit
+// vector of vector.h, lane by lane on the same doubles and floats, so each
+// lane is what operator* and Unit give whenever their double way holds;
+// where it may not, the caller is told and does the points one by one.
+#pragma once
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "vector.h"
+
+namespace Trivex {
+
+struct Points4 {
+    __m128 x, y, z;
+};
+
+// Points base[v[0]] to base[v[3]], eight bytes and four each, so that no
+// load reaches past a point.
+template <class Index>
+inline Points4 Gather4(const point* base, const Index v[4]) {
+    const point *p0 = base + v[0], *p1 = base + v[1], *p2 = base + v[2], *p3 = base + v[3];
+    const __m128 a = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0))),
+                                  reinterpret_cast<const __m64*>(p1));
+    const __m128 b = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2))),
+                                  reinterpret_cast<const __m64*>(p3));
+    const __m128 z = _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(&p0->z), _mm_load_ss(&p1->z)),
+                                   _mm_unpacklo_ps(_mm_load_ss(&p2->z), _mm_load_ss(&p3->z)));
+    return {_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)), z};
+}
+
+// The lanes back to base[v[0]] to base[v[3]], which must be four points.
+template <class Index>
+inline void Scatter4(point* base, const Index v[4], Points4 p) {
+    point *p0 = base + v[0], *p1 = base + v[1], *p2 = base + v[2], *p3 = base + v[3];
+    const __m128 lo = _mm_unpacklo_ps(p.x, p.y), hi = _mm_unpackhi_ps(p.x, p.y);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p0), lo);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p1), lo);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p2), hi);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p3), hi);
+    _mm_store_ss(&p0->z, p.z);
+    _mm_store_ss(&p1->z, _mm_shuffle_ps(p.z, p.z, _MM_SHUFFLE(1, 1, 1, 1)));
+    _mm_store_ss(&p2->z, _mm_movehl_ps(p.z, p.z));
+    _mm_store_ss(&p3->z, _mm_shuffle_ps(p.z, p.z, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+inline Points4 operator+(Points4 a, Points4 b) {
+    return {_mm_add_ps(a.x, b.x), _mm_add_ps(a.y, b.y), _mm_add_ps(a.z, b.z)};
+}
+
+inline Points4 operator-(Points4 a, Points4 b) {
+    return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)};
+}
+
+// Lanes 0-1 and 2-3 as doubles.
+inline __m128d LowPair(__m128 f) { return _mm_cvtps_pd(f); }
+inline __m128d HighPair(__m128 f) { return _mm_cvtps_pd(_mm_movehl_ps(f, f)); }
+inline __m128 FloatsOf(__m128d lo, __m128d hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); }
+
+// RoundsToFloatAlike(r) || r == 0 for the doubles lo, hi, as a lane mask of
+// the four: the same test on the halves of each double.
+inline __m128i AlikeOrZero(__m128d lo, __m128d hi) {
+    const __m128 l = _mm_castpd_ps(lo), h = _mm_castpd_ps(hi);
+    const __m128i low = _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i high = _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1)));
+    // (bits & Low) - (HalfWay - Margin) > 2 Margin as 64-bit unsigned is
+    // ((bits - (HalfWay - Margin)) & Low) > 2 Margin: one below wraps to
+    // the top either way.
+    constexpr int Low = (1 << 29) - 1, HalfWay = 1 << 28, Margin = 64;
+    const __m128i offset = _mm_and_si128(_mm_sub_epi32(low, _mm_set1_epi32(HalfWay - Margin)), _mm_set1_epi32(Low));
+    const __m128i clear = _mm_cmpgt_epi32(offset, _mm_set1_epi32(2 * Margin));
+    // Exponent field at least 1023 - 126.
+    const __m128i normal =
+        _mm_cmpgt_epi32(_mm_and_si128(high, _mm_set1_epi32(0x7ff00000)), _mm_set1_epi32((1023 - 127) << 20));
+    const __m128i zero = _mm_cmpeq_epi32(_mm_or_si128(low, _mm_slli_epi32(high, 1)), _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(clear, normal), zero);
+}
+
+inline int AllLanes(__m128i mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)) == 0xf; }
+
+// a * b - c * d of the pairs, as DifferenceOfProducts takes its doubles.
+inline __m128d PairDifference(__m128d a, __m128d b, __m128d c, __m128d d) {
+    return _mm_sub_pd(_mm_mul_pd(a, b), _mm_mul_pd(c, d));
+}
+
+// The four cross products a * b into c; 1 when every lane took the double
+// way, 0 when c is not to be used.
+inline int Cross4(Points4 a, Points4 b, Points4& c) {
+    const __m128d ax0 = LowPair(a.x), ax1 = HighPair(a.x), ay0 = LowPair(a.y), ay1 = HighPair(a.y);
+    const __m128d az0 = LowPair(a.z), az1 = HighPair(a.z), bx0 = LowPair(b.x), bx1 = HighPair(b.x);
+    const __m128d by0 = LowPair(b.y), by1 = HighPair(b.y), bz0 = LowPair(b.z), bz1 = HighPair(b.z);
+    const __m128d x0 = PairDifference(ay0, bz0, by0, az0), x1 = PairDifference(ay1, bz1, by1, az1);
+    const __m128d y0 = PairDifference(az0, bx0, bz0, ax0), y1 = PairDifference(az1, bx1, bz1, ax1);
+    const __m128d z0 = PairDifference(ax0, by0, bx0, ay0), z1 = PairDifference(ax1, by1, bx1, ay1);
+    const __m128i ok = _mm_and_si128(_mm_and_si128(AlikeOrZero(x0, x1), AlikeOrZero(y0, y1)), AlikeOrZero(z0, z1));
+    c = {FloatsOf(x0, x1), FloatsOf(y0, y1), FloatsOf(z0, z1)};
+    return AllLanes(ok);
+}
+
+// The four unit vectors of p into u, as Unit; 1 when every magnitude took
+// the double way, 0 when u is not to be used.
+inline int Unit4(Points4 p, Points4& u) {
+    const __m128d x0 = LowPair(p.x), x1 = HighPair(p.x), y0 = LowPair(p.y), y1 = HighPair(p.y);
+    const __m128d z0 = LowPair(p.z), z1 = HighPair(p.z);
+    const __m128d r0 = _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(y0, y0)), _mm_mul_pd(z0, z0)));
+    const __m128d r1 = _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x1, x1), _mm_mul_pd(y1, y1)), _mm_mul_pd(z1, z1)));
+    const __m128 mag = FloatsOf(r0, r1);
+    // A zero magnitude gives the zero vector (its quotients are dropped).
+    const __m128 keep = _mm_cmpneq_ps(mag, _mm_setzero_ps());
+    u = {_mm_and_ps(_mm_div_ps(p.x, mag), keep), _mm_and_ps(_mm_div_ps(p.y, mag), keep),
+         _mm_and_ps(_mm_div_ps(p.z, mag), keep)};
+    return AllLanes(AlikeOrZero(r0, r1));
+}
+
+}  // namespace Trivex
+#endif
