@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "vector.h"
+#include "vector4.h"
 
 using namespace Trivex;
 using TrivexTest::ExpectPoint;
@@ -112,3 +113,138 @@ TEST(Vector, ValuesNextToAHalfTakeTheExtendedWay) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+// The four-lane ways against the extended arithmetic they stand for: each
+// lane, when the call says the double way held, is bit for bit the float of
+// the 80-bit cross product and unit vector, and a lane next to a half-way
+// point makes the call refuse.
+point Cross80(point a, point b) {
+    return {ExtendedDifference(a.y, b.z, b.y, a.z), ExtendedDifference(a.z, b.x, b.z, a.x),
+            ExtendedDifference(a.x, b.y, b.x, a.y)};
+}
+
+point Unit80(point p) {
+    const float mag = ExtendedMagnitude(p.x, p.y, p.z);
+    if (mag == 0.0f) return ZeroVector;
+    return {p.x / mag, p.y / mag, p.z / mag};
+}
+
+Points4 Lanes(const point p[4]) {
+    return {_mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x), _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y),
+            _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z)};
+}
+
+point Lane(const Points4& p, int k) {
+    float x[4], y[4], z[4];
+    _mm_storeu_ps(x, p.x);
+    _mm_storeu_ps(y, p.y);
+    _mm_storeu_ps(z, p.z);
+    return {x[k], y[k], z[k]};
+}
+
+void ExpectSameBits(point got, point want, const char* what, point a, point b) {
+    EXPECT_TRUE(Bits(got.x) == Bits(want.x) && Bits(got.y) == Bits(want.y) && Bits(got.z) == Bits(want.z))
+        << what << " of (" << a.x << " " << a.y << " " << a.z << ") (" << b.x << " " << b.y << " " << b.z
+        << "): " << got.x << " " << got.y << " " << got.z << " for " << want.x << " " << want.y << " " << want.z;
+}
+
+// a * b exactly half-way between two floats: odd factors whose product has
+// 25 bits, scaled; c * d a little either side, so the double rounding
+// lands on or next to the half.
+void HalfWayProducts(std::mt19937& g, float& a, float& b, float& c, float& d) {
+    std::uint32_t m1, m2;
+    do {
+        m1 = (g() % 0x1000) | 0x801;
+        m2 = (g() % 0x4000) | 1;
+    } while (std::uint64_t{m1} * m2 < (1u << 24) || std::uint64_t{m1} * m2 >= (1u << 25));
+    const int s = static_cast<int>(g() % 40) - 20;
+    a = std::ldexp(static_cast<float>(m1), s - 12);
+    b = std::ldexp(static_cast<float>(m2), -12);
+    c = std::ldexp(g() % 2 ? 1.0f : -1.0f, s - 24 - static_cast<int>(g() % 40));
+    d = std::ldexp(1.0f + static_cast<float>(g() % 8) / 8.0f, -static_cast<int>(g() % 20));
+}
+
+// The components of one random kind: anything in the float range; like
+// sizes; near-cancelling pairs; a few special values.
+float Component(std::mt19937& g, int kind, float like) {
+    static const float Special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0x1p-149f, -0x1p-126f, 0x1.fffffep127f,
+                                    -0x1.fffffep127f, INFINITY, -INFINITY, 1e-20f, 3e30f};
+    switch (kind) {
+        case 0: return RandomFloat(g);
+        case 1: return std::ldexp(static_cast<float>(g() % 0x1000000) - 0x800000, static_cast<int>(g() % 60) - 50);
+        case 2: {
+            // A few units of the last place from `like`.
+            std::uint32_t b = Bits(like) + g() % 5 - 2;
+            float f;
+            std::memcpy(&f, &b, sizeof f);
+            return std::isfinite(f) ? f : like;
+        }
+        default: return Special[g() % (sizeof Special / sizeof Special[0])];
+    }
+}
+
+TEST(Vector4, LanesGiveTheExtendedBits) {
+    std::mt19937 g(23);
+    int taken = 0, calls = 0;
+    for (int i = 0; i < 250000; ++i) {
+        point a[4], b[4];
+        for (int k = 0; k < 4; ++k) {
+            const int kind = static_cast<int>(g() % 16);  // mostly ordinary ones
+            const int special = kind == 15 ? 3 : kind < 5 ? 0 : kind < 10 ? 1 : 2;
+            const float x = Component(g, special == 2 ? 1 : special, 0), y = Component(g, special == 2 ? 1 : special, 0);
+            a[k] = {x, y, Component(g, special == 2 ? 1 : special, 0)};
+            // b near a multiple of a: products that cancel in the cross.
+            b[k] = {Component(g, special, x), Component(g, special, y), Component(g, special, a[k].z)};
+            if (special == 0 && i % 7 == 0) HalfWayProducts(g, a[k].y, b[k].z, b[k].y, a[k].z);
+        }
+        Points4 c, u;
+        const int crossed = Cross4(Lanes(a), Lanes(b), c), united = Unit4(Lanes(a), u);
+        calls += 2;
+        taken += crossed + united;
+        for (int k = 0; k < 4; ++k) {
+            if (crossed) {
+                ExpectSameBits(Lane(c, k), Cross80(a[k], b[k]), "cross", a[k], b[k]);
+                ExpectSameBits(Lane(c, k), a[k] * b[k], "cross", a[k], b[k]);
+            }
+            if (united) {
+                ExpectSameBits(Lane(u, k), Unit80(a[k]), "unit", a[k], a[k]);
+                ExpectSameBits(Lane(u, k), Unit(a[k]), "unit", a[k], a[k]);
+            }
+        }
+        if (HasFailure()) break;
+    }
+    // The quick way must be the usual one, or it gains nothing: refused are
+    // mostly lanes of values below the normal floats.
+    EXPECT_GT(taken, calls * 3 / 4);
+}
+
+TEST(Vector4, LanesNextToAHalfAreRefused) {
+    std::mt19937 g(29);
+    const point ordinary = {1, 2, 3};
+    for (int i = 0; i < 2000; ++i) {
+        point a[4] = {ordinary, ordinary, ordinary, ordinary}, b[4] = {ordinary, ordinary, ordinary, ordinary};
+        const int k = i % 4;
+        a[k] = {0, 0, 0};
+        b[k] = {0, 0, 0};
+        HalfWayProducts(g, a[k].y, b[k].z, b[k].y, a[k].z);
+        Points4 c;
+        // c d below 64 units of the double's last place of a b: within the
+        // margin of the half.
+        if (std::fabs(b[k].y * a[k].z) <= std::fabs(a[k].y * b[k].z) * 0x1p-48f) {
+            ASSERT_EQ(Cross4(Lanes(a), Lanes(b), c), 0) << a[k].y << " " << b[k].z << " " << b[k].y << " " << a[k].z;
+        }
+        // Roots next to the odd 25-bit hypotenuse of 14835226 and 14823278.
+        const float z = std::ldexp(1.0f + static_cast<float>(g() % 4096) / 4096.0f, -static_cast<int>(g() % 20) - 8);
+        point p[4] = {ordinary, ordinary, ordinary, ordinary};
+        p[k] = {14835226, 14823278, z};
+        Points4 u;
+        ASSERT_EQ(Unit4(Lanes(p), u), 0) << z;
+    }
+    // And the ordinary lanes alone are taken.
+    point o[4] = {ordinary, ordinary, ordinary, ordinary};
+    Points4 c, u;
+    EXPECT_EQ(Cross4(Lanes(o), Lanes(o), c), 1);
+    EXPECT_EQ(Unit4(Lanes(o), u), 1);
+}
+#endif
