@@ -244,6 +244,27 @@ TEST_F(FaceRun, CutAtTheFaceLimit) {
               "  texture { pigment { color red 0.5 green 0.5 blue 0.5 } }\n}\n\n");
 }
 
+// A run ends where the layer's name changes, however alike the names:
+// one the other's start, or the same for more than 16 characters.
+TEST_F(FaceRun, EndsWhereTheLayerChanges) {
+    const char* Layers[] = {"A", "A", "AB", "A", "LONG_LAYER_NAME_OF_WALLS_1", "LONG_LAYER_NAME_OF_WALLS_1",
+                            "LONG_LAYER_NAME_OF_WALLS_2", "LONG_LAYER_NAME_OF", "LONG_LAYER_NAME_OF"};
+    Face3D_Type face{};
+    for (const char* layer : Layers) {
+        std::memset(face.Layer, 'x', sizeof face.Layer);  // what follows the NUL is no part of the name
+        std::strcpy(face.Layer, layer);
+        face.p[0] = {0, 0, 0}, face.p[1] = {1, 0, 0}, face.p[2] = {1, 1, 0}, face.p[3] = {0, 1, 0};
+        AddFaceToRun(face, Single);
+    }
+    EndFaceRun();
+    const std::string text = WrittenLF();
+    std::vector<std::string> textures;
+    for (std::size_t at = text.find("texture { "); at != std::string::npos; at = text.find("texture { ", at + 1))
+        textures.push_back(text.substr(at + 10, text.find(' ', at + 10) - at - 10));
+    EXPECT_EQ(textures, (std::vector<std::string>{"A", "Ab", "A", "Long_Layer_Name_Of_Walls_1",
+                                                  "Long_Layer_Name_Of_Walls_2", "Long_Layer_Name_Of"}));
+}
+
 // The vertex and triangle counts of each mesh2 in a text, in order.
 std::vector<std::pair<long, long>> Mesh2Sizes(const std::string& text) {
     std::vector<std::pair<long, long>> sizes;

@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "keyed_hash.h"
 #include "mesh2.h"
@@ -15,30 +18,27 @@
 namespace Trivex {
 
 namespace {
-struct CornerHash_Type {
-    std::uint32_t home;  // the slot the look starts at
-    std::int32_t check;  // the hash bits kept in the slot, in place
-};
-
 struct FaceRun_Type {
     char Layer[TextSize];
     Look_Type Look;
     WriteMode Mode;
     std::int32_t Faces;  // faces that gave a triangle
     point* Vertices;
-    std::int32_t VertexCount, VertexSlots;
-    std::int32_t* Slot;  // where in Table each vertex stands; VertexSlots long
+    std::uint32_t* Hash;  // each vertex's hash (CornerHash), to place it again when Table grows
+    std::int32_t* Slot;   // where in Table each vertex stands
+    std::int32_t VertexCount, VertexSlots;  // Hash and Slot are VertexSlots long too
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
     std::int32_t* Table;  // -1 for an empty slot, else a vertex index and hash bits (below)
     std::int32_t TableSlots;  // a power of two, at least twice VertexCount
+    int Shift;                // 32 less the bits of a slot number: a hash's home is hash >> Shift
     // The face read last, added with the next one (or at the run's end):
-    // its home slots, looked up for TableSlots - 1, have been fetched
-    // meanwhile. PendingWhich is 0 when there is none.
+    // its home slots have been fetched meanwhile. PendingWhich is 0 when
+    // there is none.
     point Pending[4];
+    std::uint32_t PendingHash[4];
     int PendingWhich;
-    CornerHash_Type PendingHash[4];
-    std::uint32_t PendingMask;
+    int PendingOrdered;  // 1 when no corner is a NaN
 };
 FaceRun_Type FaceRun;
 }  // namespace
@@ -51,32 +51,30 @@ constexpr int IndexBits = 18;
 static_assert(std::int64_t{4} * RunFaceLimit <= std::int64_t{1} << IndexBits, "a run's corners fit the index bits");
 constexpr std::int32_t IndexMask = (std::int32_t{1} << IndexBits) - 1;
 constexpr int CheckBits = 31 - IndexBits;
-// The table holds at most twice the corners of a run, so its slot bits
-// and the check bits stay within the hash's top 32.
-static_assert(std::bit_width(std::uint32_t{8} * RunFaceLimit - 1) + CheckBits <= 32, "slot and check bits fit");
+// A run has at most RunCorners corners, so Table at most twice as many
+// slots: a home (the hash's top bits) and a check (its low CheckBits) that
+// never share a bit.
+constexpr std::int32_t RunCorners = 4 * RunFaceLimit;
+static_assert(std::bit_width(std::uint32_t{2} * RunCorners - 1) + CheckBits <= 32, "home and check bits apart");
 
+// 32 bits of the keyed hash (keyed_hash.h) of a corner's coordinate bits,
+// -0 taken as 0 (Face_Type), so that corners operator== finds equal meet.
+// Keyed: corners made to meet on one slot under a fixed hash would make
+// each look walk them all.
+static inline std::uint32_t CornerHash(const std::uint32_t* bits) {
+    return static_cast<std::uint32_t>(HashTriple(bits[0], bits[1], bits[2]) >> 32);
+}
 
-// The same hash for corners that operator== finds equal: -0 is taken as 0.
-// Keyed (keyed_hash.h): corners made to meet on one slot under a fixed hash
-// would make each look walk them all.
-static inline CornerHash_Type CornerHash(point p, std::uint32_t mask) {
-    const std::uint64_t h = HashTriple(std::bit_cast<std::uint32_t>(p.x == 0 ? 0.0f : p.x),
-                                       std::bit_cast<std::uint32_t>(p.y == 0 ? 0.0f : p.y),
-                                       std::bit_cast<std::uint32_t>(p.z == 0 ? 0.0f : p.z));
-    // The slot from the top bits, the check from the next ones: at most 19
-    // and 13, within the 32 that are universal.
-    const int bits = std::bit_width(mask);
-    const std::uint32_t top = static_cast<std::uint32_t>(h >> 32);
-    return {top >> (32 - bits),
-            static_cast<std::int32_t>(((top << bits) >> (32 - CheckBits)) << IndexBits)};
+static inline std::int32_t Check(std::uint32_t hash) {
+    return static_cast<std::int32_t>((hash << IndexBits) & 0x7fffffffu);
 }
 
 static void Place(std::int32_t k) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    const CornerHash_Type h = CornerHash(FaceRun.Vertices[k], mask);
-    std::uint32_t s = h.home;
+    const std::uint32_t hash = FaceRun.Hash[k];
+    std::uint32_t s = hash >> FaceRun.Shift;
     while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
-    FaceRun.Table[s] = h.check | k;
+    FaceRun.Table[s] = Check(hash) | k;
     FaceRun.Slot[k] = static_cast<std::int32_t>(s);
 }
 
@@ -86,11 +84,15 @@ static void Place(std::int32_t k) {
 static void Reserve() {
     const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 8;
     if (corners > FaceRun.VertexSlots) {
-        // Slot grows with Vertices, to as many slots.
-        std::int32_t slots = FaceRun.VertexSlots;
+        // Hash and Slot grow with Vertices, to as many slots.
         void* p = FaceRun.Slot;
+        std::int32_t slots = FaceRun.VertexSlots;
         GrowSlots(p, slots, corners - 1, sizeof(std::int32_t));
         FaceRun.Slot = static_cast<std::int32_t*>(p);
+        p = FaceRun.Hash;
+        slots = FaceRun.VertexSlots;
+        GrowSlots(p, slots, corners - 1, sizeof(std::uint32_t));
+        FaceRun.Hash = static_cast<std::uint32_t*>(p);
         p = FaceRun.Vertices;
         GrowSlots(p, FaceRun.VertexSlots, corners - 1, sizeof(point));
         FaceRun.Vertices = static_cast<point*>(p);
@@ -101,76 +103,149 @@ static void Reserve() {
         GrowSlots(p, FaceRun.TriangleSlots, triangles - 1, sizeof(FaceRun.Triangles[0]));
         FaceRun.Triangles = static_cast<std::int32_t(*)[3]>(p);
     }
-    if (2 * corners > FaceRun.TableSlots) {
+    const std::int64_t most = corners < RunCorners ? corners : RunCorners;
+    if (2 * most > FaceRun.TableSlots) {
+        // Eight times as large at once, up to the most a run needs: each
+        // vertex is then placed again a seventh of a time, not once.
+        std::int64_t wanted = 8 * std::int64_t{FaceRun.TableSlots};
+        if (wanted < 2 * most) wanted = 2 * most;
+        if (wanted > 2 * RunCorners) wanted = 2 * RunCorners;
         void* p = nullptr;
         std::int32_t slots = FaceRun.TableSlots;
-        GrowSlots(p, slots, 2 * corners - 1, sizeof(std::int32_t));
+        GrowSlots(p, slots, wanted - 1, sizeof(std::int32_t));
         std::free(FaceRun.Table);
         FaceRun.Table = static_cast<std::int32_t*>(p);
         FaceRun.TableSlots = slots;
+        FaceRun.Shift = 32 - std::countr_zero(static_cast<std::uint32_t>(slots));
         std::memset(FaceRun.Table, 0xff, sizeof(std::int32_t) * static_cast<std::size_t>(slots));
         for (std::int32_t k = 0; k < FaceRun.VertexCount; ++k) Place(k);
     }
 }
 
-// The index of corner p, whose hash is h, added when no equal corner is
-// there yet (in the empty slot the look ended at, where Place puts it).
-static std::int32_t CornerIndex(point p, CornerHash_Type h) {
-    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    std::uint32_t s = h.home;
-    for (;; s = (s + 1) & mask) {
-        const std::int32_t e = FaceRun.Table[s];
+// The run's table as a face is added, in locals: the stores into its
+// arrays cannot then change FaceRun's counts under the compiler's eyes.
+namespace {
+struct Corners_Type {
+    point* Vertices;
+    std::uint32_t* Hash;
+    std::int32_t* Slot;
+    std::int32_t* Table;
+    std::uint32_t mask;
+    int shift;
+    std::int32_t count;
+};
+}  // namespace
+
+// The index of corner p, whose hash is given, added when no equal corner
+// is there yet (in the empty slot the look ended at, where Place puts it).
+static inline std::int32_t CornerIndex(Corners_Type& c, point p, std::uint32_t hash) {
+    const std::int32_t check = Check(hash);
+    std::uint32_t s = hash >> c.shift;
+    for (;; s = (s + 1) & c.mask) {
+        const std::int32_t e = c.Table[s];
         if (e < 0) break;
-        if ((e & ~IndexMask) == h.check && FaceRun.Vertices[e & IndexMask] == p) return e & IndexMask;
+        if ((e & ~IndexMask) == check && c.Vertices[e & IndexMask] == p) return e & IndexMask;
     }
-    const std::int32_t k = FaceRun.VertexCount++;
-    FaceRun.Vertices[k] = p;
-    FaceRun.Table[s] = h.check | k;
-    FaceRun.Slot[k] = static_cast<std::int32_t>(s);
+    const std::int32_t k = c.count++;
+    c.Vertices[k] = p;
+    c.Hash[k] = hash;
+    c.Table[s] = check | k;
+    c.Slot[k] = static_cast<std::int32_t>(s);
     return k;
 }
 
-// The hashes of the corners a face's triangles use, their home slots
-// fetched: the processor brings them while it reads the next face.
-static void HashCorners(const point* p, int which, CornerHash_Type h[4]) {
-    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    const int used = (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
-    for (int k = 0; k < 4; ++k)
-        if (used & (1 << k)) {
-            h[k] = CornerHash(p[k], mask);
-            __builtin_prefetch(&FaceRun.Table[h[k].home]);
-        }
+// A face read: its corners, which triangles stand by the triangle
+// writers' rule (TrianglesOf: none with two equal corners), whether every
+// coordinate equals itself (no NaN), and the bits of the coordinates with
+// -0 taken as 0 (-0 + 0 is 0), which the hash reads.
+namespace {
+struct Face_Type {
+    float q[16];  // the four corners, and room for the last load
+    std::uint32_t bits[12];
+    int which;
+    int ordered;
+};
+}  // namespace
+
+#if defined(__SSE2__)
+static inline int SameCorner(__m128 a, __m128 b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7; }
+#endif
+
+static inline void ShapeOf(const point* corners, Face_Type& f) {
+    std::memcpy(f.q, corners, 4 * sizeof(point));
+#if defined(__SSE2__)
+    f.q[12] = 0;
+    const __m128 a = _mm_loadu_ps(f.q), b = _mm_loadu_ps(f.q + 3), c = _mm_loadu_ps(f.q + 6),
+                 d = _mm_loadu_ps(f.q + 9);
+    const int first = !(SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a));
+    const int second = !(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a));
+    const __m128 middle = _mm_loadu_ps(f.q + 4), last = _mm_loadu_ps(f.q + 8);
+    const __m128 all = _mm_and_ps(_mm_and_ps(_mm_cmpord_ps(a, a), _mm_cmpord_ps(middle, middle)),
+                                  _mm_cmpord_ps(last, last));
+    f.ordered = _mm_movemask_ps(all) == 0xF;
+    const __m128 zero = _mm_setzero_ps();
+    _mm_storeu_ps(reinterpret_cast<float*>(f.bits), _mm_add_ps(a, zero));
+    _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 4), _mm_add_ps(middle, zero));
+    _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 8), _mm_add_ps(last, zero));
+#else
+    const point* p = corners;
+    const int first = !(p[0] == p[1] || p[1] == p[2] || p[2] == p[0]);
+    const int second = !(p[0] == p[2] || p[2] == p[3] || p[3] == p[0]);
+    f.ordered = p[0] == p[0] && p[1] == p[1] && p[2] == p[2] && p[3] == p[3];
+    for (int k = 0; k < 12; ++k) f.bits[k] = std::bit_cast<std::uint32_t>(f.q[k] + 0.0f);
+#endif
+    f.which = (first ? FirstTriangle : 0) | (second ? SecondTriangle : 0);
 }
 
-// The triangles of a face into the run, their corners looked up in the
+// The hashes of a face's corners, their home slots fetched: the processor
+// brings them while it reads the next face.
+static inline void HashCorners(const Face_Type& f, std::uint32_t hash[4]) {
+    for (int k = 0; k < 4; ++k) {
+        hash[k] = CornerHash(f.bits + 3 * k);
+        __builtin_prefetch(&FaceRun.Table[hash[k] >> FaceRun.Shift]);
+    }
+}
+
+// The held face's triangles into the run, their corners looked up in the
 // order (0, 1, 2), (0, 2, 3); corners 0 and 2 of the second triangle are
 // the first's, unless a corner equals no corner (a NaN), which each look
 // adds anew.
-static void AddTriangles(const point* p, int which, const CornerHash_Type h[4]) {
-    std::int32_t index[4];
-    if (which & FirstTriangle) {
-        std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
-        for (int k = 0; k < 3; ++k) t[k] = index[k] = CornerIndex(p[k], h[k]);
-    }
-    if (which & SecondTriangle) {
-        std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount++];
-        const int corner[3] = {0, 2, 3};
-        for (int c = 0; c < 3; ++c) {
-            const int k = corner[c];
-            const int known = k != 3 && (which & FirstTriangle) && p[k] == p[k];
-            t[c] = known ? index[k] : CornerIndex(p[k], h[k]);
+static void AddPendingFace() {
+    const int which = FaceRun.PendingWhich;
+    if (which == 0) return;
+    FaceRun.PendingWhich = 0;
+    const point* p = FaceRun.Pending;
+    const std::uint32_t* hash = FaceRun.PendingHash;
+    Corners_Type c = {FaceRun.Vertices, FaceRun.Hash, FaceRun.Slot, FaceRun.Table,
+                      static_cast<std::uint32_t>(FaceRun.TableSlots) - 1, FaceRun.Shift, FaceRun.VertexCount};
+    std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount];
+    std::int32_t count = FaceRun.TriangleCount;
+    if (which == (FirstTriangle | SecondTriangle) && FaceRun.PendingOrdered) {
+        const std::int32_t a = CornerIndex(c, p[0], hash[0]);
+        const std::int32_t b = CornerIndex(c, p[1], hash[1]);
+        const std::int32_t d = CornerIndex(c, p[2], hash[2]);
+        const std::int32_t e = CornerIndex(c, p[3], hash[3]);
+        t[0] = a, t[1] = b, t[2] = d, t[3] = a, t[4] = d, t[5] = e;
+        count += 2;
+    } else {
+        std::int32_t a = -1, d = -1;
+        if (which & FirstTriangle) {
+            a = t[0] = CornerIndex(c, p[0], hash[0]);
+            t[1] = CornerIndex(c, p[1], hash[1]);
+            d = t[2] = CornerIndex(c, p[2], hash[2]);
+            t += 3;
+            count += 1;
+        }
+        if (which & SecondTriangle) {
+            const int first = which & FirstTriangle;
+            t[0] = first && p[0] == p[0] ? a : CornerIndex(c, p[0], hash[0]);
+            t[1] = first && p[2] == p[2] ? d : CornerIndex(c, p[2], hash[2]);
+            t[2] = CornerIndex(c, p[3], hash[3]);
+            count += 1;
         }
     }
-}
-
-// The held face into the run, its hashes made again if the table has grown
-// since.
-static void AddPendingFace() {
-    if (FaceRun.PendingWhich == 0) return;
-    if (FaceRun.PendingMask != static_cast<std::uint32_t>(FaceRun.TableSlots) - 1)
-        HashCorners(FaceRun.Pending, FaceRun.PendingWhich, FaceRun.PendingHash);
-    AddTriangles(FaceRun.Pending, FaceRun.PendingWhich, FaceRun.PendingHash);
-    FaceRun.PendingWhich = 0;
+    FaceRun.VertexCount = c.count;
+    FaceRun.TriangleCount = count;
 }
 
 // With the ready scene a face of another look (colour or transparency)
@@ -179,12 +254,29 @@ static inline int SameLook(const Look_Type& a, const Look_Type& b) {
     return !ReadyScene || (a.Colour == b.Colour && a.TrueColour == b.TrueColour && a.Transparency == b.Transparency);
 }
 
+// Whether two layer names (TextSize buffers) are the same: a name shorter
+// than 16 characters, nearly every one, by one comparison of 16 bytes up to
+// its NUL.
+static inline int SameLayer(const char* a, const char* b) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const unsigned end = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+    if (end != 0) {
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        return (differ & (end ^ (end - 1))) == 0;  // none up to the first NUL
+    }
+#endif
+    return std::strcmp(a, b) == 0;
+}
+
 void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
-    if (FaceRun.Faces != 0 && (std::strcmp(FaceRun.Layer, Face3D.Layer) != 0 || FaceRun.Mode != Mode ||
+    if (FaceRun.Faces != 0 && (!SameLayer(FaceRun.Layer, Face3D.Layer) || FaceRun.Mode != Mode ||
                                !SameLook(FaceRun.Look, Face3D.Look)))
         EndFaceRun();
-    const int which = TrianglesOf(Face3D, 4);
-    if (which == 0) return;
+    Face_Type face;
+    ShapeOf(Face3D.p, face);
+    if (face.which == 0) return;
     Reserve();
     if (FaceRun.Faces == 0) {
         std::memcpy(FaceRun.Layer, Face3D.Layer, TextSize);
@@ -194,13 +286,13 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
     // This face is held, and the one held before added: the corner table,
     // larger than the cache in a long run, is then mostly met where it was
     // fetched a face ago. The vertices come out in the same order.
-    CornerHash_Type h[4];
-    HashCorners(Face3D.p, which, h);
+    std::uint32_t hash[4];
+    HashCorners(face, hash);
     AddPendingFace();
-    std::memcpy(FaceRun.Pending, Face3D.p, sizeof FaceRun.Pending);
-    std::memcpy(FaceRun.PendingHash, h, sizeof h);
-    FaceRun.PendingWhich = which;
-    FaceRun.PendingMask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
+    std::memcpy(FaceRun.Pending, face.q, sizeof FaceRun.Pending);
+    std::memcpy(FaceRun.PendingHash, hash, sizeof hash);
+    FaceRun.PendingWhich = face.which;
+    FaceRun.PendingOrdered = face.ordered;
     if (++FaceRun.Faces == RunFaceLimit) EndFaceRun();
 }
 
@@ -220,6 +312,7 @@ void EndFaceRun() {
 
 void ResetFaceRun() {
     std::free(FaceRun.Vertices);
+    std::free(FaceRun.Hash);
     std::free(FaceRun.Slot);
     std::free(FaceRun.Triangles);
     std::free(FaceRun.Table);
