@@ -29,7 +29,7 @@ split() {  # name, drawing kind, count, options...
         else if (line ~ /Assign/) part = "Assign"
         else if (line ~ /AddFaceNormals|AddCellNormals|Extended(Magnitude|Difference)|AddFaceRecordNormals/) part = "normals"
         else if (line ~ /Format(Coordinate|Vector|Number|FloatSteps|Extended)|WriteNumber|WriteVector/) part = "number format"
-        else if (line ~ /FormatCorners|StartMeshTexts/) part = "kept texts"
+        else if (line ~ /StartMeshTexts|SpellApart/) part = "kept texts"
         else if (line ~ /operator>>|ReadGroup|ReadValue|RefillInput|FillInput|Read[A-Z3]|ReadEntities|Sections/) part = "reading groups"
         else if (line ~ /Put|Write|memcpy|memmove|strlen|ForEach/) part = "assembling"
         total[part] += share

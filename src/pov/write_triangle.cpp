@@ -5,9 +5,11 @@
 // Out, warnings to std::cerr. With ReadyScene the corners of the triangles
 // written are added to the box in use (bounds.h).
 #include <bit>
+#include <emmintrin.h>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "bounds.h"
 #include "options.h"
@@ -118,154 +120,178 @@ void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count)
     }
 }
 
-// The texts of one corner set: positions in slots 0 to 3, normals in 4 to
-// 7. A text stands in a slot of Recent (held) or in local. Either has at
-// least SlotTextSize bytes behind the text's start, so a text that fits a
-// slot is copied as one block of that size.
-struct CornerTexts {
+// The texts of one corner set as they become known: positions in slots 0
+// to 3, normals in 4 to 7. A text stands in a kept slot (Recent or
+// MeshTexts) or in the output buffer, where the set's first use of it
+// formatted it; either way at least SlotTextSize bytes follow its start,
+// so a text that fits a slot is moved as one block of that size.
+struct SetTexts {
     const char* text[8];
     int length[8];
-    const RecentVector* held[8];
-    char local[8][VectorTextSize];
+    int known;    // slots whose text is known
+    int spelled;  // slots formatted in this set, kept in Recent after it
+    // The coordinates formatted so far, positions and normals apart, by
+    // axis: a coordinate that an earlier corner of the set has as well (a
+    // face on an axis plane, or a grid, repeats them) is copied, not
+    // formatted again. An entry not yet filled is NaN, which meets nothing.
+    int count[2];
+    alignas(16) float value[2][3][4];
+    alignas(16) const char* start[2][3][4];
+    alignas(16) int size[2][3][4];
 };
 
-// Formats the used corners of p into slots first to first + 3. The corners
-// that both triangles share are formatted once, and so is a coordinate that
-// an earlier corner of the set has as well (a face on an axis plane, or a
-// grid, repeats them).
-static void FormatCorners(const point* p, int used, CornerTexts& t, int first) {
-    const char* start[4][3];
-    int length[4][3];
-    int spelled = 0;  // corners whose coordinates start and length hold
-    for (int k = 0; k < 4; ++k) {
-        const int slot = first + k;
-        t.held[slot] = nullptr;
-        if ((used & (1 << k)) == 0) continue;
-        const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(p[k].x), std::bit_cast<std::uint32_t>(p[k].y),
-                                      std::bit_cast<std::uint32_t>(p[k].z)};
-        RecentVector* recent = &RecentSlot(p[k]);
-        if (recent->length != 0 && std::memcmp(recent->key, key, sizeof key) == 0) {
-            t.text[slot] = recent->text;
-            t.length[slot] = recent->length;
-            t.held[slot] = recent;
-            continue;
-        }
-        const float value[3] = {p[k].x, p[k].y, p[k].z};
-        char* s = t.local[slot];
-        *s++ = '<';
-        for (int c = 0; c < 3; ++c) {
-            if (c != 0) *s++ = ',';
-            int from = -1;
-            for (int j = 0; j < k && from < 0; ++j) {
-                const float earlier[3] = {p[j].x, p[j].y, p[j].z};
-                // -0 meets 0 here, and both are written "0".
-                if ((spelled & (1 << j)) != 0 && earlier[c] == value[c]) from = j;
-            }
-            if (from >= 0) {
-                length[k][c] = length[from][c];
-                std::memcpy(s, start[from][c], static_cast<std::size_t>(length[k][c]));
-            } else {
-                length[k][c] = FormatCoordinate(value[c], s);
-            }
-            start[k][c] = s;
-            s += length[k][c];
-        }
-        *s++ = '>';
-        spelled |= 1 << k;
-        t.text[slot] = t.local[slot];
-        t.length[slot] = static_cast<int>(s - t.local[slot]);
-        if (t.length[slot] > SlotTextSize) continue;
-        // Kept for the sets to come, unless a text of this set stands there.
-        int busy = 0;
-        for (int j = 0; j < slot; ++j) busy |= t.held[j] == recent;
-        if (!busy) {
-            std::memcpy(recent->key, key, sizeof key);
-            recent->length = t.length[slot];
-            std::memcpy(recent->text, t.local[slot], SlotTextSize);
-        }
-    }
+// Blocks of 32 and 48 bytes moved through registers, all loaded before
+// any is stored: the source may run on into the target when both are in
+// the output buffer.
+static inline __m128i Load16(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
+static inline void Store16(char* to, __m128i w) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), w); }
+static inline void Move32(char* to, const char* from) {
+    const __m128i a = Load16(from), b = Load16(from + 16);
+    Store16(to, a);
+    Store16(to + 16, b);
 }
-
-// The corners each set of triangles uses.
-static inline int CornersUsed(int which) {
-    return (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
+static inline void Move48(char* to, const char* from) {
+    const __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32);
+    Store16(to, a);
+    Store16(to + 16, b);
+    Store16(to + 32, c);
 }
+static_assert(SlotTextSize == 48, "a slot's text is moved as three words");
 
-// A statement is put together in the output buffer, with room made once for
-// the longest it can be, and for the bytes a block copy of the last text
-// writes past its end. It holds one line end, stored as CR LF.
-constexpr std::size_t StatementSize = 4 + 18 + 6 * VectorTextSize + 5 * 2 + 3 + SlotTextSize;
-
-// A vector's text: one fixed-size block when it fits one (a few moves, no
-// call); the bytes past its end are overwritten by what follows.
+// A known text at s; the bytes a block move writes past its end are
+// overwritten by what follows, or lie past the end of the output.
 static inline char* AppendText(char* s, const char* text, int n) {
     if (n <= SlotTextSize)
-        std::memcpy(s, text, SlotTextSize);
+        Move48(s, text);
     else
-        std::memcpy(s, text, static_cast<std::size_t>(n));
+        std::memmove(s, text, static_cast<std::size_t>(n));
     return s + n;
 }
 
-// The triangle on corners i, j, k; with normals, each corner's normal
-// follows it. The indentation is blanks, two a level.
-static void PutTriangle(const CornerTexts& t, int smooth, int i, int j, int k) {
-    ++Written.Triangles;
-    if (Out.used + StatementSize > OutputBufferSize) FlushOutput();
-    char* s = Out.buffer + Out.used;
-    std::memcpy(s, "    ", 4);
-    s += IndentLength(index);
-    if (smooth) {
-        std::memcpy(s, "smooth_triangle { ", 18);
-        s += 18;
-    } else {
-        std::memcpy(s, "triangle { ", 11);
-        s += 11;
+// Formats v at s as the text of slot, each coordinate copied where an
+// earlier corner of the set has it; returns the text's end.
+__attribute__((always_inline)) static inline char* Spell(SetTexts& t, int slot, point v, char* s) {
+    const int g = slot >> 2;
+    const int m = t.count[g]++;  // below 4: each slot is formatted once
+    if (m == 0) {
+        for (auto& axis : t.value[g]) _mm_store_ps(axis, _mm_set1_ps(std::numeric_limits<float>::quiet_NaN()));
+        std::memset(t.size[g], 0, sizeof t.size[g]);
+        std::memset(t.start[g], 0, sizeof t.start[g]);
     }
+    t.text[slot] = s;
+    t.known |= 1 << slot;
+    t.spelled |= 1 << slot;
+    const float value[3] = {v.x, v.y, v.z};
+    *s++ = '<';
+    for (int c = 0; c < 3; ++c) {
+        if (c != 0) *s++ = ',';
+        // -0 meets 0 here, and both are written "0".
+        const unsigned same =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(_mm_load_ps(t.value[g][c]), _mm_set1_ps(value[c]))));
+        int n;
+        if (same != 0) {
+            const int j = std::countr_zero(same);
+            n = t.size[g][c][j];
+            if (n <= 32)
+                Move32(s, t.start[g][c][j]);
+            else
+                std::memmove(s, t.start[g][c][j], static_cast<std::size_t>(n));
+        } else {
+            n = FormatCoordinate(value[c], s);
+        }
+        t.value[g][c][m] = value[c];
+        t.start[g][c][m] = s;
+        t.size[g][c][m] = n;
+        s += n;
+    }
+    *s++ = '>';
+    t.length[slot] = static_cast<int>(s - t.text[slot]);
+    return s;
+}
+
+// Spell out of line, where nearly every text is known (a mesh's).
+__attribute__((noinline)) static char* SpellApart(SetTexts& t, int slot, point v, char* s) {
+    return Spell(t, slot, v, s);
+}
+
+// The text of slot at s, the point v's; formatted here on first use.
+// Kept: every text of the set stands in a kept slot, and fits it.
+template <int Apart, int Kept>
+__attribute__((always_inline)) static inline char* PutText(SetTexts& t, int slot, const point& v, char* s) {
+    if (Kept) {
+        Move48(s, t.text[slot]);
+        return s + t.length[slot];
+    }
+    if (t.known & (1 << slot)) return AppendText(s, t.text[slot], t.length[slot]);
+    return Apart ? SpellApart(t, slot, v, s) : Spell(t, slot, v, s);
+}
+
+// The start of a statement by level (0 to 2, two blanks a level), each in
+// a block moved whole.
+struct StatementHead {
+    char text[32];
+    int length;
+};
+static const StatementHead FlatHeads[3] = {{"triangle { ", 11}, {"  triangle { ", 13}, {"    triangle { ", 15}};
+static const StatementHead SmoothHeads[3] = {
+    {"smooth_triangle { ", 18}, {"  smooth_triangle { ", 20}, {"    smooth_triangle { ", 22}};
+
+// The longest a statement can be, and the bytes a block move of its last
+// text writes past its end. It holds one line end, stored as CR LF.
+constexpr std::size_t StatementSize = 22 + 6 * VectorTextSize + 5 * 2 + 3 + SlotTextSize;
+
+// The statement of the triangle on corners i, j, k at s; with normals,
+// each corner's normal follows it: the set's, or (mended not null) the
+// mended triangle's own, formatted here and kept apart from the set's.
+// Returns its end.
+template <int Smooth, int Kept>
+__attribute__((always_inline)) static inline char* PutStatement(SetTexts& t, const point* p, const point* n,
+                                                                const point* mended, int i, int j, int k, char* s) {
+    ++Written.Triangles;
+    const StatementHead& head = (Smooth ? SmoothHeads : FlatHeads)[IndentLength(index) >> 1];
+    std::memcpy(s, head.text, sizeof head.text);
+    s += head.length;
     const int corner[3] = {i, j, k};
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
         if (c != 0) {
             std::memcpy(s, ", ", 2);
             s += 2;
         }
-        s = AppendText(s, t.text[corner[c]], t.length[corner[c]]);
-        if (smooth) {
+        s = PutText<Smooth, Kept>(t, corner[c], p[corner[c]], s);
+        if (Smooth) {
             std::memcpy(s, ", ", 2);
-            s = AppendText(s + 2, t.text[4 + corner[c]], t.length[4 + corner[c]]);
+            s += 2;
+            if (mended)
+                s += FormatVector(mended[c], s);
+            else
+                s = PutText<Smooth, Kept>(t, 4 + corner[c], n[corner[c]], s);
         }
     }
     std::memcpy(s, "}\r\n", 3);
-    Out.used = static_cast<std::size_t>(s + 3 - Out.buffer);
+    return s + 3;
 }
 
 // A smooth triangle that POV-Ray would drop for its normals, mended
 // (smooth_rule.h): its zero normals replaced by the face's own, or, where
-// that is not enough, written flat. Its normal texts are made here, apart
-// from the set's: the other triangle of the set keeps its own.
-__attribute__((noinline)) static void PutMendedTriangle(const CornerTexts& t, const point* p, const point* n,
-                                                        int i, int j, int k) {
-    const int corner[3] = {i, j, k};
+// that is not enough, written flat.
+__attribute__((noinline)) static char* PutMendedTriangle(SetTexts& t, const point* p, const point* n, int i, int j,
+                                                         int k, char* s) {
     const point q[3] = {p[i], p[j], p[k]};
     point m[3] = {n[i], n[j], n[k]};
-    const int smooth = MendCornerNormals(q, m);
-    CornerTexts u = t;
-    if (smooth) {
-        for (int c = 0; c < 3; ++c) {
-            const int slot = 4 + corner[c];
-            u.length[slot] = FormatVector(m[c], u.local[slot]);
-            u.text[slot] = u.local[slot];
-        }
-    }
-    PutTriangle(u, smooth, i, j, k);
+    if (MendCornerNormals(q, m)) return PutStatement<1, 0>(t, p, n, m, i, j, k, s);
+    return PutStatement<0, 0>(t, p, n, nullptr, i, j, k, s);
 }
 
 // The triangle on corners i, j, k of a set, smooth when normals are given
 // and POV-Ray takes them; clear when the quick judgement found they do.
-static inline void PutSetTriangle(const CornerTexts& t, const point* p, const point* n, int clear, int i, int j,
-                                  int k) {
-    if (n && !clear && NormalsDropTriangleExactly(p[i], p[j], p[k], n[i], n[j], n[k]))
-        PutMendedTriangle(t, p, n, i, j, k);
-    else
-        PutTriangle(t, n != nullptr, i, j, k);
+template <int Kept>
+__attribute__((always_inline)) static inline char* PutSetTriangle(SetTexts& t, const point* p, const point* n,
+                                                                  int clear, int i, int j, int k, char* s) {
+    if (!n) return PutStatement<0, Kept>(t, p, n, nullptr, i, j, k, s);
+    if (!clear && NormalsDropTriangleExactly(p[i], p[j], p[k], n[i], n[j], n[k]))
+        return PutMendedTriangle(t, p, n, i, j, k, s);
+    return PutStatement<1, Kept>(t, p, n, nullptr, i, j, k, s);
 }
 
 static_assert(FirstTriangle == 1 && SecondTriangle == 2, "the bits of SetNormalsClearlyStand");
@@ -278,7 +304,45 @@ static inline int ClearlyStanding(const point* p, const point* n, int which) {
     return NormalsClearlyStand(p[0], p[2], p[3], n[0], n[2], n[3]) << 1;
 }
 
-// The triangles that stand of a corner set, with normals when given.
+static inline void Key(std::uint32_t key[3], point v) {
+    key[0] = std::bit_cast<std::uint32_t>(v.x);
+    key[1] = std::bit_cast<std::uint32_t>(v.y);
+    key[2] = std::bit_cast<std::uint32_t>(v.z);
+}
+
+// The recent text of v as the text of slot, when one is kept.
+static inline void LookRecent(SetTexts& t, int slot, point v) {
+    const RecentVector& recent = RecentSlot(v);
+    std::uint32_t key[3];
+    Key(key, v);
+    if (recent.length != 0 && std::memcmp(recent.key, key, sizeof key) == 0) {
+        t.text[slot] = recent.text;
+        t.length[slot] = recent.length;
+        t.known |= 1 << slot;
+    }
+}
+
+// The texts the set formatted, kept for the sets to come. Only after its
+// statements are written: a slot taken over may have held one of its texts.
+static inline void KeepRecent(const SetTexts& t, const point* p, const point* n) {
+    for (unsigned left = static_cast<unsigned>(t.spelled); left != 0; left &= left - 1) {
+        const int slot = std::countr_zero(left);
+        if (t.length[slot] > SlotTextSize) continue;
+        const point v = slot < 4 ? p[slot] : n[slot - 4];
+        RecentVector& recent = RecentSlot(v);
+        Key(recent.key, v);
+        recent.length = t.length[slot];
+        Move48(recent.text, t.text[slot]);
+    }
+}
+
+// The corners each set of triangles uses.
+static inline int CornersUsed(int which) {
+    return (which & FirstTriangle ? 0x7 : 0) | (which & SecondTriangle ? 0xD : 0);
+}
+
+// The triangles that stand of a corner set, with normals when given, put
+// together in the output buffer with room made once for both.
 static void PutTriangles(const point* p, const point* n, int which, const std::int64_t* vertex = nullptr) {
     if (ReadyScene) {
         // Corners 0 and 2 stand in both triangles; corner 1 of a triangle
@@ -290,33 +354,54 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
         AddDrawn(p[2]);
         if (which & SecondTriangle) AddDrawn(p[3]);
     }
-    CornerTexts t;
-    for (auto& held : t.held) held = nullptr;
-    int used = CornersUsed(which), normals = n ? used : 0;
+    SetTexts t;
+    t.known = 0;
+    t.spelled = 0;
+    t.count[0] = t.count[1] = 0;
+    const int used = CornersUsed(which);
     if (vertex) {
-        // The texts kept for this mesh first, in a loop of its own: nearly
-        // every corner of a mesh finds its texts there.
+        // The texts kept for this mesh first: nearly every corner of a mesh
+        // finds its texts there.
         for (int k = 0; k < 4; ++k) {
             if ((used & (1 << k)) == 0 || vertex[k] >= MeshTextSlots) continue;
             const MeshText& position = MeshTexts[0][vertex[k]];
             if (position.mesh == MeshNumber) {
                 t.text[k] = position.text;
                 t.length[k] = position.length;
-                used &= ~(1 << k);
+                t.known |= 1 << k;
             }
             const MeshText& normal = MeshTexts[1][vertex[k]];
-            if ((normals & (1 << k)) != 0 && normal.mesh == MeshNumber) {
+            if (n && normal.mesh == MeshNumber) {
                 t.text[4 + k] = normal.text;
                 t.length[4 + k] = normal.length;
-                normals &= ~(1 << k);
+                t.known |= 1 << (4 + k);
             }
         }
     }
-    if (used) FormatCorners(p, used, t, 0);
-    if (normals) FormatCorners(n, normals, t, 4);
+    for (unsigned left = static_cast<unsigned>(used & ~t.known); left != 0; left &= left - 1) {
+        const int k = std::countr_zero(left);
+        LookRecent(t, k, p[k]);
+    }
+    if (n)
+        for (unsigned left = static_cast<unsigned>(used & ~(t.known >> 4)); left != 0; left &= left - 1) {
+            const int k = std::countr_zero(left);
+            LookRecent(t, 4 + k, n[k]);
+        }
     const int clear = n ? ClearlyStanding(p, n, which) : 0;
-    if (which & FirstTriangle) PutSetTriangle(t, p, n, clear & FirstTriangle, 0, 1, 2);
-    if (which & SecondTriangle) PutSetTriangle(t, p, n, clear & SecondTriangle, 0, 2, 3);
+    if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
+    char* s = Out.buffer + Out.used;
+    // Nearly every set of a mesh finds all its texts kept.
+    const int need = used | (n ? used << 4 : 0);
+    if ((t.known & need) == need) {
+        if (which & FirstTriangle) s = PutSetTriangle<1>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
+        if (which & SecondTriangle) s = PutSetTriangle<1>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
+        Out.used = static_cast<std::size_t>(s - Out.buffer);
+        return;  // nothing was formatted that Recent does not hold
+    }
+    if (which & FirstTriangle) s = PutSetTriangle<0>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
+    if (which & SecondTriangle) s = PutSetTriangle<0>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
+    Out.used = static_cast<std::size_t>(s - Out.buffer);
+    KeepRecent(t, p, n);
 }
 
 void WriteTriangle(const Face3D_Type& Face, int Vertices) {
