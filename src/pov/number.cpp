@@ -22,6 +22,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "digits.h"
 #include "output.h"
 #include "povout.h"
@@ -376,12 +380,72 @@ __attribute__((noinline)) static char* FormatFloatSteps(float f, char* s) {
     return PutDigits(s, FixedDigits(Fixed{m.significand} << m.exponent, DigitCount(scientific, e)), scientific, e);
 }
 
+#if defined(__x86_64__)
+// The digits of whole (below 10^8) and of places * 100 (places below 10^6)
+// at once, eight a number, one a byte (values 0 to 9), the first digit
+// lowest: the whole digits in the low half, the six places and two zeros
+// in the high. The splits of DigitBytes, two numbers a lane: by 10^4 in
+// 64-bit lanes, by 100 in 32-bit ones, by 10 in 16-bit ones. x * 0xd1b71759
+// >> 45 is x / 10^4 for x < 2^32, x * 5243 >> 19 is x / 100 for x < 10^4,
+// and x * 6554 >> 16 is x / 10 for x < 100; for the last, the lane
+// (x - 10 t) << 8 | t comes as x << 8 less t * 2559.
+static inline __m128i DigitBytes2(std::uint64_t whole, std::uint64_t places) {
+    const __m128i v = _mm_mul_epu32(_mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(whole)),
+                                                       _mm_cvtsi64_si128(static_cast<long long>(places))),
+                                    _mm_set_epi64x(100, 1));
+    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
+    const __m128i low = _mm_sub_epi32(v, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+    const __m128i x = _mm_or_si128(high, _mm_slli_epi64(low, 32));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi32(5243)), 3);
+    const __m128i y =
+        _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100))), 16));
+    const __m128i tens = _mm_mulhi_epu16(y, _mm_set1_epi16(6554));
+    __m128i factor = _mm_set1_epi16(2559);
+    __asm__("" : "+x"(factor));  // one multiply, not the compiler's four shifts and adds
+    return _mm_sub_epi16(_mm_slli_epi16(y, 8), _mm_mullo_epi16(tens, factor));
+}
+
+// The index of the lowest and of the highest bit set in x (not zero), in
+// 64 bits: the builtins' int costs a sign extension each.
+static inline std::uint64_t LowestBit(std::uint64_t x) {
+    std::uint64_t i;
+    __asm__("bsf %1, %0" : "=r"(i) : "rm"(x) : "cc");
+    return i;
+}
+
+static inline std::uint64_t HighestBit(std::uint64_t x) {
+    std::uint64_t i;
+    __asm__("bsr %1, %0" : "=r"(i) : "rm"(x) : "cc");
+    return i;
+}
+#endif
+
 // The fixed form from N, the value in millionths: the integer part, then
 // the point and the six places with their trailing zeros dropped. Writes
-// up to 18 bytes from s (digits past the end are overwritten or ignored);
+// up to 17 bytes from s (digits past the end are overwritten or ignored);
 // returns the end.
 static inline char* PutMillionths(char* s, std::uint64_t N) {
-    const std::uint64_t whole = N / 1000000, places = N - whole * 1000000;
+    // N / 10^6 from the high half of N * ceil(2^64 / 10^6), exact for N < 2^44.
+    const std::uint64_t whole = static_cast<std::uint64_t>((Fixed{N} * 18446744073710u) >> 64);
+    const std::uint64_t places = N - whole * 1000000;
+#if defined(__x86_64__)
+    const __m128i text = _mm_add_epi8(DigitBytes2(whole, places), _mm_set1_epi8('0'));
+    // A bit a digit that is not zero: the whole digits in bits 0 to 7, the
+    // places in 8 to 13.
+    const std::uint64_t nonzero =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(text, _mm_set1_epi8('0'))));
+    // The leading zeros of the whole part, all but the last.
+    const std::uint64_t lead = LowestBit(nonzero | 0x80u);
+    const std::uint64_t digits = static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)) >> (8 * lead);
+    std::memcpy(s, &digits, 8);
+    char* point = s + (8 - lead);
+    // The point and six places; the end after the last place that is not
+    // zero, or at the point when none is (the bit at 6 stands for that).
+    *point = '.';
+    _mm_storeh_pd(reinterpret_cast<double*>(point + 1), _mm_castsi128_pd(text));
+    const std::uint64_t last = HighestBit((nonzero & 0xff00u) | 0x40u);
+    return point + (last - 6);
+#else
     if (whole == 0) {
         *s++ = '0';
     } else {
@@ -399,32 +463,40 @@ static inline char* PutMillionths(char* s, std::uint64_t N) {
         s += 9 - std::countl_zero(d) / 8;
     }
     return s;
+#endif
 }
 
+// The floats of the fixed form: from the first one whose value times 10^4
+// reaches 1 (the steps take the fixed form from m = a * 10^4 >= 1 on, that
+// product being exact) up to 2^24, as bits without the sign.
+constexpr std::uint32_t FixedLow = 0x38d1b718u, FixedEnd = 0x4b800000u;
+
 // The fixed form of a float from 0.0001 up to 2^24 straight from its bits:
-// a * 10^6 = A * 10^6 / 2^S is exact in 64 bits (A < 2^24, S <= 37), and
-// the steps give it rounded to an integer, the error of their roundings
-// being far below 2^-12 of a unit there. So the text is that of the nearest
-// integer, unless the fraction of a * 10^6 lies within 2^-12 of a half,
-// where the roundings decide: the steps take those, and the scientific form.
+// a * 10^6 is exact in 64 bits, and the steps give it rounded to an
+// integer, the error of their roundings being far below 2^-12 of a unit
+// there. So the text is that of the nearest integer, unless the fraction of
+// a * 10^6 lies within 2^-12 of a half, where the roundings decide: those
+// return nullptr for the steps. a * 10^6 * 2^19 is exact in a double (44
+// significant bits, below 2^63), so its integer part is that of the value
+// in units of 2^-19 millionths; biased by a half and 2 * 2^-12, the value
+// is near a half exactly when its low 19 bits fall below 4 * 2^-12 (each
+// truncation and bias rounds the other way from the band, which only ever
+// widens it). Writes the sign too.
+__attribute__((always_inline)) static inline char* FormatFixed(float value, char* s) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    if ((bits & 0x7fffffffu) - FixedLow >= FixedEnd - FixedLow) return nullptr;
+    static constexpr double Scale[2] = {524288e6, -524288e6};  // 2^19 * 10^6, of the sign of the value
+    const std::uint64_t y =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(value) * Scale[bits >> 31])) +
+        (1u << 18) + (1u << 8);
+    if ((y & 0x7fe00u) == 0) return nullptr;
+    *s = '-';
+    return PutMillionths(s + (bits >> 31), y >> 19);
+}
+
+// The fixed form of a positive float, or the steps.
 static inline char* FormatFloat(float f, char* s) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
-    const std::uint32_t field = bits >> 23;  // f is positive
-    // 2^-14 <= f < 2^24: the binades where the fixed form can start and end.
-    if (field - 113 < 38) {
-        const std::uint64_t A = (bits & 0x7fffff) | 0x800000;
-        const int S = 150 - static_cast<int>(field);  // f = A / 2^S, S from 0 to 37
-        // The steps take the fixed form from m = a * 10^4 >= 1 on, that
-        // product being exact; below 2^-13 it can fall short.
-        if (((A * 10000) >> S) != 0) {
-            const std::uint64_t P = A * 1000000;
-            if (S == 0) return PutMillionths(s, P);
-            const std::uint64_t unit = std::uint64_t{1} << S, half = unit >> 1;
-            const std::uint64_t rest = P & (unit - 1);
-            const std::uint64_t off = rest > half ? rest - half : half - rest;
-            if (off > (unit >> 12)) return PutMillionths(s, (P + half) >> S);
-        }
-    }
+    if (char* end = FormatFixed(f, s)) return end;
     return FormatFloatSteps(f, s);
 }
 
@@ -479,15 +551,26 @@ __attribute__((always_inline)) static inline void PutNumber(long double value) {
 
 void WriteNumber(long double value) { PutNumber(value); }
 
+// Any float the long way, noinline to keep the writers small: the sign,
+// then the steps, or Format for the infinities and NaN.
+__attribute__((noinline)) static char* PutFloatSteps(float value, char* s) {
+    if (value == 0.0f) {  // either sign, the commonest value of a drawing
+        *s = '0';
+        return s + 1;
+    }
+    if (std::isfinite(value) && std::isfinite(value)) {
+        char* digits = s;
+        if (value < 0.0f) *digits++ = '-';
+        if (char* end = FormatFloatSteps(std::fabs(value), digits)) return end;
+    }
+    return s + Format(value, s);
+}
+
 // A float into text, its own way: the integer steps need no x87. Returns
 // the end, with no NUL.
 __attribute__((always_inline)) static inline char* PutFloat(float value, char* s) {
-    if (value != 0.0f && std::isfinite(value)) {
-        char* digits = s;
-        if (value < 0.0f) *digits++ = '-';
-        if (char* end = FormatFloat(std::fabs(value), digits)) return end;
-    }
-    return s + Format(value, s);
+    if (char* end = FormatFixed(value, s)) return end;
+    return PutFloatSteps(value, s);
 }
 
 static inline char* PutVector(point p, char* s) {
@@ -501,8 +584,17 @@ static inline char* PutVector(point p, char* s) {
     return s;
 }
 
+// The long way of FormatCoordinate, out of line so that the quick way
+// needs no frame.
+__attribute__((noinline)) static int FormatCoordinateSteps(float value, char* text) {
+    char* end = PutFloatSteps(value, text);
+    *end = '\0';
+    return static_cast<int>(end - text);
+}
+
 int FormatCoordinate(float value, char* text) {
-    char* end = PutFloat(value, text);
+    char* end = FormatFixed(value, text);
+    if (end == nullptr) return FormatCoordinateSteps(value, text);
     *end = '\0';
     return static_cast<int>(end - text);
 }
