@@ -1,7 +1,8 @@
 // The group reader's quick way and Assign's quick float at their edges:
 // groups across the ends of the input buffer, CR LF, values of 31, 32 and
 // 255 characters, the end of the input, and digit runs of every length;
-// the quick float against the general way on random and half-way values.
+// the quick float against the general way on random and half-way values;
+// the hot entity readers, which read in place, against the plain loop.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -282,4 +283,179 @@ TEST(Assign, QuickFloatAgreesWithTheGeneralWay) {
     // The half-way points and their near neighbours were there to be met.
     EXPECT_GT(halfway, 1000);
     EXPECT_GT(near, 10000);
+}
+
+namespace {
+
+// The entity readers as a plain loop of operator>> and Assign: what the
+// hot readers, which read their groups in place, must give.
+void PlainRead3DFace() {
+    Face3D.Look = DefaultLook;
+    In >> Group;
+    while (Group.code != 0) {
+        if (float* coordinate = PointCoordinate(Face3D.p, 4, Group.code)) {
+            Assign(*coordinate, Group);
+        } else {
+            switch (Group.code) {
+                case 5: Assign(Face3D.Handle, Group); break;
+                case 8: Assign(Face3D.Layer, Group); break;
+                default: ReadLookGroup(Face3D.Look); break;
+            }
+        }
+        In >> Group;
+    }
+    Group.lastread = 1;
+}
+
+void PlainReadVertex() {
+    Vertex.Look = DefaultLook;
+    Vertex.Type = 0;
+    Vertex.VCount = 0;
+    Vertex.Location = ZeroVector;
+    Vertex.Bulge = 0.0f;
+    Vertex.StartWidth = Vertex.EndWidth = -1.0f;
+    for (auto& f : Vertex.Face) f = 0;
+    Vertex.Narrow = 0;
+    In >> Group;
+    while (Group.code != 0) {
+        if (float* coordinate = PointCoordinate(&Vertex.Location, 1, Group.code)) {
+            Assign(*coordinate, Group);
+        } else if (Group.code >= 71 && Group.code <= 74) {
+            Assign(Vertex.Face[Group.code - 71], Group);
+            ++Vertex.VCount;
+        } else {
+            switch (Group.code) {
+                case 5: Assign(Vertex.Handle, Group); break;
+                case 8: Assign(Vertex.Layer, Group); break;
+                case 42: Assign(Vertex.Bulge, Group); break;
+                case 40: Assign(Vertex.StartWidth, Group); break;
+                case 41: Assign(Vertex.EndWidth, Group); break;
+                case 70: Assign(Vertex.Type, Group); break;
+                default: ReadLookGroup(Vertex.Look); break;
+            }
+        }
+        In >> Group;
+    }
+    if (Vertex.VCount <= 4) {
+        std::int32_t corners = 0;
+        for (int k = 0; k < 4; ++k)
+            if (Vertex.Face[k] != 0) Vertex.Face[corners++] = Vertex.Face[k];
+        for (int k = corners; k < 4; ++k) Vertex.Face[k] = 0;
+        Vertex.VCount = corners;
+    }
+    Group.lastread = 1;
+}
+
+// What a reader left, as text: every field, floats by their bits.
+std::string Fields(const Look_Type& look) {
+    return std::to_string(look.Colour) + "/" + std::to_string(look.Invisible) + "/" + std::to_string(look.PaperSpace) +
+           "/" + std::to_string(look.TrueColour) + "/" + std::to_string(look.Transparency);
+}
+std::string Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return std::to_string(b) + " ";
+}
+std::string FaceFields() {
+    std::string s = std::string("3DFACE ") + Face3D.Layer + "|" + Face3D.Handle + "|" + Fields(Face3D.Look) + " ";
+    for (const point& p : Face3D.p) s += Bits(p.x) + Bits(p.y) + Bits(p.z);
+    return s;
+}
+std::string VertexFields() {
+    std::string s = std::string("VERTEX ") + Vertex.Layer + "|" + Vertex.Handle + "|" + Fields(Vertex.Look) + " " +
+                    std::to_string(Vertex.Type) + " " + std::to_string(Vertex.VCount) + " " +
+                    Bits(Vertex.Location.x) + Bits(Vertex.Location.y) + Bits(Vertex.Location.z) +
+                    Bits(Vertex.Bulge) + Bits(Vertex.StartWidth) + Bits(Vertex.EndWidth);
+    for (std::int32_t f : Vertex.Face) s += std::to_string(f) + " ";
+    return s;
+}
+
+// Every entity of the input read by the hot readers, or by the plain ones;
+// what each left, one line an entity, with the line count at its end.
+std::string ReadAll(int plain) {
+    std::string result;
+    Group = {};
+    Face3D = {};
+    Vertex = {};
+    for (;;) {
+        In >> Group;
+        if (ValueIs("EOF")) break;
+        if (Group.code != 0) continue;
+        if (ValueIs("3DFACE")) {
+            plain ? PlainRead3DFace() : Read3DFace();
+            result += FaceFields();
+        } else if (ValueIs("VERTEX")) {
+            plain ? PlainReadVertex() : ReadVertex();
+            result += VertexFields();
+        }
+        result += std::to_string(Group.line) + "\n";
+    }
+    return result;
+}
+
+}  // namespace
+
+// The hot readers read their groups where they stand in the input buffer,
+// knowing code lines they have met by their bytes: whatever the drawing
+// writes, they must leave every field as the plain loop of operator>> and
+// Assign does. Code lines in every form (right-justified, bare, CR LF,
+// octal, hexadecimal, signed), usual and unusual numbers and texts, and
+// the buffer's ends at every offset.
+TEST_F(GroupReader, HotReadersReadAsThePlainLoop) {
+    std::mt19937 random(7);
+    const char* floats[] = {"859.794121", "-0.5", "12", "0.000000", "1e3", "  1.5", "1.5 ", "", "-", ".", "+2.5", "7.",
+                            "1234567890.123", "0.1234567890123", "00012.50", "-12345.1234567", "1.5\r",
+                            "123456789012345678901234567890123.5", "3.25x"};
+    const char* integers[] = {"192", "  128", "-3", "", "12345678", "1.5", "+4", " 1 ", "      -7", "64\r", "0"};
+    const char* texts[] = {"MESHES", "", "A B", "x\r", "WALL_PAINT", "0", "1234567890123456789012345678901234567890"};
+    const char* codeForms[] = {"%3d", "%3d", "%3d", "%d", "%3d\r", "%5d", "0%o", "0x%x", "+%d"};
+    const int faceCodes[] = {8, 10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 62, 5, 60, 999};
+    const int vertexCodes[] = {8, 10, 20, 30, 70, 71, 72, 73, 74, 42, 40, 41, 62, 5, 1001};
+    auto group = [&](int code, const std::string& value, int oddCode) {
+        char line[32];
+        std::snprintf(line, sizeof line, oddCode ? codeForms[random() % 9] : "%3d", code);
+        return std::string(line) + "\n" + value + (random() % 4 == 0 ? "\r\n" : "\n");
+    };
+    auto valueFor = [&](int code) -> std::string {
+        if (code == 8 || code == 5 || code >= 999) return texts[random() % 7];
+        if (code >= 60 && code <= 74) return integers[random() % 11];
+        return floats[random() % 19];
+    };
+    std::string text = "  0\nSECTION\n";
+    while (text.size() < InputBufferSize + InputBufferSize / 4) {
+        // Most entities as drawings write them, the rest anyhow.
+        const int odd = random() % 4 == 0;
+        const int face = random() % 2;
+        text += face ? "  0\n3DFACE\n" : "  0\nVERTEX\n";
+        const int* codes = face ? faceCodes : vertexCodes;
+        const int count = face ? 17 : 15;
+        const int groups = odd ? static_cast<int>(random() % 20) : face ? 13 : 9;
+        for (int i = 0; i < groups; ++i) {
+            const int code = odd ? codes[random() % count] : codes[i];
+            text += group(code, odd || random() % 8 == 0 ? valueFor(code) : i % 2 ? "394.301338" : "1", odd);
+        }
+    }
+    text += "  0\nEOF\n";
+    const std::string path = ::testing::TempDir() + "/hot_readers.dxf";
+    for (int pad = 0; pad < 48; pad += 3) {
+        std::string padded = text;
+        padded.insert(4, static_cast<std::size_t>(pad), 'p');
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(padded.data(), 1, padded.size(), f);
+        std::fclose(f);
+        std::string expected, got;
+        for (int plain : {1, 0}) {
+            ASSERT_TRUE(OpenInput(path.c_str()));
+            (plain ? expected : got) = ReadAll(plain);
+            CloseInput();
+        }
+        ASSERT_GT(expected.size(), 100000u);
+        ASSERT_EQ(got, expected) << "pad " << pad;
+    }
+    Input(text);
+    const std::string expected = ReadAll(1);
+    Input(text);
+    EXPECT_EQ(ReadAll(0), expected);
+    std::remove(path.c_str());
 }

@@ -62,7 +62,21 @@ inline const char* ValueText(Group_Type& g) {
 
 // 1 when the value of the current group is word, whatever its code: the
 // readers match section and entity words on the value alone.
-inline int ValueIs(const char* word) { return std::strcmp(ValueText(Group), word) == 0; }
+inline int ValueIsText(const char* word) { return std::strcmp(ValueText(Group), word) == 0; }
+// The same for a word given as it stands: one of up to seven letters is
+// matched, with its NUL, by one compare of the value's first eight bytes.
+template <std::size_t N>
+inline int ValueIs(const char (&word)[N]) {
+    if constexpr (N <= 8) {
+        std::uint64_t expected = 0, value;
+        for (std::size_t i = 0; i < N; ++i) expected |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+        std::memcpy(&value, ValueText(Group), 8);
+        constexpr std::uint64_t mask = N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * N)) - 1;
+        return (value & mask) == expected;
+    } else {
+        return ValueIsText(word);
+    }
+}
 
 // Reads the next group (or re-delivers a pushed-back one) into g, in the
 // form of the input (group_binary.h for binary DXF). A value line of any

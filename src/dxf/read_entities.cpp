@@ -7,6 +7,7 @@
 // from the last entity.
 #include <cstring>
 
+#include "group_quick.h"
 #include "ocs.h"
 #include "options.h"
 #include "readers.h"
@@ -37,20 +38,28 @@ void ReadCircle() {
     Group.lastread = 1;
 }
 
+// The corners' numbers are read where they stand in the input buffer.
 void Read3DFace() {
+    static CodeOrder_Type order;
     Face3D.Look = DefaultLook;
-    In >> Group;
-    while (Group.code != 0) {
-        if (float* coordinate = PointCoordinate(Face3D.p, 4, Group.code)) {
-            Assign(*coordinate, Group);
-        } else {
-            switch (Group.code) {
-                case 5: Assign(Face3D.Handle, Group); break;
-                case 8: Assign(Face3D.Layer, Group); break;
-                default: ReadLookGroup(Face3D.Look); break;
-            }
+    int previous = 0;
+    for (;;) {
+        const unsigned char* v = ReadPlacedCode(In, Group, order, previous);
+        const int code = previous = Group.code;
+        if (float* coordinate = PointCoordinate(Face3D.p, 4, code)) {
+            ReadPlacedFloat(In, Group, v, *coordinate);
+            continue;
         }
-        In >> Group;
+        if (code == 8) {
+            ReadPlacedText(In, Group, v, Face3D.Layer);
+            continue;
+        }
+        ReadPlacedValue(In, Group, v);
+        if (code == 0) break;
+        switch (code) {
+            case 5: Assign(Face3D.Handle, Group); break;
+            default: ReadLookGroup(Face3D.Look); break;
+        }
     }
     Group.lastread = 1;
 }

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "geometry.h"
+#include "group_quick.h"
 #include "options.h"
 #include "preview/graphics.h"
 #include "progress.h"
@@ -26,39 +27,48 @@ void ReadVertex() {
     Vertex.StartWidth = Vertex.EndWidth = -1.0f;
     for (auto& f : Vertex.Face) f = 0;
     Vertex.Narrow = 0;
-    In >> Group;
-    while (Group.code != 0) {
-        if (float* coordinate = PointCoordinate(&Vertex.Location, 1, Group.code)) {
-            Assign(*coordinate, Group);
-            In >> Group;
+    // Its numbers are read where they stand in the input buffer.
+    static CodeOrder_Type order;
+    int previous = 0;
+    for (;;) {
+        const unsigned char* v = ReadPlacedCode(In, Group, order, previous);
+        const int code = previous = Group.code;
+        if (float* coordinate = PointCoordinate(&Vertex.Location, 1, code)) {
+            ReadPlacedFloat(In, Group, v, *coordinate);
             continue;
         }
-        switch (Group.code) {
+        const unsigned face = static_cast<unsigned>(code - 71);
+        if (face < 4) {
+            // At the width the text gives; a binary file gives 16 bits.
+            ReadPlacedInteger(In, Group, v, Vertex.Face[face]);
+            if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
+            // Held below the top so that no run of repeated groups
+            // can wrap it back to a count the writers would accept.
+            if (Vertex.VCount < INT32_MAX) ++Vertex.VCount;
+            continue;
+        }
+        if (code == 70) {
+            ReadPlacedInteger(In, Group, v, Vertex.Type);
+            continue;
+        }
+        if (code == 8) {
+            ReadPlacedText(In, Group, v, Vertex.Layer);
+            continue;
+        }
+        ReadPlacedValue(In, Group, v);
+        if (code == 0) break;
+        switch (code) {
             case 5: Assign(Vertex.Handle, Group); break;
-            case 8: Assign(Vertex.Layer, Group); break;
             case 42: Assign(Vertex.Bulge, Group); break;
             case 40: Assign(Vertex.StartWidth, Group); break;
             case 41: Assign(Vertex.EndWidth, Group); break;
-            case 70: Assign(Vertex.Type, Group); break;
-            case 71:
-            case 72:
-            case 73:
-            case 74:
-                // At the width the text gives; a binary file gives 16 bits.
-                Assign(Vertex.Face[Group.code - 71], Group);
-                if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << (Group.code - 71));
-                // Held below the top so that no run of repeated groups
-                // can wrap it back to a count the writers would accept.
-                if (Vertex.VCount < INT32_MAX) ++Vertex.VCount;
-                break;
             default: ReadLookGroup(Vertex.Look); break;
         }
-        In >> Group;
     }
     // An index of 0 names no vertex: writers end a triangle's record with
     // 74 = 0. The corners are the non-zero indices in group order. A record
     // of repeated groups keeps its count, which the writers refuse.
-    if (Vertex.VCount <= 4) {
+    if (Vertex.VCount != 0 && Vertex.VCount <= 4) {
         std::int32_t corners = 0;
         std::uint8_t narrow = 0;
         for (int k = 0; k < 4; ++k)

@@ -122,16 +122,27 @@ inline void ReadLookGroup(Look_Type& Look) {
 
 // The coordinate that a point group names among `corners` points: codes 10
 // to 13, 20 to 23 and 30 to 33 are x, y and z of points 0 to 3; nullptr for
-// any other code. Worked out, not switched on: the hot readers take nearly
+// any other code. Looked up, not switched on: the hot readers take nearly
 // all their groups here, and a switch would jump through its table to a
 // target that changes with every group, which the processor keeps guessing
 // wrong.
+struct PointField {
+    std::uint8_t corner;  // 4 and more: none
+    std::uint8_t axis;
+};
+constexpr struct PointFields_Type {
+    PointField of[30];
+    constexpr PointFields_Type() : of{} {
+        for (int c = 0; c < 30; ++c) of[c] = {static_cast<std::uint8_t>(c % 10), static_cast<std::uint8_t>(c / 10)};
+    }
+} PointFields;
 inline float* PointCoordinate(point* p, int corners, int code) {
     static constexpr float point::*Axis[3] = {&point::x, &point::y, &point::z};
     const unsigned c = static_cast<unsigned>(code - 10);
-    const unsigned corner = c % 10, axis = c / 10;
-    if (c >= 30 || corner >= static_cast<unsigned>(corners)) return nullptr;
-    return &(p[corner].*Axis[axis]);
+    if (c >= 30) return nullptr;
+    const PointField f = PointFields.of[c];
+    if (f.corner >= static_cast<unsigned>(corners)) return nullptr;
+    return &(p[f.corner].*Axis[f.axis]);
 }
 
 }  // namespace Trivex

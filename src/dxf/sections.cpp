@@ -206,7 +206,7 @@ void ReadEntities(const char* Terminate, WriteMode Mode) {
         // A run of 3DFACEs ends at the first group that opens no 3DFACE:
         // another entity, or the end of the block or section.
         if (Mesh2Output && !ValueIs("3DFACE")) EndFaceRun();
-        if (ValueIs(Terminate)) return;
+        if (ValueIsText(Terminate)) return;
         if (ValueIs("CIRCLE")) {
             ReadCircle();
             // With wires a circle without thickness is a ring, not a disc.

@@ -1,0 +1,359 @@
+// The quick ways of the group reader and of Assign, shared with the hot
+// entity readers, which read their groups in place: the usual code line
+// parsed where it stands, the value's line end found among 32 bytes at
+// once, and numbers of the usual shapes read eight digits a word. Each
+// returns 0 (or nullptr) for anything unusual, which the general ways take.
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "chars.h"
+#include "float_rounding.h"
+#include "group.h"
+
+namespace Trivex {
+
+// The usual code line, whole in the buffer: blanks, a decimal number of up
+// to five digits that does not start with 0 (or a lone 0), and LF or CR LF.
+// Returns where the value line starts, having stored the code; nullptr,
+// having stored nothing, for anything else, which the general way reads.
+// Needs 16 bytes at hand.
+inline const unsigned char* ReadUsualCode(const unsigned char* p, Group_Type& g) {
+    const unsigned char* limit = p + 8;
+    while (*p == ' ' && p < limit) ++p;
+    unsigned code;
+    if (*p >= '1' && *p <= '9') {
+        code = *p++ - '0';
+        for (int i = 0; i < 4 && IsDigit(*p); ++i) code = code * 10 + (*p++ - '0');
+        if (IsDigit(*p)) return nullptr;
+    } else if (*p == '0' && !IsDigit(p[1]) && p[1] != 'x' && p[1] != 'X') {
+        code = 0;
+        ++p;
+    } else {
+        return nullptr;
+    }
+    // The one character after the number is the LF; a CR before it is
+    // dropped as everywhere.
+    if (*p == '\r') ++p;
+    if (*p != '\n') return nullptr;
+    g.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(code));
+    return p + 1;
+}
+
+// The LFs and CRs among the 32 bytes at p, one bit a byte, first byte
+// lowest. SSE2 is part of every x86-64; elsewhere a plain loop.
+struct LineEnds {
+    std::uint32_t lf, cr;
+};
+inline LineEnds FindLineEnds(const unsigned char* p) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    auto mask = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
+    return {mask(_mm_cmpeq_epi8(a, lf)) | mask(_mm_cmpeq_epi8(b, lf)) << 16,
+            mask(_mm_cmpeq_epi8(a, cr)) | mask(_mm_cmpeq_epi8(b, cr)) << 16};
+#else
+    LineEnds e{0, 0};
+    for (int i = 0; i < 32; ++i) {
+        e.lf |= std::uint32_t{p[i] == '\n'} << i;
+        e.cr |= std::uint32_t{p[i] == '\r'} << i;
+    }
+    return e;
+#endif
+}
+
+// The first `length` (below 32) of the 32 bytes at p into value, the rest
+// of the 32 zero: no byte store of the NUL after the block, as a word load
+// of Assign that took in both stores could not be served from the store
+// queue and waited for them to reach the cache.
+inline void StoreValue(char* value, const unsigned char* p, int length) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i n = _mm_set1_epi8(static_cast<char>(length));
+    const __m128i first = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i second = _mm_add_epi8(first, _mm_set1_epi8(16));
+    _mm_store_si128(reinterpret_cast<__m128i*>(value), _mm_and_si128(a, _mm_cmpgt_epi8(n, first)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(value + 16), _mm_and_si128(b, _mm_cmpgt_epi8(n, second)));
+#else
+    std::memcpy(value, p, 32);
+    value[length] = '\0';
+#endif
+}
+
+// Bytes that must stand at hand for the quick way: a usual code line (15
+// at most) and the 32 bytes looked at for the value's line end.
+constexpr std::size_t QuickWindow = 48;
+
+// How many of the eight bytes of x (first byte lowest) are decimal digits
+// before the first that is not. A byte is a digit when its high nibble is
+// 3 and adding 6 leaves it 3; a carry out of a byte of 0xFA or more only
+// reaches bytes after that one, which is not a digit itself.
+inline int LeadingDigits(std::uint64_t x) {
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0u, Three = 0x3030303030303030u, Six = 0x0606060606060606u;
+    const std::uint64_t other = ((x & High) ^ Three) | (((x + Six) & High) ^ Three);
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The number the first k (0 to 7) digit bytes of x spell: the digits moved
+// to the top as the last of eight, then pairs, fours and eights combined
+// by multiplying in each lane.
+inline std::uint64_t DigitsValue(std::uint64_t x, int k) {
+    if (k == 0) return 0;
+    x = (x - 0x3030303030303030u) << (8 * (8 - k));
+    x = x * 10 + (x >> 8);
+    return ((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
+
+inline std::uint64_t Load8(const char* s) {
+    std::uint64_t x;
+    std::memcpy(&x, s, 8);
+    return x;
+}
+
+// The number eight digit values spell (one a byte, the first lowest):
+// pairs, fours, then the eight, each step one multiply in every lane.
+inline std::uint64_t EightDigits(std::uint64_t x) {
+    x = (x * (10 * 256 + 1)) >> 8;
+    x = ((x & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+    return ((x & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
+
+// Eight characters less '0' each: digits become their values, anything
+// else 10 or more. A borrow out of a byte below '0' only reaches the bytes
+// after it, which come after the first that is not a digit.
+inline std::uint64_t DigitValues(std::uint64_t x) { return x - 0x3030303030303030u; }
+
+// How many of the eight values (first byte lowest) are digits before the
+// first that is not: a byte of 10 to 127 gets its top bit from adding 118,
+// one of 128 or more has it; a carry out of the sum starts at such a byte.
+inline int DigitRun(std::uint64_t x) {
+    return std::countr_zero(((x + 0x7676767676767676u) | x) & 0x8080808080808080u) / 8;
+}
+
+// The usual value, a sign, up to seven digits, a point and up to seven
+// more, and no exponent: both parts read eight bytes at a time, the whole
+// digits moved to the top of their word and the places kept at the bottom
+// of theirs, so that the two words spell the whole part and the value's
+// 1e8-fold part below it. Both make at most 15 digits, exact in a double,
+// as is 1e8, so their quotient rounded once is the double strtod gives,
+// and its float the very result the general way gives. Returns where the
+// digits end, nullptr for any other value.
+// Only the first 18 bytes from v are read; past the value's end its NUL or
+// its line end stops the digits first.
+inline const char* UsualFloat(float& Value, const char* v) {
+    const int negative = v[0] == '-';
+    const char* s = v + negative;
+    const std::uint64_t x = DigitValues(Load8(s));
+    const int whole = DigitRun(x);
+    if (whole == 8) return nullptr;
+    // Digit values at the top, zeros below; a whole of none shifts all out.
+    const std::uint64_t top = (x << (8 * (7 - whole))) << 8;
+    double d;
+    const char* after;
+    if (s[whole] == '.') {
+        const std::uint64_t y = DigitValues(Load8(s + whole + 1));
+        const int places = DigitRun(y);
+        after = s + whole + 1 + places;
+        if (places == 8 || whole + places == 0 || *after == 'e' || *after == 'E') return nullptr;
+        const std::uint64_t bottom = y & ((std::uint64_t{1} << (8 * places)) - 1);
+        const auto m = static_cast<std::int64_t>(EightDigits(top) * 100000000 + EightDigits(bottom));
+        // The product by the reciprocal is within two units of the quotient;
+        // the division, which takes several times as long, only where that
+        // could round to another float.
+        d = static_cast<double>(m) * 1e-8;
+        if (!RoundsToFloatAlike(d) && m != 0) d = static_cast<double>(m) / 1e8;
+    } else {
+        after = s + whole;
+        if (whole == 0 || *after == 'e' || *after == 'E') return nullptr;
+        d = static_cast<double>(static_cast<std::int64_t>(EightDigits(top)));
+    }
+    Value = static_cast<float>(negative ? -d : d);
+    return after;
+}
+
+inline int AssignUsualFloat(float& Value, const char* v) { return UsualFloat(Value, v) != nullptr; }
+
+// The usual integer, up to 16 blanks (DXF right-justifies them), a minus
+// and up to seven digits, read eight bytes at a time: far inside the 32
+// bits, so it is what LongValue gives. Returns where the digits end,
+// nullptr for any other value.
+inline const char* UsualIntegerEnd(std::int32_t& Value, const char* text) {
+    const char* s = text;
+    while (*s == ' ' && s - text < 16) ++s;
+    if (*s == ' ') return nullptr;
+    const int negative = *s == '-';
+    const std::uint64_t x = Load8(s + negative);
+    const int digits = LeadingDigits(x);
+    if (digits < 1 || digits > 7) return nullptr;
+    const std::int32_t n = static_cast<std::int32_t>(DigitsValue(x, digits));
+    Value = negative ? -n : n;
+    return s + negative + digits;
+}
+
+inline int UsualInteger(std::int32_t& Value, const char* text) { return UsualIntegerEnd(Value, text) != nullptr; }
+
+// The value line after a usual code line, general way (group.cpp).
+void ReadValue(Input_Type& in, Group_Type& g);
+
+// The code lines met so far, each code's as it stood up to its LF (8
+// bytes at most): the same bytes spell the same code, so the hot readers
+// tell the code line they expect with one compare. A code not met (or
+// 1024 or more) matches nothing.
+struct CodeLine_Type {
+    std::uint64_t bytes = 1, mask = 0;
+    std::uint64_t length = 0;
+};
+constexpr int CodeLineCount = 1024;
+extern CodeLine_Type CodeLines[CodeLineCount];
+
+// What one reader guesses to come next: the code that came after each
+// code (by its low seven bits) the last time.
+struct CodeOrder_Type {
+    std::int16_t next[128] = {};
+};
+
+// The hot entity readers read each group in place, in two steps. The
+// first reads its code line and returns where its value line starts,
+// leaving that unread for the second: ReadPlacedFloat, ReadPlacedInteger
+// or ReadPlacedValue, by the code. Where the group is no usual one,
+// operator>> reads it whole and nullptr comes back, which the second step
+// takes as it is. `previous` is the code of the group before.
+inline const unsigned char* ReadPlacedCode(Input_Type& in, Group_Type& g, CodeOrder_Type& order, int previous) {
+    if (g.lastread || in.form != TextForm || static_cast<std::size_t>(in.end - in.next) < QuickWindow) {
+        in >> g;
+        return nullptr;
+    }
+    const unsigned char* p = in.next;
+    std::int16_t& guess = order.next[previous & 127];
+    const CodeLine_Type& line = CodeLines[guess];
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const unsigned char* v;
+    if ((x & line.mask) == line.bytes) {
+        g.code = guess;
+        v = p + line.length;
+    } else {
+        v = ReadUsualCode(p, g);
+        if (!v) {
+            in >> g;
+            return nullptr;
+        }
+        const std::size_t length = static_cast<std::size_t>(v - p);
+        const unsigned code = static_cast<std::uint16_t>(g.code);
+        if (code < CodeLineCount && length <= 8) {
+            const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+            CodeLines[code] = {x & mask, mask, length};
+            guess = static_cast<std::int16_t>(code);
+        }
+    }
+    g.line += 2;
+    return v;
+}
+
+// The value line at v into g.value, as operator>> reads it.
+inline void ReadPlacedValue(Input_Type& in, Group_Type& g, const unsigned char* v) {
+    if (!v) return;
+    const LineEnds e = FindLineEnds(v);
+    if (e.lf != 0) {
+        const int n = std::countr_zero(e.lf);
+        const std::uint32_t cr = e.cr & ((std::uint32_t{1} << n) - 1);
+        if (cr == 0 || cr == std::uint32_t{1} << (n - 1)) {
+            StoreValue(g.value, v, n - (cr != 0));
+            g.text = reinterpret_cast<const char*>(v);
+            in.next = v + n + 1;
+            return;
+        }
+    }
+    in.next = v;
+    g.text = g.value;
+    ReadValue(in, g);
+}
+
+// A text value line straight into a text field (256 characters), as
+// Assign would copy it from g.value, which is left as it was.
+inline void ReadPlacedText(Input_Type& in, Group_Type& g, const unsigned char* v, char* Value) {
+#if defined(__SSE2__)
+    if (v) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 16));
+        const LineEnds e = FindLineEnds(v);
+        if (e.lf != 0) {
+            const int n = std::countr_zero(e.lf);
+            const std::uint32_t cr = e.cr & ((std::uint32_t{1} << n) - 1);
+            if (cr == 0 || cr == std::uint32_t{1} << (n - 1)) {
+                const __m128i length = _mm_set1_epi8(static_cast<char>(n - (cr != 0)));
+                const __m128i first = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+                const __m128i second = _mm_add_epi8(first, _mm_set1_epi8(16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(Value), _mm_and_si128(a, _mm_cmpgt_epi8(length, first)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(Value + 16), _mm_and_si128(b, _mm_cmpgt_epi8(length, second)));
+                in.next = v + n + 1;
+                return;
+            }
+        }
+    }
+#endif
+    ReadPlacedValue(in, g, v);
+    Assign(Value, g);
+}
+
+// The line end right at e: where the next line starts, or nullptr.
+inline const unsigned char* PastLineEnd(const char* e) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(e);
+    if (u[0] == '\n') return u + 1;
+    if (u[0] == '\r' && u[1] == '\n') return u + 2;
+    return nullptr;
+}
+
+// A number read where it stands when it is the usual one right before its
+// line end, which is then passed over without looking further; else the
+// value as ReadPlacedValue reads it, and Assign.
+inline void ReadPlacedFloat(Input_Type& in, Group_Type& g, const unsigned char* v, float& Value) {
+    if (v) {
+        if (const char* end = UsualFloat(Value, reinterpret_cast<const char*>(v))) {
+            if (const unsigned char* next = PastLineEnd(end)) {
+                in.next = next;
+                return;
+            }
+        }
+        ReadPlacedValue(in, g, v);
+    }
+    Assign(Value, g);
+}
+
+inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char* v, std::int32_t& Value) {
+    if (v) {
+        if (const char* end = UsualIntegerEnd(Value, reinterpret_cast<const char*>(v))) {
+            if (const unsigned char* next = PastLineEnd(end)) {
+                in.next = next;
+                return;
+            }
+        }
+        ReadPlacedValue(in, g, v);
+    }
+    Assign(Value, g);
+}
+
+inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char* v, std::int16_t& Value) {
+    if (v) {
+        std::int32_t n;
+        if (const char* end = UsualIntegerEnd(n, reinterpret_cast<const char*>(v))) {
+            if (const unsigned char* next = PastLineEnd(end)) {
+                in.next = next;
+                Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
+                return;
+            }
+        }
+        ReadPlacedValue(in, g, v);
+    }
+    Assign(Value, g);
+}
+
+}  // namespace Trivex
