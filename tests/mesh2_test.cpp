@@ -5,6 +5,7 @@
 // corner order and warnings as the triangle writers give.
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -181,6 +182,68 @@ TEST_F(Mesh2Writer, MendsWhatPovRayWouldDropAndWarnsOfTheRest) {
         EXPECT_EQ(written.substr(indices, written.find('}', indices) - indices),
                   std::string("normal_indices { 1,\n      ") + c.Indices + "\n    ");
     }
+}
+
+// Triangles on a line and next to one, at every scale and with sides of
+// very different sizes, flat: the warning counts those whose cross product,
+// taken in long double on the floats, is zero.
+TEST_F(Mesh2Writer, CountsTrianglesOnALineAsInLongDouble) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return state;
+    };
+    auto whole = [&next](int bits) { return static_cast<float>(next() >> (64 - bits)); };
+    std::vector<point> p;
+    for (int k = 0; k < 8000; ++k) {
+        const float scale = std::ldexp(1.0f, static_cast<int>(next() % 200) - 100);
+        const point a = {whole(20) * scale, whole(20) * scale, whole(20) * scale};
+        point u, v;
+        switch (k % 4) {
+            case 0: {  // on a line: v a whole multiple of u
+                u = {whole(10), whole(10), k % 8 == 0 ? 0.0f : whole(10)};
+                const float m = whole(3) + 1;
+                v = {m * u.x, m * u.y, m * u.z};
+                break;
+            }
+            case 1: {  // next to one: x1 y2 - y1 x2 a few units, beside products near 2^44
+                u = {whole(22), whole(22), 0};
+                const float x2 = whole(22);
+                v = {x2, std::nearbyint(u.y * x2 / u.x) + static_cast<float>(next() % 5) - 2, 0};
+                if (!(std::fabs(v.y) < 16777216.0f)) v.y = 1;
+                break;
+            }
+            case 2:  // corners of any exponent: sides that round in either precision
+                for (float* c : {&u.x, &u.y, &u.z, &v.x, &v.y, &v.z})
+                    *c = std::ldexp(whole(24), static_cast<int>(next() % 160) - 80);
+                break;
+            default:  // a tiny side beside a long one on the same line
+                u = {whole(8), 0, 0};
+                v = {u.x * std::ldexp(1.0f, 40), 0, 0};
+                break;
+        }
+        const point b = {a.x + u.x * scale, a.y + u.y * scale, a.z + u.z * scale};
+        const point c = {a.x + v.x * scale, a.y + v.y * scale, a.z + v.z * scale};
+        p.insert(p.end(), {a, b, c});
+    }
+    std::vector<std::array<std::int32_t, 3>> t;
+    long expected = 0;
+    for (std::size_t k = 0; k + 2 < p.size(); k += 3) {
+        const point* q = &p[k];
+        if (q[0] == q[1] || q[1] == q[2] || q[2] == q[0]) continue;  // POV-Ray's mesh2 keeps them; no case here
+        t.push_back({static_cast<std::int32_t>(k), static_cast<std::int32_t>(k + 1), static_cast<std::int32_t>(k + 2)});
+        const long double u[3] = {static_cast<long double>(q[1].x) - q[0].x, static_cast<long double>(q[1].y) - q[0].y,
+                                  static_cast<long double>(q[1].z) - q[0].z};
+        const long double v[3] = {static_cast<long double>(q[2].x) - q[0].x, static_cast<long double>(q[2].y) - q[0].y,
+                                  static_cast<long double>(q[2].z) - q[0].z};
+        expected += u[1] * v[2] - u[2] * v[1] == 0 && u[2] * v[0] - u[0] * v[2] == 0 && u[0] * v[1] - u[1] * v[0] == 0;
+    }
+    ASSERT_GT(expected, 500);
+    ASSERT_LT(expected, static_cast<long>(t.size()) - 500);
+    WriteMesh2({p.data(), nullptr, nullptr, static_cast<std::int32_t>(p.size()),
+                reinterpret_cast<const std::int32_t(*)[3]>(t.data()), static_cast<std::int32_t>(t.size())},
+               "0", DefaultLook, Single);
+    EXPECT_EQ(Errors.str(), "Warning : " + std::to_string(expected) + " degenerate triangles in mesh2, left as they are.\n");
 }
 
 // A row of quads, each of four vertices of its own, as the triangles

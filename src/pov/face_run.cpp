@@ -167,34 +167,24 @@ struct Face_Type {
 };
 }  // namespace
 
-#if defined(__SSE2__)
-static inline int SameCorner(__m128 a, __m128 b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7; }
-#endif
-
 static inline void ShapeOf(const point* corners, Face_Type& f) {
     std::memcpy(f.q, corners, 4 * sizeof(point));
 #if defined(__SSE2__)
     f.q[12] = 0;
-    const __m128 a = _mm_loadu_ps(f.q), b = _mm_loadu_ps(f.q + 3), c = _mm_loadu_ps(f.q + 6),
-                 d = _mm_loadu_ps(f.q + 9);
-    const int first = !(SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a));
-    const int second = !(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a));
-    const __m128 middle = _mm_loadu_ps(f.q + 4), last = _mm_loadu_ps(f.q + 8);
-    const __m128 all = _mm_and_ps(_mm_and_ps(_mm_cmpord_ps(a, a), _mm_cmpord_ps(middle, middle)),
+    const __m128 first = _mm_loadu_ps(f.q), middle = _mm_loadu_ps(f.q + 4), last = _mm_loadu_ps(f.q + 8);
+    const __m128 all = _mm_and_ps(_mm_and_ps(_mm_cmpord_ps(first, first), _mm_cmpord_ps(middle, middle)),
                                   _mm_cmpord_ps(last, last));
     f.ordered = _mm_movemask_ps(all) == 0xF;
     const __m128 zero = _mm_setzero_ps();
-    _mm_storeu_ps(reinterpret_cast<float*>(f.bits), _mm_add_ps(a, zero));
+    _mm_storeu_ps(reinterpret_cast<float*>(f.bits), _mm_add_ps(first, zero));
     _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 4), _mm_add_ps(middle, zero));
     _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 8), _mm_add_ps(last, zero));
 #else
     const point* p = corners;
-    const int first = !(p[0] == p[1] || p[1] == p[2] || p[2] == p[0]);
-    const int second = !(p[0] == p[2] || p[2] == p[3] || p[3] == p[0]);
     f.ordered = p[0] == p[0] && p[1] == p[1] && p[2] == p[2] && p[3] == p[3];
     for (int k = 0; k < 12; ++k) f.bits[k] = std::bit_cast<std::uint32_t>(f.q[k] + 0.0f);
 #endif
-    f.which = (first ? FirstTriangle : 0) | (second ? SecondTriangle : 0);
+    f.which = FourCornerTriangles(corners[0], corners[1], corners[2], corners[3]);
 }
 
 // The hashes of a face's corners, their home slots fetched: the processor

@@ -5,9 +5,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry.h"
+#include "povout.h"
 #include "records.h"
+#include "vector.h"
 
 namespace Trivex {
 
@@ -76,6 +81,33 @@ int HoldShape(const CornerSet_Type* Sets, std::int32_t Count, const char* Layer,
               WriteMode Mode);
 // Forgets what is held unwritten and frees the storage (ResetProgram).
 void ResetBlockMesh2();
+
+// Which triangles of four corners stand, as TrianglesOf gives them: none
+// with two equal corners (operator==). In the vector unit, all six
+// comparisons at once: the corners as x, y, z and a fourth lane that is
+// not looked at.
+#if defined(__SSE2__)
+inline int SameCorner(__m128 a, __m128 b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7; }
+inline int FourCornerTriangles(__m128 a, __m128 b, __m128 c, __m128 d) {
+    const int first = !(SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a));
+    const int second = !(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a));
+    return (first ? FirstTriangle : 0) | (second ? SecondTriangle : 0);
+}
+// A point in the lanes, without reading past it.
+inline __m128 PointLanes(const point& p) {
+    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&p.x)));
+    return _mm_movelh_ps(xy, _mm_load_ss(&p.z));
+}
+#endif
+inline int FourCornerTriangles(const point& a, const point& b, const point& c, const point& d) {
+#if defined(__SSE2__)
+    return FourCornerTriangles(PointLanes(a), PointLanes(b), PointLanes(c), PointLanes(d));
+#else
+    const int first = !(a == b || b == c || c == a);
+    const int second = !(a == c || c == d || d == a);
+    return (first ? FirstTriangle : 0) | (second ? SecondTriangle : 0);
+#endif
+}
 
 // The decimal digits of v at s, as std::to_chars writes them; returns
 // their end. Stores up to ten bytes from s, whatever the length.

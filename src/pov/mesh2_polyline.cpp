@@ -24,24 +24,49 @@ PolyMesh2_Type PolyMesh2;
 }  // namespace
 
 // The triangles of one corner set, given by vertex numbers, as the
-// triangle writers would split it (and warn).
-static void AddCornerSet(const point* Mesh, const std::int64_t* v, std::int32_t n) {
-    Face3D_Type Face;
-    for (std::int32_t k = 0; k < n && k < 4; ++k) Face.p[k] = Mesh[v[k]];
-    const int which = TrianglesOf(Face, n);
-    if (which == 0) return;
+// triangle writers would split it (and warn), each corner stored as its
+// vertex number less one (below) and marked used in Index. Room for two
+// triangles more is made first.
+static void Reserve() {
     const std::int64_t wanted = std::int64_t{PolyMesh2.TriangleCount} + 2;
     if (wanted > PolyMesh2.TriangleSlots) {
         void* p = PolyMesh2.Triangles;
         GrowSlots(p, PolyMesh2.TriangleSlots, wanted - 1, sizeof(PolyMesh2.Triangles[0]));
         PolyMesh2.Triangles = static_cast<std::int32_t(*)[3]>(p);
     }
-    const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    for (int t = 0; t < 2; ++t) {
-        if (!(which & (t == 0 ? FirstTriangle : SecondTriangle))) continue;
-        std::int32_t* triangle = PolyMesh2.Triangles[PolyMesh2.TriangleCount++];
-        for (int c = 0; c < 3; ++c) triangle[c] = static_cast<std::int32_t>(v[corners[t][c]]);
+}
+
+static inline void AddTriangles(int which, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+    std::int32_t* Index = PolyMesh2.Index;
+    std::int32_t (*t)[3] = PolyMesh2.Triangles + PolyMesh2.TriangleCount;
+    if (which & FirstTriangle) {
+        (*t)[0] = a - 1, (*t)[1] = b - 1, (*t)[2] = c - 1;
+        Index[a] = Index[b] = Index[c] = 0;
+        ++t;
     }
+    if (which & SecondTriangle) {
+        (*t)[0] = a - 1, (*t)[1] = c - 1, (*t)[2] = d - 1;
+        Index[a] = Index[c] = Index[d] = 0;
+        ++t;
+    }
+    PolyMesh2.TriangleCount = static_cast<std::int32_t>(t - PolyMesh2.Triangles);
+}
+
+// Four corners, nearly every set: judged here, as TrianglesOf would.
+static inline void AddFourCorners(const point* Mesh, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+    const int which = FourCornerTriangles(Mesh[a], Mesh[b], Mesh[c], Mesh[d]);
+    if (which == 0) return;
+    Reserve();
+    AddTriangles(which, a, b, c, d);
+}
+
+static void AddCornerSet(const point* Mesh, const std::int32_t* v, std::int32_t n) {
+    Face3D_Type Face;
+    for (std::int32_t k = 0; k < n && k < 4; ++k) Face.p[k] = Mesh[v[k]];
+    const int which = TrianglesOf(Face, n);
+    if (which == 0) return;
+    Reserve();
+    AddTriangles(which, v[0], v[1], v[2], n > 3 ? v[3] : 0);
 }
 
 void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* Normals,
@@ -49,23 +74,7 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
     if (!(PolyLine.Type & (PolyLineFlag::PolygonMesh | PolyLineFlag::PolyfaceMesh))) return;
     const std::int32_t Vertex_Count = PolyLine.V_Count;
     PolyMesh2.TriangleCount = 0;
-
-    // The same walk as WriteMesh: what it leaves out (the reader warns) is
-    // left out here.
-    std::int64_t v[4];
-    if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
-        std::int32_t C[4];
-        ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
-            for (int k = 0; k < 4; ++k) v[k] = Corner[k];
-            AddCornerSet(Mesh, v, 4);
-        });
-    } else {
-        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int32_t Corners[4], std::int32_t n) {
-            for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = CornerVertex(Corners[k]);
-            AddCornerSet(Mesh, v, n);
-        });
-    }
-    if (PolyMesh2.TriangleCount == 0) return;
+    if (Vertex_Count <= 0) return;
 
     // Vertex numbers name vertices the polyline gave, so V_Count bounds them.
     if (Vertex_Count > PolyMesh2.IndexSlots) {
@@ -79,20 +88,50 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
         PolyMesh2.Order = static_cast<std::int32_t*>(p);
     }
     for (std::int32_t k = 0; k < Vertex_Count; ++k) PolyMesh2.Index[k] = -1;
-    for (std::int32_t t = 0; t < PolyMesh2.TriangleCount; ++t)
-        for (int c = 0; c < 3; ++c) PolyMesh2.Index[PolyMesh2.Triangles[t][c]] = 0;
+
+    // The same walk as WriteMesh: what it leaves out (the reader warns) is
+    // left out here.
+    // Vertex numbers in the mesh fit 32 bits: they are below V_Count.
+    if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
+        std::int32_t C[4];
+        ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
+            AddFourCorners(Mesh, Corner[0], Corner[1], Corner[2], Corner[3]);
+        });
+    } else {
+        ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int32_t Corners[4], std::int32_t n) {
+            std::int32_t v[4] = {};
+            for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = static_cast<std::int32_t>(CornerVertex(Corners[k]));
+            if (n == 4)
+                AddFourCorners(Mesh, v[0], v[1], v[2], v[3]);
+            else
+                AddCornerSet(Mesh, v, n);
+        });
+    }
+    if (PolyMesh2.TriangleCount == 0) return;
+
+    // The vertices used, in vertex-number order. When they are all but the
+    // origin (slot 0), nearly always, vertex number k is index k - 1, as
+    // the triangles hold it already.
     std::int32_t used = 0;
     for (std::int32_t k = 0; k < Vertex_Count; ++k) {
         if (PolyMesh2.Index[k] < 0) continue;
         PolyMesh2.Order[used] = k;
         PolyMesh2.Index[k] = used++;
     }
-    for (std::int32_t t = 0; t < PolyMesh2.TriangleCount; ++t)
-        for (int c = 0; c < 3; ++c) PolyMesh2.Triangles[t][c] = PolyMesh2.Index[PolyMesh2.Triangles[t][c]];
+    const point* Vertices = Mesh;
+    const point* VertexNormals = SmoothTriangles ? Normals : nullptr;
+    const std::int32_t* Order = PolyMesh2.Order;
+    if (used == Vertex_Count - 1 && PolyMesh2.Index[0] < 0) {
+        Vertices = Mesh + 1;
+        if (VertexNormals) VertexNormals = Normals + 1;
+        Order = nullptr;
+    } else {
+        for (std::int32_t t = 0; t < PolyMesh2.TriangleCount; ++t)
+            for (int c = 0; c < 3; ++c) PolyMesh2.Triangles[t][c] = PolyMesh2.Index[PolyMesh2.Triangles[t][c] + 1];
+    }
 
-    WriteMesh2({Mesh, SmoothTriangles ? Normals : nullptr, PolyMesh2.Order, used, PolyMesh2.Triangles,
-                PolyMesh2.TriangleCount},
-               PolyLine.Layer, PolyLine.Look, Mode);
+    WriteMesh2({Vertices, VertexNormals, Order, used, PolyMesh2.Triangles, PolyMesh2.TriangleCount}, PolyLine.Layer,
+               PolyLine.Look, Mode);
 }
 
 void ResetPolyLineMesh2() {
