@@ -280,6 +280,48 @@ TEST_F(TriangleWriter, RecurringCornersAreWrittenAsFormatted) {
     EXPECT_EQ(WrittenLF(), expected);
 }
 
+// Long runs of corners never met before (the recent texts stop being
+// looked up for a while) between runs that meet the same few again, flat
+// and smooth: every text comes out as the number format writes it.
+TEST_F(TriangleWriter, CornersAfterRunsOfNewOnesAreWrittenAsFormatted) {
+    char text[VectorTextSize];
+    auto vector = [&text](point p) {
+        FormatVector(p, text);
+        return std::string(text);
+    };
+    const point Square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    std::string expected;
+    float fresh = 1.0f;
+    for (int i = 0; i < 12000; ++i) {
+        const int run = i / 1500;
+        Face3D_Type f, n;
+        if (run % 2 == 0) {
+            // Corners of their own, the first two sharing x, the last two y.
+            fresh = std::nextafter(fresh, 2.0f);
+            f = Corners({fresh, 5, 7}, {fresh, 6, 7.5f}, {9, fresh, 7.25f}, {10, fresh, 7.125f});
+        } else {
+            const point d = {static_cast<float>(i % 5), static_cast<float>(i % 3), 0};
+            f = Corners(Square[0] + d, Square[1] + d, Square[2] + d, Square[3] + d);
+        }
+        if (run % 4 == 3) {
+            const point up[4] = {{0, 0, 1}, {0.25f, 0, 1}, {0, static_cast<float>(i % 2) / 4, 1}, {0, 0, 2}};
+            n = Corners(up[0], up[1], up[2], up[3]);
+            WriteSmoothTriangle(f, n, 4);
+            static const int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const auto& c : Triangles) {
+                expected += "smooth_triangle { ";
+                for (int k = 0; k < 3; ++k)
+                    expected += vector(f.p[c[k]]) + ", " + vector(n.p[c[k]]) + (k < 2 ? ", " : "}\n");
+            }
+        } else {
+            WriteTriangle(f, 4);
+            expected += "triangle { " + vector(f.p[0]) + ", " + vector(f.p[1]) + ", " + vector(f.p[2]) + "}\n";
+            expected += "triangle { " + vector(f.p[0]) + ", " + vector(f.p[2]) + ", " + vector(f.p[3]) + "}\n";
+        }
+    }
+    EXPECT_EQ(WrittenLF(), expected);
+}
+
 TEST_F(TriangleWriter, ThreeCornersIgnoreTheFourth) {
     Face3D_Type f = Corners(A, B, C, D);
     WriteTriangle(f, 3);

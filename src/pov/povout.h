@@ -99,7 +99,7 @@ void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int
 void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count);
 void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
                       int smooth);
-void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode);
+void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode);
 // How many triangles WriteTriangle writes for these four corners: 0, 1 or 2.
 int StandingTriangles(const point p[4]);
 

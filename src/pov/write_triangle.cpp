@@ -23,10 +23,23 @@ namespace Trivex {
 
 // Which triangles of a set of three or four corners stand: a triangle with
 // two equal corners is left out; the two are tested on their own.
+// Corners compare in the vector unit as == does: -0 meets 0, NaN nothing.
+// Corner k below 3 is loaded with the next float in its last lane, corner
+// 3 from the float before it, so no load reads past the four.
+static inline __m128 CornerLanes(const point* p, int k) { return _mm_loadu_ps(&p[k].x); }
+static inline __m128 LastCornerLanes(const point* p) {
+    const __m128 w = _mm_loadu_ps(&p[2].z);
+    return _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 2, 1));
+}
+static inline int SameCorner(__m128 a, __m128 b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7; }
+
 static inline int TriangleMask(const point* p, int Vertices) {
-    int which = 0;
-    if (!(p[0] == p[1] || p[1] == p[2] || p[2] == p[0])) which |= FirstTriangle;
-    if (Vertices == 4 && !(p[0] == p[2] || p[2] == p[3] || p[3] == p[0])) which |= SecondTriangle;
+    const __m128 a = CornerLanes(p, 0), b = CornerLanes(p, 1), c = CornerLanes(p, 2);
+    int which = SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a) ? 0 : FirstTriangle;
+    if (Vertices == 4) {
+        const __m128 d = LastCornerLanes(p);
+        if (!(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a))) which |= SecondTriangle;
+    }
     return which;
 }
 
@@ -87,10 +100,20 @@ struct alignas(64) MeshText {
 static MeshText MeshTexts[2][MeshTextSlots];
 static std::uint32_t MeshNumber = 0;  // 0 stands for no mesh
 
+// Where corners do not come round again (3DFACEs scattered over a
+// drawing), every look in Recent misses and every text kept there is
+// lost: after RecentTrial sets in a row that found none, the looks pause
+// for RecentPause sets, then resume to see whether corners recur by now.
+constexpr int RecentTrial = 256;
+constexpr int RecentPause = 4096;
+static int RecentMisses = 0;  // sets in a row whose looks all missed
+static int RecentPaused = 0;  // sets still to go without looks
+
 void ResetRecentVectors() {
     std::memset(Recent, 0, sizeof Recent);
     std::memset(MeshTexts, 0, sizeof MeshTexts);
     MeshNumber = 0;
+    RecentMisses = RecentPaused = 0;
 }
 
 // The text of p into its slot, when it fits one.
@@ -130,6 +153,7 @@ struct SetTexts {
     int length[8];
     int known;    // slots whose text is known
     int spelled;  // slots formatted in this set, kept in Recent after it
+    RecentVector* recent[8];  // each slot's place in Recent, when looked up
     // The coordinates formatted so far, positions and normals apart, by
     // axis: a coordinate that an earlier corner of the set has as well (a
     // face on an axis plane, or a grid, repeats them) is copied, not
@@ -312,7 +336,8 @@ static inline void Key(std::uint32_t key[3], point v) {
 
 // The recent text of v as the text of slot, when one is kept.
 static inline void LookRecent(SetTexts& t, int slot, point v) {
-    const RecentVector& recent = RecentSlot(v);
+    RecentVector& recent = RecentSlot(v);
+    t.recent[slot] = &recent;
     std::uint32_t key[3];
     Key(key, v);
     if (recent.length != 0 && std::memcmp(recent.key, key, sizeof key) == 0) {
@@ -328,9 +353,8 @@ static inline void KeepRecent(const SetTexts& t, const point* p, const point* n)
     for (unsigned left = static_cast<unsigned>(t.spelled); left != 0; left &= left - 1) {
         const int slot = std::countr_zero(left);
         if (t.length[slot] > SlotTextSize) continue;
-        const point v = slot < 4 ? p[slot] : n[slot - 4];
-        RecentVector& recent = RecentSlot(v);
-        Key(recent.key, v);
+        RecentVector& recent = *t.recent[slot];
+        Key(recent.key, slot < 4 ? p[slot] : n[slot - 4]);
         recent.length = t.length[slot];
         Move48(recent.text, t.text[slot]);
     }
@@ -378,20 +402,30 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
             }
         }
     }
-    for (unsigned left = static_cast<unsigned>(used & ~t.known); left != 0; left &= left - 1) {
-        const int k = std::countr_zero(left);
-        LookRecent(t, k, p[k]);
-    }
-    if (n)
-        for (unsigned left = static_cast<unsigned>(used & ~(t.known >> 4)); left != 0; left &= left - 1) {
-            const int k = std::countr_zero(left);
-            LookRecent(t, 4 + k, n[k]);
+    const int need = used | (n ? used << 4 : 0);
+    const int look = need & ~t.known;
+    int looked = 0;  // the slots looked up in Recent
+    if (look != 0) {
+        if (RecentPaused > 0) {
+            --RecentPaused;
+        } else {
+            looked = look;
+            for (unsigned left = static_cast<unsigned>(look); left != 0; left &= left - 1) {
+                const int slot = std::countr_zero(left);
+                LookRecent(t, slot, slot < 4 ? p[slot] : n[slot - 4]);
+            }
+            if (t.known & look) {
+                RecentMisses = 0;
+            } else if (++RecentMisses == RecentTrial) {
+                RecentMisses = 0;
+                RecentPaused = RecentPause;
+            }
         }
+    }
     const int clear = n ? ClearlyStanding(p, n, which) : 0;
     if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;
     // Nearly every set of a mesh finds all its texts kept.
-    const int need = used | (n ? used << 4 : 0);
     if ((t.known & need) == need) {
         if (which & FirstTriangle) s = PutSetTriangle<1>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
         if (which & SecondTriangle) s = PutSetTriangle<1>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
@@ -401,7 +435,8 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
     if (which & FirstTriangle) s = PutSetTriangle<0>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
     if (which & SecondTriangle) s = PutSetTriangle<0>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
     Out.used = static_cast<std::size_t>(s - Out.buffer);
-    KeepRecent(t, p, n);
+    t.spelled &= looked;  // a set that did not look keeps nothing
+    if (t.spelled) KeepRecent(t, p, n);
 }
 
 void WriteTriangle(const Face3D_Type& Face, int Vertices) {
@@ -421,11 +456,29 @@ void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_
         p[k] = Mesh[Vertex[k]];
         n[k] = Normals[Vertex[k]];
     }
+    // A corner not given is read in the vector unit, never used.
+    if (Vertices < 4) p[3] = n[3] = ZeroVector;
     int which = TrianglesOfCorners(p, Vertices);
     if (which != 0) PutTriangles(p, smooth ? n : nullptr, which, Vertex);
 }
 
-void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
+// The lines around a face's triangles by level (0 to 2), each moved as one
+// block: the object or union it stands in, and its end.
+struct EntityLine {
+    char text[16];
+    int length;
+};
+static const EntityLine ObjectLines[3] = {{"object {\r\n", 10}, {"  object {\r\n", 12}, {"    object {\r\n", 14}};
+static const EntityLine UnionLines[3] = {{"union {\r\n", 9}, {"  union {\r\n", 11}, {"    union {\r\n", 13}};
+static const EntityLine EndLines[3] = {{"}\r\n\r\n", 5}, {"  }\r\n\r\n", 7}, {"    }\r\n\r\n", 9}};
+
+static inline void PutEntityLine(const EntityLine& line) {
+    if (Out.used + sizeof line.text > OutputBufferSize) FlushOutput();
+    std::memcpy(Out.buffer + Out.used, line.text, sizeof line.text);
+    Out.used += static_cast<std::size_t>(line.length);
+}
+
+void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode) {
     if (Mode != Single) {
         WriteTriangle(Face3D, 4);
         return;
@@ -435,18 +488,17 @@ void WriteTriangleEntity(Face3D_Type Face3D, WriteMode Mode) {
     int which = TrianglesOf(Face3D, 4);
     if (which == 0) return;
     const int L = index;
+    const int level = IndentLength(L) >> 1;
     CountObject(L);
-    PutBytes(Indent(L), static_cast<std::size_t>(IndentLength(L)));
-    if (which == (FirstTriangle | SecondTriangle))
-        PutBytes("union {\r\n", 9);
-    else
-        PutBytes("object {\r\n", 10);
+    PutEntityLine(which == (FirstTriangle | SecondTriangle) ? UnionLines[level] : ObjectLines[level]);
     index = static_cast<std::int16_t>(L + 1);
     PutTriangles(Face3D.p, nullptr, which);
-    WriteTexture(Face3D.Layer, Face3D.Look, Mode);
+    // The texture writer may convert the name in place: the face keeps its own.
+    char layer[TextSize];
+    std::strcpy(layer, Face3D.Layer);
+    WriteTexture(layer, Face3D.Look, Mode);
     index = static_cast<std::int16_t>(L);
-    PutBytes(Indent(L), static_cast<std::size_t>(IndentLength(L)));
-    PutBytes("}\r\n\r\n", 5);
+    PutEntityLine(EndLines[level]);
 }
 
 }  // namespace Trivex
