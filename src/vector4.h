@@ -59,23 +59,19 @@ inline __m128d LowPair(__m128 f) { return _mm_cvtps_pd(f); }
 inline __m128d HighPair(__m128 f) { return _mm_cvtps_pd(_mm_movehl_ps(f, f)); }
 inline __m128 FloatsOf(__m128d lo, __m128d hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); }
 
-// RoundsToFloatAlike(r) || r == 0 for the doubles lo, hi, as a lane mask of
-// the four: the same test on the halves of each double.
-inline __m128i AlikeOrZero(__m128d lo, __m128d hi) {
-    const __m128 l = _mm_castpd_ps(lo), h = _mm_castpd_ps(hi);
-    const __m128i low = _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i high = _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1)));
-    // (bits & Low) - (HalfWay - Margin) > 2 Margin as 64-bit unsigned is
-    // ((bits - (HalfWay - Margin)) & Low) > 2 Margin: one below wraps to
-    // the top either way.
-    constexpr int Low = (1 << 29) - 1, HalfWay = 1 << 28, Margin = 64;
-    const __m128i offset = _mm_and_si128(_mm_sub_epi32(low, _mm_set1_epi32(HalfWay - Margin)), _mm_set1_epi32(Low));
-    const __m128i clear = _mm_cmpgt_epi32(offset, _mm_set1_epi32(2 * Margin));
-    // Exponent field at least 1023 - 126.
-    const __m128i normal =
-        _mm_cmpgt_epi32(_mm_and_si128(high, _mm_set1_epi32(0x7ff00000)), _mm_set1_epi32((1023 - 127) << 20));
-    const __m128i zero = _mm_cmpeq_epi32(_mm_or_si128(low, _mm_slli_epi32(high, 1)), _mm_setzero_si128());
-    return _mm_or_si128(_mm_and_si128(clear, normal), zero);
+// RoundsToFloatAlike(r) || r == 0 for the two doubles of r, as a mask of
+// their four halves, which a double passes when both are set. The low half
+// holds the 29 low bits: (bits & Low) - (HalfWay - Margin) > 2 Margin as
+// 64-bit unsigned is ((bits - (HalfWay - Margin)) & Low) > 2 Margin, a value
+// below wrapping to the top either way. The high half holds the exponent
+// field, at least 1023 - 126 or zero: the field less one, wrapping round
+// for 0. Zero is the only double of these sums of products of floats with a
+// zero field: a non-zero one is at least 2^-298.
+inline __m128i AlikeOrZero(__m128d r) {
+    constexpr int Low = (1 << 29) - 1, HalfWay = 1 << 28, Margin = 64, Field = 0x7ff00000, One = 1 << 20;
+    const __m128i offset = _mm_and_si128(_mm_sub_epi32(_mm_castpd_si128(r), _mm_setr_epi32(HalfWay - Margin, One, HalfWay - Margin, One)),
+                                         _mm_setr_epi32(Low, Field, Low, Field));
+    return _mm_cmpgt_epi32(offset, _mm_setr_epi32(2 * Margin, (1023 - 126 - 1) * One - 1, 2 * Margin, (1023 - 126 - 1) * One - 1));
 }
 
 inline int AllLanes(__m128i mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)) == 0xf; }
@@ -94,7 +90,9 @@ inline int Cross4(Points4 a, Points4 b, Points4& c) {
     const __m128d x0 = PairDifference(ay0, bz0, by0, az0), x1 = PairDifference(ay1, bz1, by1, az1);
     const __m128d y0 = PairDifference(az0, bx0, bz0, ax0), y1 = PairDifference(az1, bx1, bz1, ax1);
     const __m128d z0 = PairDifference(ax0, by0, bx0, ay0), z1 = PairDifference(ax1, by1, bx1, ay1);
-    const __m128i ok = _mm_and_si128(_mm_and_si128(AlikeOrZero(x0, x1), AlikeOrZero(y0, y1)), AlikeOrZero(z0, z1));
+    const __m128i ok = _mm_and_si128(_mm_and_si128(_mm_and_si128(AlikeOrZero(x0), AlikeOrZero(x1)),
+                                                   _mm_and_si128(AlikeOrZero(y0), AlikeOrZero(y1))),
+                                     _mm_and_si128(AlikeOrZero(z0), AlikeOrZero(z1)));
     c = {FloatsOf(x0, x1), FloatsOf(y0, y1), FloatsOf(z0, z1)};
     return AllLanes(ok);
 }
@@ -111,7 +109,7 @@ inline int Unit4(Points4 p, Points4& u) {
     const __m128 keep = _mm_cmpneq_ps(mag, _mm_setzero_ps());
     u = {_mm_and_ps(_mm_div_ps(p.x, mag), keep), _mm_and_ps(_mm_div_ps(p.y, mag), keep),
          _mm_and_ps(_mm_div_ps(p.z, mag), keep)};
-    return AllLanes(AlikeOrZero(r0, r1));
+    return AllLanes(_mm_and_si128(AlikeOrZero(r0), AlikeOrZero(r1)));
 }
 
 }  // namespace Trivex

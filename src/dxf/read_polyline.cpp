@@ -110,6 +110,28 @@ static void AddFaceNormals(const std::int32_t Face[4], std::int32_t n) {
     }
 }
 
+// Cells are turned the other way round from face records. A cell collapsed
+// to a triangle takes its fourth corner in place of the one that coincides.
+// Out of line, as AddFaceNormals is, so that a profile shows the normals
+// apart from the reading.
+__attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4]) {
+    point p = Mesh[Corner[1]], p1 = Mesh[Corner[0]], p2 = Mesh[Corner[2]];
+    if (p == p1)
+        p1 = Mesh[Corner[3]];
+    else if (p == p2)
+        p2 = Mesh[Corner[3]];
+    point p3 = Unit((p2 - p) * (p - p1));
+    for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
+}
+
+// Up to four cells whose normals wait to be added, in walk order: corner k
+// of cell s is Corner[k][s], so that each corner's four vertices are at hand
+// for the lanes.
+struct CellQueue {
+    std::int32_t Corner[4][4];
+    int Count;
+};
+
 #if defined(__SSE2__)
 // Four different vertices: no corner's sum sees another's, so the four
 // corners of a face, or the four normals a cell adds to, go side by side.
@@ -120,12 +142,12 @@ static inline int Distinct4(const Index v[4]) {
 
 // AddFaceNormals of a four-cornered face, all corners at once; 0 when it
 // must be done one by one, nothing stored.
-static inline int AddQuadNormals(const std::int32_t Face[4]) {
+__attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Face[4]) {
     const std::int64_t v[4] = {CornerVertex(Face[0]), CornerVertex(Face[1]), CornerVertex(Face[2]),
                                CornerVertex(Face[3])};
     if (!Distinct4(v)) return 0;
     const Points4 p = Gather4(Mesh, v);
-    // Each corner's neighbours before and after it.
+    // Each corner's neighbours before and after it: the lanes turned.
     const Points4 before = {_mm_shuffle_ps(p.x, p.x, _MM_SHUFFLE(2, 1, 0, 3)),
                             _mm_shuffle_ps(p.y, p.y, _MM_SHUFFLE(2, 1, 0, 3)),
                             _mm_shuffle_ps(p.z, p.z, _MM_SHUFFLE(2, 1, 0, 3))};
@@ -139,34 +161,83 @@ static inline int AddQuadNormals(const std::int32_t Face[4]) {
     return 1;
 }
 
-// The four AddNormal of a cell at once; 0 when they must be done one by
-// one, nothing stored.
-static inline int AddNormals4(const std::int32_t Corner[4], point contribution) {
-    if (!Distinct4(Corner)) return 0;
+// The four AddNormal of a cell whose corners are different vertices at
+// once; 0 when they must be done one by one, nothing stored.
+static inline int AddNormals4(const std::int32_t v[4], point contribution) {
     const Points4 c = {_mm_set1_ps(contribution.x), _mm_set1_ps(contribution.y), _mm_set1_ps(contribution.z)};
     Points4 sum;
-    if (!Unit4(c + Gather4(Normals, Corner), sum)) return 0;
-    Scatter4(Normals, Corner, sum);
+    if (!Unit4(c + Gather4(Normals, v), sum)) return 0;
+    Scatter4(Normals, v, sum);
     return 1;
 }
+
+// AddCellNormals of four cells in turn: their contributions side by side,
+// which read only the vertices, then each cell's sums, side by side where
+// the cell's corners are different vertices. One by one where a value may
+// need the extended way.
+__attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) {
+    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[0])),
+                  c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
+                  c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
+                  c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[3]));
+    const __m128i repeats = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c0, c1), _mm_cmpeq_epi32(c0, c2)), _mm_cmpeq_epi32(c0, c3)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c1, c2), _mm_cmpeq_epi32(c1, c3)), _mm_cmpeq_epi32(c2, c3)));
+    const int repeated = _mm_movemask_ps(_mm_castsi128_ps(repeats));
+    const Points4 p = Gather4(Mesh, q.Corner[1]), p0 = Gather4(Mesh, q.Corner[0]), p2 = Gather4(Mesh, q.Corner[2]),
+                  p3 = Gather4(Mesh, q.Corner[3]);
+    auto same = [](Points4 a, Points4 b) {
+        return _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(a.x, b.x), _mm_cmpeq_ps(a.y, b.y)), _mm_cmpeq_ps(a.z, b.z));
+    };
+    auto pick = [](__m128 which, Points4 a, Points4 b) {  // a where set, else b
+        return Points4{_mm_or_ps(_mm_and_ps(which, a.x), _mm_andnot_ps(which, b.x)),
+                       _mm_or_ps(_mm_and_ps(which, a.y), _mm_andnot_ps(which, b.y)),
+                       _mm_or_ps(_mm_and_ps(which, a.z), _mm_andnot_ps(which, b.z))};
+    };
+    const __m128 onFirst = same(p, p0), onSecond = _mm_andnot_ps(onFirst, same(p, p2));
+    const Points4 q1 = pick(onFirst, p3, p0), q2 = pick(onSecond, p3, p2);
+    Points4 cross, unit;
+    if (!Cross4(q2 - p, p - q1, cross) || !Unit4(cross, unit)) {
+        for (int s = 0; s < 4; ++s) {
+            const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+            AddCellNormals(v);
+        }
+        return;
+    }
+    alignas(16) float x[4], y[4], z[4];
+    _mm_store_ps(x, unit.x);
+    _mm_store_ps(y, unit.y);
+    _mm_store_ps(z, unit.z);
+    for (int s = 0; s < 4; ++s) {
+        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+        const point c = {x[s], y[s], z[s]};
+        if (((repeated >> s) & 1) || !AddNormals4(v, c))
+            for (int k = 0; k < 4; ++k) AddNormal(v[k], c);
+    }
+}
 #else
-static inline int AddQuadNormals(const std::int32_t*) { return 0; }
-static inline int AddNormals4(const std::int32_t*, point) { return 0; }
+static inline int AddFaceNormals4(const std::int32_t*) { return 0; }
+static inline void AddCellNormals4(const CellQueue& q) {
+    for (int s = 0; s < 4; ++s) {
+        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+        AddCellNormals(v);
+    }
+}
 #endif
 
-// Cells are turned the other way round from face records. A cell collapsed
-// to a triangle takes its fourth corner in place of the one that coincides.
-// Out of line, as AddFaceNormals is, so that a profile shows the normals
-// apart from the reading.
-__attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4]) {
-    point p = Mesh[Corner[1]], p1 = Mesh[Corner[0]], p2 = Mesh[Corner[2]];
-    if (p == p1)
-        p1 = Mesh[Corner[3]];
-    else if (p == p2)
-        p2 = Mesh[Corner[3]];
-    point p3 = Unit((p2 - p) * (p - p1));
-    if (AddNormals4(Corner, p3)) return;
-    for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
+static inline void QueueCell(CellQueue& q, const std::int32_t Corner[4]) {
+    for (int k = 0; k < 4; ++k) q.Corner[k][q.Count] = Corner[k];
+    if (++q.Count < 4) return;
+    AddCellNormals4(q);
+    q.Count = 0;
+}
+
+static void AddQueuedCells(CellQueue& q) {
+    for (int s = 0; s < q.Count; ++s) {
+        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+        AddCellNormals(v);
+    }
+    q.Count = 0;
 }
 
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
@@ -174,7 +245,7 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
         // Fewer than three corners or more than four: the writer drops the
         // face, so it shades nothing.
         if (!SmoothTriangles || n < 3 || n > 4) return;
-        if (n == 4 && AddQuadNormals(Face)) return;
+        if (n == 4 && AddFaceNormals4(Face)) return;
         AddFaceNormals(Face, n);
     });
 }
@@ -292,9 +363,12 @@ void ReadPolyLine() {
     // accumulated while the faces were read.
     int skipped = AddFaceRecordNormals(Vertex_Count, Face_Count);
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
-        skipped |= ForEachCell(PolyLine, Vertex_Count, Fc, [](const std::int32_t Corner[4]) {
-            if (SmoothTriangles) AddCellNormals(Corner);
+        CellQueue queue;
+        queue.Count = 0;
+        skipped |= ForEachCell(PolyLine, Vertex_Count, Fc, [&queue](const std::int32_t Corner[4]) {
+            if (SmoothTriangles) QueueCell(queue, Corner);
         });
+        AddQueuedCells(queue);
     }
     if (skipped) WarnFacesSkipped();
 
