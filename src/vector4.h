@@ -6,6 +6,10 @@
 #pragma once
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TRIVEX_WIDE_LANES 1  // the AVX2 way below, for processors that have it
+#endif
 
 #include <cstdint>
 
@@ -111,6 +115,60 @@ inline int Unit4(Points4 p, Points4& u) {
          _mm_and_ps(_mm_div_ps(p.z, mag), keep)};
     return AllLanes(_mm_and_si128(AlikeOrZero(r0), AlikeOrZero(r1)));
 }
+
+// The two ways for the callers' templates: two doubles a register, which
+// every x86-64 has, or four, where the processor has AVX2. They give the
+// same bits, lane by lane: the same operations on the same values.
+struct NarrowLanes {
+    static int Cross(Points4 a, Points4 b, Points4& c) { return Cross4(a, b, c); }
+    static int Unit(Points4 p, Points4& u) { return Unit4(p, u); }
+};
+
+#if defined(TRIVEX_WIDE_LANES)
+#define TRIVEX_WIDE __attribute__((target("avx2")))
+
+TRIVEX_WIDE inline __m256i AlikeOrZero(__m256d r) {
+    constexpr int Low = (1 << 29) - 1, HalfWay = 1 << 28, Margin = 64, Field = 0x7ff00000, One = 1 << 20;
+    constexpr int Least = (1023 - 126 - 1) * One - 1;
+    const __m256i offset =
+        _mm256_and_si256(_mm256_sub_epi32(_mm256_castpd_si256(r), _mm256_setr_epi32(HalfWay - Margin, One, HalfWay - Margin, One,
+                                                                                   HalfWay - Margin, One, HalfWay - Margin, One)),
+                         _mm256_setr_epi32(Low, Field, Low, Field, Low, Field, Low, Field));
+    return _mm256_cmpgt_epi32(offset,
+                              _mm256_setr_epi32(2 * Margin, Least, 2 * Margin, Least, 2 * Margin, Least, 2 * Margin, Least));
+}
+
+TRIVEX_WIDE inline int AllLanes(__m256i mask) { return _mm256_movemask_ps(_mm256_castsi256_ps(mask)) == 0xff; }
+
+struct WideLanes {
+    TRIVEX_WIDE static int Cross(Points4 a, Points4 b, Points4& c) {
+        const __m256d ax = _mm256_cvtps_pd(a.x), ay = _mm256_cvtps_pd(a.y), az = _mm256_cvtps_pd(a.z);
+        const __m256d bx = _mm256_cvtps_pd(b.x), by = _mm256_cvtps_pd(b.y), bz = _mm256_cvtps_pd(b.z);
+        const __m256d x = _mm256_sub_pd(_mm256_mul_pd(ay, bz), _mm256_mul_pd(by, az));
+        const __m256d y = _mm256_sub_pd(_mm256_mul_pd(az, bx), _mm256_mul_pd(bz, ax));
+        const __m256d z = _mm256_sub_pd(_mm256_mul_pd(ax, by), _mm256_mul_pd(bx, ay));
+        const __m256i ok = _mm256_and_si256(_mm256_and_si256(AlikeOrZero(x), AlikeOrZero(y)), AlikeOrZero(z));
+        c = {_mm256_cvtpd_ps(x), _mm256_cvtpd_ps(y), _mm256_cvtpd_ps(z)};
+        return AllLanes(ok);
+    }
+    TRIVEX_WIDE static int Unit(Points4 p, Points4& u) {
+        const __m256d x = _mm256_cvtps_pd(p.x), y = _mm256_cvtps_pd(p.y), z = _mm256_cvtps_pd(p.z);
+        const __m256d r =
+            _mm256_sqrt_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z)));
+        const __m128 mag = _mm256_cvtpd_ps(r);
+        const __m128 keep = _mm_cmpneq_ps(mag, _mm_setzero_ps());
+        u = {_mm_and_ps(_mm_div_ps(p.x, mag), keep), _mm_and_ps(_mm_div_ps(p.y, mag), keep),
+             _mm_and_ps(_mm_div_ps(p.z, mag), keep)};
+        return AllLanes(AlikeOrZero(r));
+    }
+};
+
+// 1 when the processor has AVX2 and the operating system keeps its registers.
+inline int HasWideLanes() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
 
 }  // namespace Trivex
 #endif

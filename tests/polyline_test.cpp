@@ -483,78 +483,88 @@ std::uint32_t Bits(float f) {
 }
 
 TEST_F(ReadPolyLineTest, NormalsAreTheExtendedSums) {
-    std::mt19937 g(31);
-    auto coordinate = [&](int kind, double at) {
-        const double noise = static_cast<double>(g() % 1000) / 1000.0;
-        switch (kind) {
-            case 0: return at + noise;
-            case 1: return (at + noise) * 1e30;
-            case 2: return (at + noise) * 1e-30;
-            default: return g() % 3 ? 0.0 : at + noise;  // mostly flat
-        }
-    };
-    for (int trial = 0; trial < 40; ++trial) {
-        SCOPED_TRACE(trial);
-        const int kind = trial % 4;
-        std::vector<point> given;
-        std::string text;
-        const int grid = trial % 2;
-        int M = 0, N = 0, flags = 64;
-        if (grid) {
-            M = 2 + static_cast<int>(g() % 6);
-            N = 2 + static_cast<int>(g() % 6);
-            flags = 16 | (g() % 2 ? 1 : 0) | (g() % 2 ? 32 : 0);
-        }
-        const int vertices = grid ? M * N : 8 + static_cast<int>(g() % 30);
-        text = PolyHeader(flags, M, N);
-        for (int v = 0; v < vertices; ++v) {
-            point p = {static_cast<float>(coordinate(kind, v % 5)), static_cast<float>(coordinate(kind, v / 5)),
-                       static_cast<float>(coordinate(kind, 0))};
-            if (v > 0 && g() % 6 == 0) p = given[g() % given.size()];  // a point given twice
-            given.push_back(p);
-            text += MeshVertex(p.x, p.y, p.z, grid ? 64 : 192);
-        }
-        if (!grid) {
-            for (int f = 0; f < 80; ++f) {
-                std::vector<int> corners;
-                const int n = g() % 3 ? 4 : 3;
-                for (int k = 0; k < n; ++k) {
-                    int v = 1 + static_cast<int>(g() % vertices);
-                    if (k > 0 && g() % 8 == 0) v = corners[0];  // a vertex named twice
-                    corners.push_back(g() % 4 ? v : -v);
+    // Both register widths where the processor has the wider; as it was
+    // after.
+    struct Kept {
+        int wide = WideNormals;
+        ~Kept() { WideNormals = wide; }
+    } kept;
+    for (int wide = kept.wide; wide >= 0; --wide) {
+        SCOPED_TRACE(wide ? "four doubles a register" : "two doubles a register");
+        WideNormals = wide;
+        std::mt19937 g(31);
+        auto coordinate = [&](int kind, double at) {
+            const double noise = static_cast<double>(g() % 1000) / 1000.0;
+            switch (kind) {
+                case 0: return at + noise;
+                case 1: return (at + noise) * 1e30;
+                case 2: return (at + noise) * 1e-30;
+                default: return g() % 3 ? 0.0 : at + noise;  // mostly flat
+            }
+        };
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(trial);
+            const int kind = trial % 4;
+            std::vector<point> given;
+            std::string text;
+            const int grid = trial % 2;
+            int M = 0, N = 0, flags = 64;
+            if (grid) {
+                M = 2 + static_cast<int>(g() % 6);
+                N = 2 + static_cast<int>(g() % 6);
+                flags = 16 | (g() % 2 ? 1 : 0) | (g() % 2 ? 32 : 0);
+            }
+            const int vertices = grid ? M * N : 8 + static_cast<int>(g() % 30);
+            text = PolyHeader(flags, M, N);
+            for (int v = 0; v < vertices; ++v) {
+                point p = {static_cast<float>(coordinate(kind, v % 5)), static_cast<float>(coordinate(kind, v / 5)),
+                           static_cast<float>(coordinate(kind, 0))};
+                if (v > 0 && g() % 6 == 0) p = given[g() % given.size()];  // a point given twice
+                given.push_back(p);
+                text += MeshVertex(p.x, p.y, p.z, grid ? 64 : 192);
+            }
+            if (!grid) {
+                for (int f = 0; f < 80; ++f) {
+                    std::vector<int> corners;
+                    const int n = g() % 3 ? 4 : 3;
+                    for (int k = 0; k < n; ++k) {
+                        int v = 1 + static_cast<int>(g() % vertices);
+                        if (k > 0 && g() % 8 == 0) v = corners[0];  // a vertex named twice
+                        corners.push_back(g() % 4 ? v : -v);
+                    }
+                    text += FaceRecord(corners);
                 }
-                text += FaceRecord(corners);
             }
-        }
-        Read(text + SeqEnd());
-        ASSERT_EQ(PolyLine.V_Count, vertices + 1);
-        std::vector<point> want(static_cast<std::size_t>(vertices) + 1, ZeroVector);
-        auto add = [&](std::int64_t v, point c) { want[v] = Unit80(c + want[v]); };
-        ForEachFace(Faces, VCount, PolyLine.F_Count, PolyLine.V_Count, [&](const std::int32_t* Face, std::int32_t n) {
-            if (n < 3 || n > 4) return;
-            for (std::int32_t i = 0; i < n; ++i) {
-                const std::int64_t v = CornerVertex(Face[i]);
-                const point p = Mesh[v], p1 = Mesh[CornerVertex(Face[(i + n - 1) % n])],
-                            p2 = Mesh[CornerVertex(Face[(i + 1) % n])];
-                add(v, Unit80(Cross80(p1 - p, p - p2)));
-            }
-        });
-        std::int32_t corner[4];
-        if (grid)
-            ForEachCell(PolyLine, PolyLine.V_Count, corner, [&](const std::int32_t* c) {
-                point p = Mesh[c[1]], p1 = Mesh[c[0]], p2 = Mesh[c[2]];
-                if (p == p1)
-                    p1 = Mesh[c[3]];
-                else if (p == p2)
-                    p2 = Mesh[c[3]];
-                const point contribution = Unit80(Cross80(p2 - p, p - p1));
-                for (int k = 0; k < 4; ++k) add(c[k], contribution);
+            Read(text + SeqEnd());
+            ASSERT_EQ(PolyLine.V_Count, vertices + 1);
+            std::vector<point> want(static_cast<std::size_t>(vertices) + 1, ZeroVector);
+            auto add = [&](std::int64_t v, point c) { want[v] = Unit80(c + want[v]); };
+            ForEachFace(Faces, VCount, PolyLine.F_Count, PolyLine.V_Count, [&](const std::int32_t* Face, std::int32_t n) {
+                if (n < 3 || n > 4) return;
+                for (std::int32_t i = 0; i < n; ++i) {
+                    const std::int64_t v = CornerVertex(Face[i]);
+                    const point p = Mesh[v], p1 = Mesh[CornerVertex(Face[(i + n - 1) % n])],
+                                p2 = Mesh[CornerVertex(Face[(i + 1) % n])];
+                    add(v, Unit80(Cross80(p1 - p, p - p2)));
+                }
             });
-        for (int v = 1; v <= vertices; ++v) {
-            const point n = Normals[v], w = want[static_cast<std::size_t>(v)];
-            ASSERT_TRUE(Bits(n.x) == Bits(w.x) && Bits(n.y) == Bits(w.y) && Bits(n.z) == Bits(w.z))
-                << "vertex " << v << ": " << n.x << " " << n.y << " " << n.z << " for " << w.x << " " << w.y << " "
-                << w.z;
+            std::int32_t corner[4];
+            if (grid)
+                ForEachCell(PolyLine, PolyLine.V_Count, corner, [&](const std::int32_t* c) {
+                    point p = Mesh[c[1]], p1 = Mesh[c[0]], p2 = Mesh[c[2]];
+                    if (p == p1)
+                        p1 = Mesh[c[3]];
+                    else if (p == p2)
+                        p2 = Mesh[c[3]];
+                    const point contribution = Unit80(Cross80(p2 - p, p - p1));
+                    for (int k = 0; k < 4; ++k) add(c[k], contribution);
+                });
+            for (int v = 1; v <= vertices; ++v) {
+                const point n = Normals[v], w = want[static_cast<std::size_t>(v)];
+                ASSERT_TRUE(Bits(n.x) == Bits(w.x) && Bits(n.y) == Bits(w.y) && Bits(n.z) == Bits(w.z))
+                    << "vertex " << v << ": " << n.x << " " << n.y << " " << n.z << " for " << w.x << " " << w.y << " "
+                    << w.z;
+            }
         }
     }
 }

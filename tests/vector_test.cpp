@@ -184,7 +184,8 @@ float Component(std::mt19937& g, int kind, float like) {
     }
 }
 
-TEST(Vector4, LanesGiveTheExtendedBits) {
+template <class Ways>
+void ExpectExtendedBits() {
     std::mt19937 g(23);
     int taken = 0, calls = 0;
     for (int i = 0; i < 250000; ++i) {
@@ -199,7 +200,7 @@ TEST(Vector4, LanesGiveTheExtendedBits) {
             if (special == 0 && i % 7 == 0) HalfWayProducts(g, a[k].y, b[k].z, b[k].y, a[k].z);
         }
         Points4 c, u;
-        const int crossed = Cross4(Lanes(a), Lanes(b), c), united = Unit4(Lanes(a), u);
+        const int crossed = Ways::Cross(Lanes(a), Lanes(b), c), united = Ways::Unit(Lanes(a), u);
         calls += 2;
         taken += crossed + united;
         for (int k = 0; k < 4; ++k) {
@@ -212,14 +213,15 @@ TEST(Vector4, LanesGiveTheExtendedBits) {
                 ExpectSameBits(Lane(u, k), Unit(a[k]), "unit", a[k], a[k]);
             }
         }
-        if (HasFailure()) break;
+        if (::testing::Test::HasFailure()) break;
     }
     // The quick way must be the usual one, or it gains nothing: refused are
     // mostly lanes of values below the normal floats.
     EXPECT_GT(taken, calls * 3 / 4);
 }
 
-TEST(Vector4, LanesNextToAHalfAreRefused) {
+template <class Ways>
+void ExpectHalvesRefused() {
     std::mt19937 g(29);
     const point ordinary = {1, 2, 3};
     for (int i = 0; i < 2000; ++i) {
@@ -232,19 +234,34 @@ TEST(Vector4, LanesNextToAHalfAreRefused) {
         // c d below 64 units of the double's last place of a b: within the
         // margin of the half.
         if (std::fabs(b[k].y * a[k].z) <= std::fabs(a[k].y * b[k].z) * 0x1p-48f) {
-            ASSERT_EQ(Cross4(Lanes(a), Lanes(b), c), 0) << a[k].y << " " << b[k].z << " " << b[k].y << " " << a[k].z;
+            ASSERT_EQ(Ways::Cross(Lanes(a), Lanes(b), c), 0) << a[k].y << " " << b[k].z << " " << b[k].y << " " << a[k].z;
         }
         // Roots next to the odd 25-bit hypotenuse of 14835226 and 14823278.
         const float z = std::ldexp(1.0f + static_cast<float>(g() % 4096) / 4096.0f, -static_cast<int>(g() % 20) - 8);
         point p[4] = {ordinary, ordinary, ordinary, ordinary};
         p[k] = {14835226, 14823278, z};
         Points4 u;
-        ASSERT_EQ(Unit4(Lanes(p), u), 0) << z;
+        ASSERT_EQ(Ways::Unit(Lanes(p), u), 0) << z;
     }
     // And the ordinary lanes alone are taken.
     point o[4] = {ordinary, ordinary, ordinary, ordinary};
     Points4 c, u;
-    EXPECT_EQ(Cross4(Lanes(o), Lanes(o), c), 1);
-    EXPECT_EQ(Unit4(Lanes(o), u), 1);
+    EXPECT_EQ(Ways::Cross(Lanes(o), Lanes(o), c), 1);
+    EXPECT_EQ(Ways::Unit(Lanes(o), u), 1);
+}
+
+// Two doubles a register, and four where this processor has AVX2.
+TEST(Vector4, LanesGiveTheExtendedBits) {
+    ExpectExtendedBits<NarrowLanes>();
+#if defined(TRIVEX_WIDE_LANES)
+    if (HasWideLanes()) ExpectExtendedBits<WideLanes>();
+#endif
+}
+
+TEST(Vector4, LanesNextToAHalfAreRefused) {
+    ExpectHalvesRefused<NarrowLanes>();
+#if defined(TRIVEX_WIDE_LANES)
+    if (HasWideLanes()) ExpectHalvesRefused<WideLanes>();
+#endif
 }
 #endif

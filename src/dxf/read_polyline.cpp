@@ -142,7 +142,8 @@ static inline int Distinct4(const Index v[4]) {
 
 // AddFaceNormals of a four-cornered face, all corners at once; 0 when it
 // must be done one by one, nothing stored.
-__attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Face[4]) {
+template <class Lanes>
+__attribute__((always_inline)) static inline int FaceNormals4(const std::int32_t Face[4]) {
     const std::int64_t v[4] = {CornerVertex(Face[0]), CornerVertex(Face[1]), CornerVertex(Face[2]),
                                CornerVertex(Face[3])};
     if (!Distinct4(v)) return 0;
@@ -155,18 +156,9 @@ __attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Face[4])
                            _mm_shuffle_ps(p.y, p.y, _MM_SHUFFLE(0, 3, 2, 1)),
                            _mm_shuffle_ps(p.z, p.z, _MM_SHUFFLE(0, 3, 2, 1))};
     Points4 cross, unit, sum;
-    if (!Cross4(before - p, p - after, cross) || !Unit4(cross, unit) || !Unit4(unit + Gather4(Normals, v), sum))
+    if (!Lanes::Cross(before - p, p - after, cross) || !Lanes::Unit(cross, unit) ||
+        !Lanes::Unit(unit + Gather4(Normals, v), sum))
         return 0;
-    Scatter4(Normals, v, sum);
-    return 1;
-}
-
-// The four AddNormal of a cell whose corners are different vertices at
-// once; 0 when they must be done one by one, nothing stored.
-static inline int AddNormals4(const std::int32_t v[4], point contribution) {
-    const Points4 c = {_mm_set1_ps(contribution.x), _mm_set1_ps(contribution.y), _mm_set1_ps(contribution.z)};
-    Points4 sum;
-    if (!Unit4(c + Gather4(Normals, v), sum)) return 0;
     Scatter4(Normals, v, sum);
     return 1;
 }
@@ -175,7 +167,8 @@ static inline int AddNormals4(const std::int32_t v[4], point contribution) {
 // which read only the vertices, then each cell's sums, side by side where
 // the cell's corners are different vertices. One by one where a value may
 // need the extended way.
-__attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) {
+template <class Lanes>
+__attribute__((always_inline)) static inline void CellNormals4(const CellQueue& q) {
     const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[0])),
                   c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
                   c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
@@ -197,7 +190,7 @@ __attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) {
     const __m128 onFirst = same(p, p0), onSecond = _mm_andnot_ps(onFirst, same(p, p2));
     const Points4 q1 = pick(onFirst, p3, p0), q2 = pick(onSecond, p3, p2);
     Points4 cross, unit;
-    if (!Cross4(q2 - p, p - q1, cross) || !Unit4(cross, unit)) {
+    if (!Lanes::Cross(q2 - p, p - q1, cross) || !Lanes::Unit(cross, unit)) {
         for (int s = 0; s < 4; ++s) {
             const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
             AddCellNormals(v);
@@ -211,10 +204,33 @@ __attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) {
     for (int s = 0; s < 4; ++s) {
         const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
         const point c = {x[s], y[s], z[s]};
-        if (((repeated >> s) & 1) || !AddNormals4(v, c))
-            for (int k = 0; k < 4; ++k) AddNormal(v[k], c);
+        Points4 sum;
+        if (!((repeated >> s) & 1) &&
+            Lanes::Unit(Points4{_mm_set1_ps(c.x), _mm_set1_ps(c.y), _mm_set1_ps(c.z)} + Gather4(Normals, v), sum)) {
+            Scatter4(Normals, v, sum);
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) AddNormal(v[k], c);
     }
 }
+
+__attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Face[4]) {
+    return FaceNormals4<NarrowLanes>(Face);
+}
+__attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) { CellNormals4<NarrowLanes>(q); }
+#if defined(TRIVEX_WIDE_LANES)
+TRIVEX_WIDE __attribute__((noinline)) static int AddFaceNormals4Wide(const std::int32_t Face[4]) {
+    return FaceNormals4<WideLanes>(Face);
+}
+TRIVEX_WIDE __attribute__((noinline)) static void AddCellNormals4Wide(const CellQueue& q) {
+    CellNormals4<WideLanes>(q);
+}
+int WideNormals = HasWideLanes();
+#else
+static inline int AddFaceNormals4Wide(const std::int32_t Face[4]) { return AddFaceNormals4(Face); }
+static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
+int WideNormals = 0;
+#endif
 #else
 static inline int AddFaceNormals4(const std::int32_t*) { return 0; }
 static inline void AddCellNormals4(const CellQueue& q) {
@@ -223,12 +239,18 @@ static inline void AddCellNormals4(const CellQueue& q) {
         AddCellNormals(v);
     }
 }
+static inline int AddFaceNormals4Wide(const std::int32_t* Face) { return AddFaceNormals4(Face); }
+static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
+int WideNormals = 0;
 #endif
 
 static inline void QueueCell(CellQueue& q, const std::int32_t Corner[4]) {
     for (int k = 0; k < 4; ++k) q.Corner[k][q.Count] = Corner[k];
     if (++q.Count < 4) return;
-    AddCellNormals4(q);
+    if (WideNormals)
+        AddCellNormals4Wide(q);
+    else
+        AddCellNormals4(q);
     q.Count = 0;
 }
 
@@ -245,7 +267,7 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
         // Fewer than three corners or more than four: the writer drops the
         // face, so it shades nothing.
         if (!SmoothTriangles || n < 3 || n > 4) return;
-        if (n == 4 && AddFaceNormals4(Face)) return;
+        if (n == 4 && (WideNormals ? AddFaceNormals4Wide(Face) : AddFaceNormals4(Face))) return;
         AddFaceNormals(Face, n);
     });
 }

@@ -102,6 +102,9 @@ void ReadMPolygon();    // into Hatch, as a hatch with its boundary outlined
 // mesh storage, when SmoothTriangles is set (read_polyline.cpp). Returns 1
 // when a face named a vertex the mesh does not have and was left out.
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count);
+// 1 when the normal sums use four doubles a register (AVX2, where the
+// processor has it), 0 for two; both give the same bits.
+extern int WideNormals;
 // The one warning, on standard error, for a mesh whose faces or cells named
 // vertices it does not have (read_polyline.cpp).
 void WarnFacesSkipped();
