@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/group_quick.h"
 #include "float_rounding.h"
 #include "harness.h"
 
@@ -160,10 +161,33 @@ TEST_F(GroupReader, NumbersReadInPlaceAsFromTheirCopy) {
     std::remove(path.c_str());
 }
 
+// What the hot readers' line parses give for text followed by its line
+// end (LF, or CR LF when crlf) and digits behind it: 1 and the number when
+// they take it, 0 when they leave it to the general way.
+int FloatLine(const std::string& text, int crlf, float& f) {
+    const std::string line = text + (crlf ? "\r\n" : "\n") + "777777777777777777777777777777777";
+    const unsigned char* v = reinterpret_cast<const unsigned char*>(line.c_str());
+    const unsigned char* next = UsualFloatLine(f, v);
+    if (next) {
+        EXPECT_EQ(next, v + text.size() + 1 + crlf) << text;
+    }
+    return next != nullptr;
+}
+int IntegerLine(const std::string& text, int crlf, std::int32_t& n) {
+    const std::string line = text + (crlf ? "\r\n" : "\n") + "777777777777777777777777777777777";
+    const unsigned char* v = reinterpret_cast<const unsigned char*>(line.c_str());
+    const unsigned char* next = UsualIntegerLine(n, v);
+    if (next) {
+        EXPECT_EQ(next, v + text.size() + 1 + crlf) << text;
+    }
+    return next != nullptr;
+}
+
 // Every split of up to nine digits before and after the point, signs and
-// what may follow, against strtod.
+// what may follow, against strtod; the line parse of the hot readers too.
 TEST(Assign, QuickFloatAgreesWithStrtodOnEveryDigitCount) {
-    const char* after[] = {"", " ", "e", "E2", "e-3", ":", "/", ".5", "x"};
+    const char* after[] = {"", " ", "e", "E2", "e-3", ":", "/", ".5", "x", "\r"};
+    int taken = 0;
     for (int whole = 0; whole <= 9; ++whole) {
         for (int places = -1; places <= 9; ++places) {  // -1: no point
             for (const char* sign : {"", "-", "+"}) {
@@ -181,16 +205,25 @@ TEST(Assign, QuickFloatAgreesWithStrtodOnEveryDigitCount) {
                     Assign(f, g);
                     const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
                     EXPECT_EQ(std::memcmp(&f, &expected, sizeof f), 0) << f << " " << expected;
+                    float line = -99.0f;
+                    if (FloatLine(text, whole % 2, line)) {
+                        ++taken;
+                        EXPECT_EQ(std::memcmp(&line, &expected, sizeof f), 0) << line << " " << expected;
+                    }
                 }
             }
         }
     }
+    // Up to seven digits either side of the point, no sign but a minus:
+    // the line parse took its share.
+    EXPECT_GT(taken, 200);
 }
 
 // Integers of every digit count, after blanks and signs, with what may
 // follow, against a 32-bit strtol's low 16 bits.
 TEST(Assign, QuickIntegerAgreesWithStrtolOnEveryDigitCount) {
-    const char* after[] = {"", " ", ".5", "x", "9"};
+    const char* after[] = {"", " ", ".5", "x", "9", "\r"};
+    int taken = 0;
     for (int blanks = 0; blanks <= 9; ++blanks) {
         for (int digits = 0; digits <= 10; ++digits) {
             for (const char* sign : {"", "-", "+"}) {
@@ -209,10 +242,17 @@ TEST(Assign, QuickIntegerAgreesWithStrtolOnEveryDigitCount) {
                     if (wide > INT32_MAX) wide = INT32_MAX;
                     if (wide < INT32_MIN) wide = INT32_MIN;
                     EXPECT_EQ(n, static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(wide))));
+                    std::int32_t line = 99;
+                    if (IntegerLine(text, digits % 2, line)) {
+                        ++taken;
+                        EXPECT_EQ(line, wide);
+                    }
                 }
             }
         }
     }
+    // One to seven digits, after blanks, bare or with a minus.
+    EXPECT_GT(taken, 100);
 }
 
 }  // namespace
@@ -268,9 +308,10 @@ TEST(Assign, QuickFloatAgreesWithTheGeneralWay) {
         Group_Type g;
         std::memset(g.value, '7', sizeof g.value);  // digits behind the NUL
         std::strcpy(g.value, text.c_str());
-        float quick = -99.0f, general = -98.0f;
+        float quick = -99.0f, general = -98.0f, line = -97.0f;
         Assign(quick, g);
         AssignGeneralFloat(general, g);
+        if (FloatLine(text, text.size() % 2, line) && std::memcmp(&line, &general, sizeof line) != 0) quick = line;
         const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
         halfway += std::isfinite(expected) &&
                    std::strtod(text.c_str(), nullptr) == (static_cast<double>(expected) + std::nextafter(expected, 1e30f)) / 2;

@@ -23,7 +23,6 @@
 namespace Trivex {
 
 Group_Type Group;
-CodeLine_Type CodeLines[CodeLineCount];
 
 void InputError(const Group_Type& g, const char* what) {
     EraseProgress();

@@ -203,55 +203,48 @@ inline int UsualInteger(std::int32_t& Value, const char* text) { return UsualInt
 // The value line after a usual code line, general way (group.cpp).
 void ReadValue(Input_Type& in, Group_Type& g);
 
-// The code lines met so far, each code's as it stood up to its LF (8
-// bytes at most): the same bytes spell the same code, so the hot readers
-// tell the code line they expect with one compare. A code not met (or
-// 1024 or more) matches nothing.
-struct CodeLine_Type {
+// What one hot reader expects of the group after each code (by its low
+// seven bits): the code line that came after it the last time, as it
+// stood up to its LF (8 bytes at most). The same bytes spell the same
+// code, so one compare tells it; an entry not yet filled matches nothing.
+struct CodeGuess_Type {
     std::uint64_t bytes = 1, mask = 0;
-    std::uint64_t length = 0;
+    std::uint32_t length = 0;
+    std::int32_t code = 0;
 };
-constexpr int CodeLineCount = 1024;
-extern CodeLine_Type CodeLines[CodeLineCount];
-
-// What one reader guesses to come next: the code that came after each
-// code (by its low seven bits) the last time.
 struct CodeOrder_Type {
-    std::int16_t next[128] = {};
+    CodeGuess_Type after[128];
 };
 
 // The hot entity readers read each group in place, in two steps. The
 // first reads its code line and returns where its value line starts,
-// leaving that unread for the second: ReadPlacedFloat, ReadPlacedInteger
-// or ReadPlacedValue, by the code. Where the group is no usual one,
-// operator>> reads it whole and nullptr comes back, which the second step
-// takes as it is. `previous` is the code of the group before.
+// leaving that unread for the second: ReadPlacedFloat, ReadPlacedInteger,
+// ReadPlacedText or ReadPlacedValue, by the code. Where the group is no
+// usual one, operator>> reads it whole and nullptr comes back, which the
+// second step takes as it is. `previous` is the code of the group before.
 inline const unsigned char* ReadPlacedCode(Input_Type& in, Group_Type& g, CodeOrder_Type& order, int previous) {
     if (g.lastread || in.form != TextForm || static_cast<std::size_t>(in.end - in.next) < QuickWindow) {
         in >> g;
         return nullptr;
     }
     const unsigned char* p = in.next;
-    std::int16_t& guess = order.next[previous & 127];
-    const CodeLine_Type& line = CodeLines[guess];
+    CodeGuess_Type& guess = order.after[previous & 127];
     std::uint64_t x;
     std::memcpy(&x, p, 8);
     const unsigned char* v;
-    if ((x & line.mask) == line.bytes) {
-        g.code = guess;
-        v = p + line.length;
+    if ((x & guess.mask) == guess.bytes) {
+        g.code = static_cast<std::int16_t>(guess.code);
+        v = p + guess.length;
     } else {
         v = ReadUsualCode(p, g);
         if (!v) {
             in >> g;
             return nullptr;
         }
-        const std::size_t length = static_cast<std::size_t>(v - p);
-        const unsigned code = static_cast<std::uint16_t>(g.code);
-        if (code < CodeLineCount && length <= 8) {
+        const std::uint32_t length = static_cast<std::uint32_t>(v - p);
+        if (length <= 8) {
             const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-            CodeLines[code] = {x & mask, mask, length};
-            guess = static_cast<std::int16_t>(code);
+            guess = {x & mask, mask, length, g.code};
         }
     }
     g.line += 2;
@@ -304,12 +297,45 @@ inline void ReadPlacedText(Input_Type& in, Group_Type& g, const unsigned char* v
     Assign(Value, g);
 }
 
-// The line end right at e: where the next line starts, or nullptr.
-inline const unsigned char* PastLineEnd(const char* e) {
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(e);
-    if (u[0] == '\n') return u + 1;
-    if (u[0] == '\r' && u[1] == '\n') return u + 2;
-    return nullptr;
+// UsualFloat's number when its line end follows its digits right away:
+// returns where the next line starts, nullptr for any other value line.
+// The float is the one UsualFloat gives: the same digits, the same
+// product, checked the same way (the product of a non-zero value is far
+// from the floats' subnormals, and zero comes out exact).
+inline const unsigned char* UsualFloatLine(float& Value, const unsigned char* v) {
+    const char* t = reinterpret_cast<const char*>(v);
+    const int negative = t[0] == '-';
+    const char* s = t + negative;
+    const std::uint64_t x = DigitValues(Load8(s));
+    const int whole = DigitRun(x);
+    if (whole == 8) return nullptr;
+    const std::uint64_t top = (x << (8 * (7 - whole))) << 8;
+    double d;
+    const char* after = s + whole;
+    if (*after == '.') {
+        const std::uint64_t y = DigitValues(Load8(after + 1));
+        const int places = DigitRun(y);
+        if (places == 8 || whole + places == 0) return nullptr;
+        after += 1 + places;
+        const std::uint64_t bottom = y & ((std::uint64_t{1} << (8 * places)) - 1);
+        const auto m = static_cast<std::int64_t>(EightDigits(top) * 100000000 + EightDigits(bottom));
+        d = static_cast<double>(m) * 1e-8;
+        constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
+        if ((std::bit_cast<std::uint64_t>(d) & Low) - (HalfWay - Margin) <= 2 * Margin) d = static_cast<double>(m) / 1e8;
+    } else {
+        if (whole == 0) return nullptr;
+        d = static_cast<double>(static_cast<std::int64_t>(EightDigits(top)));
+    }
+    const unsigned char* e = reinterpret_cast<const unsigned char*>(after);
+    const unsigned char* next;
+    if (e[0] == '\n')
+        next = e + 1;
+    else if (e[0] == '\r' && e[1] == '\n')
+        next = e + 2;
+    else
+        return nullptr;
+    Value = static_cast<float>(negative ? -d : d);
+    return next;
 }
 
 // A number read where it stands when it is the usual one right before its
@@ -317,24 +343,46 @@ inline const unsigned char* PastLineEnd(const char* e) {
 // value as ReadPlacedValue reads it, and Assign.
 inline void ReadPlacedFloat(Input_Type& in, Group_Type& g, const unsigned char* v, float& Value) {
     if (v) {
-        if (const char* end = UsualFloat(Value, reinterpret_cast<const char*>(v))) {
-            if (const unsigned char* next = PastLineEnd(end)) {
-                in.next = next;
-                return;
-            }
+        if (const unsigned char* next = UsualFloatLine(Value, v)) {
+            in.next = next;
+            return;
         }
         ReadPlacedValue(in, g, v);
     }
     Assign(Value, g);
 }
 
+// UsualIntegerEnd's number when its line end follows its digits right
+// away: returns where the next line starts, nullptr for any other value.
+// The digits are moved to the top of their word, as the float's whole
+// part is, and read by three multiplies.
+inline const unsigned char* UsualIntegerLine(std::int32_t& Value, const unsigned char* v) {
+    const char* text = reinterpret_cast<const char*>(v);
+    const char* s = text;
+    while (*s == ' ' && s - text < 16) ++s;
+    const int negative = *s == '-';
+    s += negative;
+    const std::uint64_t x = DigitValues(Load8(s));
+    const int digits = DigitRun(x);
+    if (digits < 1 || digits > 7) return nullptr;
+    const unsigned char* e = reinterpret_cast<const unsigned char*>(s + digits);
+    const unsigned char* next;
+    if (e[0] == '\n')
+        next = e + 1;
+    else if (e[0] == '\r' && e[1] == '\n')
+        next = e + 2;
+    else
+        return nullptr;
+    const auto n = static_cast<std::int32_t>(EightDigits(x << (8 * (8 - digits))));
+    Value = negative ? -n : n;
+    return next;
+}
+
 inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char* v, std::int32_t& Value) {
     if (v) {
-        if (const char* end = UsualIntegerEnd(Value, reinterpret_cast<const char*>(v))) {
-            if (const unsigned char* next = PastLineEnd(end)) {
-                in.next = next;
-                return;
-            }
+        if (const unsigned char* next = UsualIntegerLine(Value, v)) {
+            in.next = next;
+            return;
         }
         ReadPlacedValue(in, g, v);
     }
@@ -344,12 +392,10 @@ inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char
 inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char* v, std::int16_t& Value) {
     if (v) {
         std::int32_t n;
-        if (const char* end = UsualIntegerEnd(n, reinterpret_cast<const char*>(v))) {
-            if (const unsigned char* next = PastLineEnd(end)) {
-                in.next = next;
-                Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
-                return;
-            }
+        if (const unsigned char* next = UsualIntegerLine(n, v)) {
+            in.next = next;
+            Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
+            return;
         }
         ReadPlacedValue(in, g, v);
     }
