@@ -216,63 +216,84 @@ struct CodeOrder_Type {
     CodeGuess_Type after[128];
 };
 
-// The hot entity readers read each group in place, in two steps. The
-// first reads its code line and returns where its value line starts,
-// leaving that unread for the second: ReadPlacedFloat, ReadPlacedInteger,
-// ReadPlacedText or ReadPlacedValue, by the code. Where the group is no
-// usual one, operator>> reads it whole and nullptr comes back, which the
-// second step takes as it is. `previous` is the code of the group before.
-inline const unsigned char* ReadPlacedCode(Input_Type& in, Group_Type& g, CodeOrder_Type& order, int previous) {
-    if (g.lastread || in.form != TextForm || static_cast<std::size_t>(in.end - in.next) < QuickWindow) {
-        in >> g;
-        return nullptr;
-    }
-    const unsigned char* p = in.next;
-    CodeGuess_Type& guess = order.after[previous & 127];
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    const unsigned char* v;
-    if ((x & guess.mask) == guess.bytes) {
-        g.code = static_cast<std::int16_t>(guess.code);
-        v = p + guess.length;
-    } else {
-        v = ReadUsualCode(p, g);
-        if (!v) {
-            in >> g;
-            return nullptr;
+// The hot entity readers (3DFACE, VERTEX) read In into Group in place:
+// each group in two steps, the value left where it stands in the input
+// buffer wherever it can be. While they do, where they read is theirs
+// (so the compiler keeps it in registers), and In.next is behind it: the
+// general way, operator>> and ReadValue, is handed it and gives it back.
+struct PlacedInput_Type {
+    const unsigned char* next;  // In.next as it will be
+    const unsigned char* end;   // In.end, or next when every group must go the general way
+};
+
+// Where In stands, for the reading in place: none for binary DXF, nor for
+// a group pushed back, which operator>> delivers again.
+inline void TakePlacedInput(PlacedInput_Type& r) {
+    r.next = In.next;
+    r.end = In.form == TextForm && !Group.lastread ? In.end : In.next;
+}
+// In.next brought up to where the reader stands: before the reader
+// returns, and before the general way reads.
+inline void GivePlacedInput(const PlacedInput_Type& r) { In.next = r.next; }
+
+// The first step: the code line of the next group. Returns where the value
+// line starts, leaving that unread for the second step: ReadPlacedFloat,
+// ReadPlacedInteger, ReadPlacedText or ReadPlacedValue, by the code. A
+// group that is no usual one operator>> reads whole, and nullptr comes
+// back, which the second step takes as it is. `previous` is the code of
+// the group before.
+inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& order, int previous) {
+    const unsigned char* p = r.next;
+    if (static_cast<std::size_t>(r.end - p) >= QuickWindow) {
+        CodeGuess_Type& guess = order.after[previous & 127];
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        const unsigned char* v = nullptr;
+        if ((x & guess.mask) == guess.bytes) {
+            Group.code = static_cast<std::int16_t>(guess.code);
+            v = p + guess.length;
+        } else if ((v = ReadUsualCode(p, Group))) {
+            const std::uint32_t length = static_cast<std::uint32_t>(v - p);
+            if (length <= 8) {
+                const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+                guess = {x & mask, mask, length, Group.code};
+            }
         }
-        const std::uint32_t length = static_cast<std::uint32_t>(v - p);
-        if (length <= 8) {
-            const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-            guess = {x & mask, mask, length, g.code};
+        if (v) {
+            Group.line += 2;
+            return v;
         }
     }
-    g.line += 2;
-    return v;
+    GivePlacedInput(r);
+    In >> Group;
+    TakePlacedInput(r);
+    return nullptr;
 }
 
-// The value line at v into g.value, as operator>> reads it.
-inline void ReadPlacedValue(Input_Type& in, Group_Type& g, const unsigned char* v) {
+// The value line at v into Group.value, as operator>> reads it.
+inline void ReadPlacedValue(PlacedInput_Type& r, const unsigned char* v) {
     if (!v) return;
     const LineEnds e = FindLineEnds(v);
     if (e.lf != 0) {
         const int n = std::countr_zero(e.lf);
         const std::uint32_t cr = e.cr & ((std::uint32_t{1} << n) - 1);
         if (cr == 0 || cr == std::uint32_t{1} << (n - 1)) {
-            StoreValue(g.value, v, n - (cr != 0));
-            g.text = reinterpret_cast<const char*>(v);
-            in.next = v + n + 1;
+            StoreValue(Group.value, v, n - (cr != 0));
+            Group.text = reinterpret_cast<const char*>(v);
+            r.next = v + n + 1;
             return;
         }
     }
-    in.next = v;
-    g.text = g.value;
-    ReadValue(in, g);
+    r.next = v;
+    GivePlacedInput(r);
+    Group.text = Group.value;
+    ReadValue(In, Group);
+    TakePlacedInput(r);
 }
 
 // A text value line straight into a text field (256 characters), as
-// Assign would copy it from g.value, which is left as it was.
-inline void ReadPlacedText(Input_Type& in, Group_Type& g, const unsigned char* v, char* Value) {
+// Assign would copy it from Group.value, which is left as it was.
+inline void ReadPlacedText(PlacedInput_Type& r, const unsigned char* v, char* Value) {
 #if defined(__SSE2__)
     if (v) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
@@ -287,14 +308,14 @@ inline void ReadPlacedText(Input_Type& in, Group_Type& g, const unsigned char* v
                 const __m128i second = _mm_add_epi8(first, _mm_set1_epi8(16));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(Value), _mm_and_si128(a, _mm_cmpgt_epi8(length, first)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(Value + 16), _mm_and_si128(b, _mm_cmpgt_epi8(length, second)));
-                in.next = v + n + 1;
+                r.next = v + n + 1;
                 return;
             }
         }
     }
 #endif
-    ReadPlacedValue(in, g, v);
-    Assign(Value, g);
+    ReadPlacedValue(r, v);
+    Assign(Value, Group);
 }
 
 // UsualFloat's number when its line end follows its digits right away:
@@ -341,15 +362,15 @@ inline const unsigned char* UsualFloatLine(float& Value, const unsigned char* v)
 // A number read where it stands when it is the usual one right before its
 // line end, which is then passed over without looking further; else the
 // value as ReadPlacedValue reads it, and Assign.
-inline void ReadPlacedFloat(Input_Type& in, Group_Type& g, const unsigned char* v, float& Value) {
+inline void ReadPlacedFloat(PlacedInput_Type& r, const unsigned char* v, float& Value) {
     if (v) {
         if (const unsigned char* next = UsualFloatLine(Value, v)) {
-            in.next = next;
+            r.next = next;
             return;
         }
-        ReadPlacedValue(in, g, v);
+        ReadPlacedValue(r, v);
     }
-    Assign(Value, g);
+    Assign(Value, Group);
 }
 
 // UsualIntegerEnd's number when its line end follows its digits right
@@ -378,28 +399,28 @@ inline const unsigned char* UsualIntegerLine(std::int32_t& Value, const unsigned
     return next;
 }
 
-inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char* v, std::int32_t& Value) {
+inline void ReadPlacedInteger(PlacedInput_Type& r, const unsigned char* v, std::int32_t& Value) {
     if (v) {
         if (const unsigned char* next = UsualIntegerLine(Value, v)) {
-            in.next = next;
+            r.next = next;
             return;
         }
-        ReadPlacedValue(in, g, v);
+        ReadPlacedValue(r, v);
     }
-    Assign(Value, g);
+    Assign(Value, Group);
 }
 
-inline void ReadPlacedInteger(Input_Type& in, Group_Type& g, const unsigned char* v, std::int16_t& Value) {
+inline void ReadPlacedInteger(PlacedInput_Type& r, const unsigned char* v, std::int16_t& Value) {
     if (v) {
         std::int32_t n;
         if (const unsigned char* next = UsualIntegerLine(n, v)) {
-            in.next = next;
+            r.next = next;
             Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
             return;
         }
-        ReadPlacedValue(in, g, v);
+        ReadPlacedValue(r, v);
     }
-    Assign(Value, g);
+    Assign(Value, Group);
 }
 
 }  // namespace Trivex

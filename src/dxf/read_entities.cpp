@@ -43,24 +43,27 @@ void Read3DFace() {
     static CodeOrder_Type order;
     Face3D.Look = DefaultLook;
     int previous = 0;
+    PlacedInput_Type input;
+    TakePlacedInput(input);
     for (;;) {
-        const unsigned char* v = ReadPlacedCode(In, Group, order, previous);
+        const unsigned char* v = ReadPlacedCode(input, order, previous);
         const int code = previous = Group.code;
         if (float* coordinate = PointCoordinate(Face3D.p, 4, code)) {
-            ReadPlacedFloat(In, Group, v, *coordinate);
+            ReadPlacedFloat(input, v, *coordinate);
             continue;
         }
         if (code == 8) {
-            ReadPlacedText(In, Group, v, Face3D.Layer);
+            ReadPlacedText(input, v, Face3D.Layer);
             continue;
         }
-        ReadPlacedValue(In, Group, v);
+        ReadPlacedValue(input, v);
         if (code == 0) break;
         switch (code) {
             case 5: Assign(Face3D.Handle, Group); break;
             default: ReadLookGroup(Face3D.Look); break;
         }
     }
+    GivePlacedInput(input);
     Group.lastread = 1;
 }
 

@@ -30,17 +30,19 @@ void ReadVertex() {
     // Its numbers are read where they stand in the input buffer.
     static CodeOrder_Type order;
     int previous = 0;
+    PlacedInput_Type input;
+    TakePlacedInput(input);
     for (;;) {
-        const unsigned char* v = ReadPlacedCode(In, Group, order, previous);
+        const unsigned char* v = ReadPlacedCode(input, order, previous);
         const int code = previous = Group.code;
         if (float* coordinate = PointCoordinate(&Vertex.Location, 1, code)) {
-            ReadPlacedFloat(In, Group, v, *coordinate);
+            ReadPlacedFloat(input, v, *coordinate);
             continue;
         }
         const unsigned face = static_cast<unsigned>(code - 71);
         if (face < 4) {
             // At the width the text gives; a binary file gives 16 bits.
-            ReadPlacedInteger(In, Group, v, Vertex.Face[face]);
+            ReadPlacedInteger(input, v, Vertex.Face[face]);
             if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
             // Held below the top so that no run of repeated groups
             // can wrap it back to a count the writers would accept.
@@ -48,14 +50,14 @@ void ReadVertex() {
             continue;
         }
         if (code == 70) {
-            ReadPlacedInteger(In, Group, v, Vertex.Type);
+            ReadPlacedInteger(input, v, Vertex.Type);
             continue;
         }
         if (code == 8) {
-            ReadPlacedText(In, Group, v, Vertex.Layer);
+            ReadPlacedText(input, v, Vertex.Layer);
             continue;
         }
-        ReadPlacedValue(In, Group, v);
+        ReadPlacedValue(input, v);
         if (code == 0) break;
         switch (code) {
             case 5: Assign(Vertex.Handle, Group); break;
@@ -65,6 +67,7 @@ void ReadVertex() {
             default: ReadLookGroup(Vertex.Look); break;
         }
     }
+    GivePlacedInput(input);
     // An index of 0 names no vertex: writers end a triangle's record with
     // 74 = 0. The corners are the non-zero indices in group order. A record
     // of repeated groups keeps its count, which the writers refuse.
