@@ -10,6 +10,8 @@
 //   lastread = 0, so the caller's next read gives the group after it.
 // Each declaration below says which.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 #include "group.h"
 #include "records.h"
@@ -128,24 +130,25 @@ inline void ReadLookGroup(Look_Type& Look) {
 // any other code. Looked up, not switched on: the hot readers take nearly
 // all their groups here, and a switch would jump through its table to a
 // target that changes with every group, which the processor keeps guessing
-// wrong.
+// wrong. The table holds, for codes 10 to 39, the corner and the byte offset
+// of the coordinate in an array of points (corner * 12 + axis * 4).
 struct PointField {
     std::uint8_t corner;  // 4 and more: none
-    std::uint8_t axis;
+    std::uint8_t offset;
 };
+static_assert(sizeof(point) == 12 && offsetof(point, y) == 4 && offsetof(point, z) == 8);
 constexpr struct PointFields_Type {
     PointField of[30];
     constexpr PointFields_Type() : of{} {
-        for (int c = 0; c < 30; ++c) of[c] = {static_cast<std::uint8_t>(c % 10), static_cast<std::uint8_t>(c / 10)};
+        for (int c = 0; c < 30; ++c) of[c] = {static_cast<std::uint8_t>(c % 10), static_cast<std::uint8_t>(c % 10 * 12 + c / 10 * 4)};
     }
 } PointFields;
 inline float* PointCoordinate(point* p, int corners, int code) {
-    static constexpr float point::*Axis[3] = {&point::x, &point::y, &point::z};
     const unsigned c = static_cast<unsigned>(code - 10);
     if (c >= 30) return nullptr;
     const PointField f = PointFields.of[c];
     if (f.corner >= static_cast<unsigned>(corners)) return nullptr;
-    return &(p[f.corner].*Axis[f.axis]);
+    return reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(p) + f.offset);
 }
 
 }  // namespace Trivex
