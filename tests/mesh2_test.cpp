@@ -340,6 +340,33 @@ std::vector<std::pair<long, long>> Mesh2Sizes(const std::string& text) {
     return sizes;
 }
 
+// A long run, then short ones over the same corners, each square's
+// corners turned on by one: each short mesh2 holds its own four corners
+// only, none left in the table from a run before.
+TEST_F(FaceRun, ShortRunsAfterALongOneStartEmpty) {
+    Face3D_Type face{};
+    auto square = [&face](const char* layer, float x, int turn) {
+        std::strcpy(face.Layer, layer);
+        const point c[4] = {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}};
+        for (int k = 0; k < 4; ++k) face.p[k] = c[(k + turn) % 4];
+        AddFaceToRun(face, Single);
+    };
+    for (int k = 0; k < 5000; ++k) square("A", static_cast<float>(k), 0);
+    for (int k = 0; k < 40; ++k) square(k % 2 ? "A" : "B", static_cast<float>(k / 8), k);
+    EndFaceRun();
+    const auto sizes = Mesh2Sizes(WrittenLF());
+    ASSERT_EQ(sizes.size(), 41u);
+    EXPECT_EQ(sizes[0], std::make_pair(10002L, 10000L));
+    const std::string text = WrittenLF();
+    std::size_t at = text.find("face_indices {");
+    for (std::size_t k = 1; k < sizes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(sizes[k], std::make_pair(4L, 2L));
+        at = text.find("face_indices {", at + 1);
+        EXPECT_EQ(text.substr(at, 41), "face_indices { 2,\n      <0,1,2>, <0,2,3>\n");
+    }
+}
+
 // A strip of n squares as one flat mesh2 piece: 2n + 2 vertices, 2n triangles.
 struct Strip {
     std::vector<point> Vertices;

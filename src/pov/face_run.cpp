@@ -25,8 +25,7 @@ struct FaceRun_Type {
     std::int32_t Faces;  // faces that gave a triangle
     point* Vertices;
     std::uint32_t* Hash;  // each vertex's hash (CornerHash), to place it again when Table grows
-    std::int32_t* Slot;   // where in Table each vertex stands
-    std::int32_t VertexCount, VertexSlots;  // Hash and Slot are VertexSlots long too
+    std::int32_t VertexCount, VertexSlots;  // Hash is VertexSlots long too
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
     std::int32_t* Table;  // -1 for an empty slot, else a vertex index and hash bits (below)
@@ -75,7 +74,34 @@ static void Place(std::int32_t k) {
     std::uint32_t s = hash >> FaceRun.Shift;
     while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
     FaceRun.Table[s] = Check(hash) | k;
-    FaceRun.Slot[k] = static_cast<std::int32_t>(s);
+}
+
+// Every slot of the table empty, sixteen bytes a store.
+static void EmptyTable() {
+#if defined(__SSE2__)
+    const __m128i empty = _mm_set1_epi32(-1);
+    for (std::int32_t s = 0; s < FaceRun.TableSlots; s += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(FaceRun.Table + s), empty);
+#else
+    for (std::int32_t s = 0; s < FaceRun.TableSlots; ++s) FaceRun.Table[s] = -1;
+#endif
+}
+
+// The slots of the first count vertices emptied: all at once when they are
+// many, else each found again from its home on, where its entry is.
+static void ForgetVertices(std::int32_t count) {
+    if (count >= FaceRun.TableSlots / 16) {
+        EmptyTable();
+        return;
+    }
+    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::uint32_t hash = FaceRun.Hash[k];
+        const std::int32_t entry = Check(hash) | k;
+        std::uint32_t s = hash >> FaceRun.Shift;
+        while (FaceRun.Table[s] != entry) s = (s + 1) & mask;
+        FaceRun.Table[s] = -1;
+    }
 }
 
 // Room for the corners and triangles of two more faces, the one held and
@@ -84,13 +110,9 @@ static void Place(std::int32_t k) {
 static void Reserve() {
     const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 8;
     if (corners > FaceRun.VertexSlots) {
-        // Hash and Slot grow with Vertices, to as many slots.
-        void* p = FaceRun.Slot;
+        // Hash grows with Vertices, to as many slots.
+        void* p = FaceRun.Hash;
         std::int32_t slots = FaceRun.VertexSlots;
-        GrowSlots(p, slots, corners - 1, sizeof(std::int32_t));
-        FaceRun.Slot = static_cast<std::int32_t*>(p);
-        p = FaceRun.Hash;
-        slots = FaceRun.VertexSlots;
         GrowSlots(p, slots, corners - 1, sizeof(std::uint32_t));
         FaceRun.Hash = static_cast<std::uint32_t*>(p);
         p = FaceRun.Vertices;
@@ -117,7 +139,7 @@ static void Reserve() {
         FaceRun.Table = static_cast<std::int32_t*>(p);
         FaceRun.TableSlots = slots;
         FaceRun.Shift = 32 - std::countr_zero(static_cast<std::uint32_t>(slots));
-        std::memset(FaceRun.Table, 0xff, sizeof(std::int32_t) * static_cast<std::size_t>(slots));
+        EmptyTable();
         for (std::int32_t k = 0; k < FaceRun.VertexCount; ++k) Place(k);
     }
 }
@@ -128,7 +150,6 @@ namespace {
 struct Corners_Type {
     point* Vertices;
     std::uint32_t* Hash;
-    std::int32_t* Slot;
     std::int32_t* Table;
     std::uint32_t mask;
     int shift;
@@ -150,28 +171,28 @@ static inline std::int32_t CornerIndex(Corners_Type& c, point p, std::uint32_t h
     c.Vertices[k] = p;
     c.Hash[k] = hash;
     c.Table[s] = check | k;
-    c.Slot[k] = static_cast<std::int32_t>(s);
     return k;
 }
 
-// A face read: its corners, which triangles stand by the triangle
-// writers' rule (TrianglesOf: none with two equal corners), whether every
-// coordinate equals itself (no NaN), and the bits of the coordinates with
-// -0 taken as 0 (-0 + 0 is 0), which the hash reads.
+// A face read: which triangles stand by the triangle writers' rule
+// (TrianglesOf: none with two equal corners), whether every coordinate
+// equals itself (no NaN), and the bits of the coordinates with -0 taken as
+// 0 (-0 + 0 is 0), which the hash reads.
 namespace {
 struct Face_Type {
-    float q[16];  // the four corners, and room for the last load
     std::uint32_t bits[12];
     int which;
     int ordered;
 };
 }  // namespace
 
-static inline void ShapeOf(const point* corners, Face_Type& f) {
-    std::memcpy(f.q, corners, 4 * sizeof(point));
+static inline void ShapeOf(const point* p, Face_Type& f) {
 #if defined(__SSE2__)
-    f.q[12] = 0;
-    const __m128 first = _mm_loadu_ps(f.q), middle = _mm_loadu_ps(f.q + 4), last = _mm_loadu_ps(f.q + 8);
+    // The twelve coordinates as three loads, and each corner in lanes 0 to
+    // 2 of a load of its own; the last from its predecessor's z on, so as
+    // not to read past the corners.
+    const float* q = &p[0].x;
+    const __m128 first = _mm_loadu_ps(q), middle = _mm_loadu_ps(q + 4), last = _mm_loadu_ps(q + 8);
     const __m128 all = _mm_and_ps(_mm_and_ps(_mm_cmpord_ps(first, first), _mm_cmpord_ps(middle, middle)),
                                   _mm_cmpord_ps(last, last));
     f.ordered = _mm_movemask_ps(all) == 0xF;
@@ -179,12 +200,14 @@ static inline void ShapeOf(const point* corners, Face_Type& f) {
     _mm_storeu_ps(reinterpret_cast<float*>(f.bits), _mm_add_ps(first, zero));
     _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 4), _mm_add_ps(middle, zero));
     _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 8), _mm_add_ps(last, zero));
+    const __m128 d = _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1));
+    f.which = FourCornerTriangles(first, _mm_loadu_ps(q + 3), _mm_loadu_ps(q + 6), d);
 #else
-    const point* p = corners;
     f.ordered = p[0] == p[0] && p[1] == p[1] && p[2] == p[2] && p[3] == p[3];
-    for (int k = 0; k < 12; ++k) f.bits[k] = std::bit_cast<std::uint32_t>(f.q[k] + 0.0f);
+    const float* q = &p[0].x;
+    for (int k = 0; k < 12; ++k) f.bits[k] = std::bit_cast<std::uint32_t>(q[k] + 0.0f);
+    f.which = FourCornerTriangles(p[0], p[1], p[2], p[3]);
 #endif
-    f.which = FourCornerTriangles(corners[0], corners[1], corners[2], corners[3]);
 }
 
 // The hashes of a face's corners, their home slots fetched: the processor
@@ -200,13 +223,13 @@ static inline void HashCorners(const Face_Type& f, std::uint32_t hash[4]) {
 // order (0, 1, 2), (0, 2, 3); corners 0 and 2 of the second triangle are
 // the first's, unless a corner equals no corner (a NaN), which each look
 // adds anew.
-static void AddPendingFace() {
+[[gnu::always_inline]] static inline void AddPendingFace() {
     const int which = FaceRun.PendingWhich;
     if (which == 0) return;
     FaceRun.PendingWhich = 0;
     const point* p = FaceRun.Pending;
     const std::uint32_t* hash = FaceRun.PendingHash;
-    Corners_Type c = {FaceRun.Vertices, FaceRun.Hash, FaceRun.Slot, FaceRun.Table,
+    Corners_Type c = {FaceRun.Vertices, FaceRun.Hash, FaceRun.Table,
                       static_cast<std::uint32_t>(FaceRun.TableSlots) - 1, FaceRun.Shift, FaceRun.VertexCount};
     std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount];
     std::int32_t count = FaceRun.TriangleCount;
@@ -279,7 +302,7 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
     std::uint32_t hash[4];
     HashCorners(face, hash);
     AddPendingFace();
-    std::memcpy(FaceRun.Pending, face.q, sizeof FaceRun.Pending);
+    std::memcpy(FaceRun.Pending, Face3D.p, sizeof FaceRun.Pending);
     std::memcpy(FaceRun.PendingHash, hash, sizeof hash);
     FaceRun.PendingWhich = face.which;
     FaceRun.PendingOrdered = face.ordered;
@@ -295,7 +318,7 @@ void EndFaceRun() {
     FaceRun.Faces = 0;
     FaceRun.VertexCount = 0;
     FaceRun.TriangleCount = 0;
-    for (std::int32_t k = 0; k < vertices; ++k) FaceRun.Table[FaceRun.Slot[k]] = -1;
+    ForgetVertices(vertices);
     WriteMesh2({FaceRun.Vertices, nullptr, nullptr, vertices, FaceRun.Triangles, triangles}, FaceRun.Layer,
                FaceRun.Look, FaceRun.Mode);
 }
@@ -303,7 +326,6 @@ void EndFaceRun() {
 void ResetFaceRun() {
     std::free(FaceRun.Vertices);
     std::free(FaceRun.Hash);
-    std::free(FaceRun.Slot);
     std::free(FaceRun.Triangles);
     std::free(FaceRun.Table);
     FaceRun = {};

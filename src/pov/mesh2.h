@@ -87,10 +87,16 @@ void ResetBlockMesh2();
 // comparisons at once: the corners as x, y, z and a fourth lane that is
 // not looked at.
 #if defined(__SSE2__)
-inline int SameCorner(__m128 a, __m128 b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7; }
 inline int FourCornerTriangles(__m128 a, __m128 b, __m128 c, __m128 d) {
-    const int first = !(SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a));
-    const int second = !(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a));
+    // The lanes of four comparisons packed into the bytes of one mask, a
+    // nibble each (ab, bc, ca, cd), the fifth (da) apart; a pair is equal
+    // when the x, y and z bits of its nibble are all set.
+    const __m128i ab = _mm_castps_si128(_mm_cmpeq_ps(a, b)), bc = _mm_castps_si128(_mm_cmpeq_ps(b, c)),
+                  ca = _mm_castps_si128(_mm_cmpeq_ps(c, a)), cd = _mm_castps_si128(_mm_cmpeq_ps(c, d));
+    const int m = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(ab, bc), _mm_packs_epi32(ca, cd)));
+    const int equal = m & m >> 1 & m >> 2;
+    const int first = (equal & 0x111) == 0;
+    const int second = (equal & 0x1100) == 0 && (_mm_movemask_ps(_mm_cmpeq_ps(d, a)) & 7) != 7;
     return (first ? FirstTriangle : 0) | (second ? SecondTriangle : 0);
 }
 // A point in the lanes, without reading past it.
