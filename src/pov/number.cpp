@@ -405,26 +405,104 @@ static inline __m128i DigitBytes2(std::uint64_t whole, std::uint64_t places) {
     return _mm_sub_epi16(_mm_slli_epi16(y, 8), _mm_mullo_epi16(tens, factor));
 }
 
+#endif
+
 // The index of the lowest and of the highest bit set in x (not zero), in
 // 64 bits: the builtins' int costs a sign extension each.
 static inline std::uint64_t LowestBit(std::uint64_t x) {
+#if defined(__x86_64__)
     std::uint64_t i;
     __asm__("bsf %1, %0" : "=r"(i) : "rm"(x) : "cc");
     return i;
+#else
+    return static_cast<unsigned>(__builtin_ctzll(x));
+#endif
 }
 
 static inline std::uint64_t HighestBit(std::uint64_t x) {
+#if defined(__x86_64__)
     std::uint64_t i;
     __asm__("bsr %1, %0" : "=r"(i) : "rm"(x) : "cc");
     return i;
-}
+#else
+    return static_cast<unsigned>(63 ^ __builtin_clzll(x));
 #endif
+}
+
+// The high half of a * b, and the low half in low: one multiply, where
+// the compiler's 128-bit products move their halves about.
+static inline std::uint64_t MultiplyHigh(std::uint64_t a, const std::uint64_t& b, std::uint64_t& low) {
+#if defined(__x86_64__)
+    std::uint64_t high;
+    __asm__("mulq %3" : "=a"(low), "=d"(high) : "a"(a), "m"(b) : "cc");
+    return high;
+#else
+    const Fixed p = Fixed{a} * b;
+    low = static_cast<std::uint64_t>(p);
+    return static_cast<std::uint64_t>(p >> 64);
+#endif
+}
+
+// The tables of the fixed form, together so that one base address serves
+// them all: the factor 2^19 * 10^6 of either sign; the multipliers of the
+// whole and the places; the text of 0 to 999
+// without leading zeros, first character lowest, and its length apart; the
+// digits of 0 to 999, three a number with the leading zeros, one a byte
+// (values 0 to 9, first digit lowest) in bytes 1 to 3.
+struct FixedTables {
+    double scale[2];
+    std::uint64_t perMillion, thousand;
+    std::uint32_t whole[1000];
+    std::uint8_t length[1000];
+    std::uint32_t digits[1000];
+};
+
+static constexpr FixedTables Fixed3 = [] {
+    FixedTables t{};
+    t.scale[0] = 524288e6;
+    t.scale[1] = -524288e6;
+    t.perMillion = 18446744073710u;  // ceil(2^64 / 10^6)
+    t.thousand = 1000;
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        std::uint32_t text = 0, length = 0;
+        for (std::uint32_t p = i >= 100 ? 100 : i >= 10 ? 10 : 1; p != 0; p /= 10, ++length)
+            text |= ('0' + i / p % 10) << (8 * length);
+        t.whole[i] = text;
+        t.length[i] = static_cast<std::uint8_t>(length);
+        t.digits[i] = (i / 100) << 8 | (i / 10 % 10) << 16 | (i % 10) << 24;
+    }
+    return t;
+}();
 
 // The fixed form from N, the value in millionths: the integer part, then
 // the point and the six places with their trailing zeros dropped. Writes
 // up to 17 bytes from s (digits past the end are overwritten or ignored);
 // returns the end.
 static inline char* PutMillionths(char* s, std::uint64_t N) {
+    // N / 10^6 from the high half of N * ceil(2^64 / 10^6), exact for N <
+    // 2^44; the low half is the rest over 10^6 in 64-bit fixed point, less
+    // than 2^43 units high, so two products by 1000 give the places three
+    // at a time.
+    if (N < 1000000000) {
+        // Below 1000: the whole text and the places three digits at a time
+        // from tables. N / 10^6 is the high half of N * ceil(2^64 / 10^6),
+        // the low half the rest over 10^6 in 64-bit fixed point, less than
+        // 2^29 units high: its products by 1000 give the places.
+        std::uint64_t rest;
+        const std::uint64_t whole = MultiplyHigh(N, Fixed3.perMillion, rest);
+        const std::uint64_t high = MultiplyHigh(rest, Fixed3.thousand, rest);
+        const std::uint64_t low = MultiplyHigh(rest, Fixed3.thousand, rest);
+        const std::uint32_t text = Fixed3.whole[whole];
+        std::memcpy(s, &text, 4);
+        char* point = s + Fixed3.length[whole];
+        // The six places in bytes 1 to 6 (high three first), and the end
+        // after the highest byte not zero, counted from the point; without
+        // places, the point (the bit at 15 stands for that).
+        const std::uint64_t places = Fixed3.digits[high] | std::uint64_t{Fixed3.digits[low]} << 24;
+        const std::uint64_t fraction = places + 0x003030303030302eu;  // ".dddddd"
+        std::memcpy(point, &fraction, 8);
+        return point + (HighestBit(places << 8 | 0x80) >> 3);
+    }
     // N / 10^6 from the high half of N * ceil(2^64 / 10^6), exact for N < 2^44.
     const std::uint64_t whole = static_cast<std::uint64_t>((Fixed{N} * 18446744073710u) >> 64);
     const std::uint64_t places = N - whole * 1000000;
@@ -484,10 +562,9 @@ constexpr std::uint32_t FixedLow = 0x38d1b718u, FixedEnd = 0x4b800000u;
 // widens it). Writes the sign too.
 __attribute__((always_inline)) static inline char* FormatFixed(float value, char* s) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    if ((bits & 0x7fffffffu) - FixedLow >= FixedEnd - FixedLow) return nullptr;
-    static constexpr double Scale[2] = {524288e6, -524288e6};  // 2^19 * 10^6, of the sign of the value
+    if ((bits << 1) - 2 * FixedLow >= 2 * (FixedEnd - FixedLow)) return nullptr;  // the sign shifted out
     const std::uint64_t y =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(value) * Scale[bits >> 31])) +
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(value) * Fixed3.scale[bits >> 31])) +
         (1u << 18) + (1u << 8);
     if ((y & 0x7fe00u) == 0) return nullptr;
     *s = '-';
