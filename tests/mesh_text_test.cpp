@@ -13,7 +13,9 @@ using MeshTexts = TrivexTest::Converter;
 namespace {
 
 // Points and normals for vertex numbers up to 1100, different for each
-// round; vertex 7 repeats vertex 3 so that a cell can name equal corners.
+// round; vertex 7 repeats vertex 3 so that a cell can name equal corners,
+// and vertex 10 has a zero normal, so that smooth cells through it are
+// mended.
 void Fill(std::vector<point>& mesh, std::vector<point>& normals, int round) {
     mesh.assign(1100, ZeroVector);
     normals.assign(1100, ZeroVector);
@@ -23,13 +25,16 @@ void Fill(std::vector<point>& mesh, std::vector<point>& normals, int round) {
         normals[v] = Unit({static_cast<float>(v % 5 + round), 1.0f, static_cast<float>(v % 3)});
     }
     mesh[7] = mesh[3];
+    normals[10] = ZeroVector;
 }
 
 // Cells by vertex numbers: neighbours that share vertices, the last kept
-// vertex and the first past it, a repeated vertex, three-corner faces.
+// vertex and the first past it, a repeated vertex, three-corner faces,
+// cells through the vertex of zero normal.
 const std::vector<std::vector<std::int64_t>> Cells = {
     {1, 2, 3, 4}, {2, 5, 6, 3}, {3, 6, 8, 7}, {1, 2, 3, 4}, {1022, 1023, 1024, 1025},
     {1023, 1024, 1090, 1023}, {3, 7, 9}, {0, 1, 2}, {1024, 1025, 1026, 1027}, {5, 6, 3, 2},
+    {10, 11, 48, 47}, {9, 10, 47, 46},
 };
 
 std::string ByVertexNumbers(const std::vector<point>& mesh, const std::vector<point>& normals, int smooth) {

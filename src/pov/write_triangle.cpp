@@ -31,15 +31,24 @@ static inline __m128 LastCornerLanes(const point* p) {
     const __m128 w = _mm_loadu_ps(&p[2].z);
     return _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 2, 1));
 }
+// A point on its own, its last lane 0.
+static inline __m128 PointLanes(const point& q) {
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&q.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&q.z));
+}
 static inline int SameCorner(__m128 a, __m128 b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7; }
+
+static inline int FirstStands(__m128 a, __m128 b, __m128 c) {
+    return !(SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a));
+}
+static inline int SecondStands(__m128 a, __m128 c, __m128 d) {
+    return !(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a));
+}
 
 static inline int TriangleMask(const point* p, int Vertices) {
     const __m128 a = CornerLanes(p, 0), b = CornerLanes(p, 1), c = CornerLanes(p, 2);
-    int which = SameCorner(a, b) | SameCorner(b, c) | SameCorner(c, a) ? 0 : FirstTriangle;
-    if (Vertices == 4) {
-        const __m128 d = LastCornerLanes(p);
-        if (!(SameCorner(a, c) | SameCorner(c, d) | SameCorner(d, a))) which |= SecondTriangle;
-    }
+    int which = FirstStands(a, b, c) ? FirstTriangle : 0;
+    if (Vertices == 4 && SecondStands(a, c, LastCornerLanes(p))) which |= SecondTriangle;
     return which;
 }
 
@@ -449,8 +458,81 @@ void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int
     if (which != 0) PutTriangles(Face.p, Normal.p, which);
 }
 
-void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
-                      int smooth) {
+// The statement of the triangle on corners i, j, k of a cell whose texts
+// the mesh keeps all: positions in P, normals (Smooth) in N.
+template <int Smooth>
+__attribute__((always_inline)) static inline char* PutKeptStatement(const MeshText* const* P, const MeshText* const* N,
+                                                                    int i, int j, int k, char* s) {
+    ++Written.Triangles;
+    const StatementHead& head = (Smooth ? SmoothHeads : FlatHeads)[IndentLength(index) >> 1];
+    std::memcpy(s, head.text, sizeof head.text);
+    s += head.length;
+    const int corner[3] = {i, j, k};
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c) {
+        if (c != 0) {
+            std::memcpy(s, ", ", 2);
+            s += 2;
+        }
+        Move48(s, P[corner[c]]->text);
+        s += P[corner[c]]->length;
+        if (Smooth) {
+            std::memcpy(s, ", ", 2);
+            Move48(s + 2, N[corner[c]]->text);
+            s += 2 + N[corner[c]]->length;
+        }
+    }
+    std::memcpy(s, "}\r\n", 3);
+    return s + 3;
+}
+
+// A cell of four corners whose texts the mesh keeps all, and whose normals
+// (Smooth) clearly stand, straight from the kept texts; 0 when the cell is
+// not one, for the general way.
+template <int Smooth>
+__attribute__((always_inline)) static inline int PutKeptCell(const point* Mesh, const point* Normals,
+                                                             const std::int64_t* Vertex) {
+    const std::uint64_t v[4] = {static_cast<std::uint64_t>(Vertex[0]), static_cast<std::uint64_t>(Vertex[1]),
+                                static_cast<std::uint64_t>(Vertex[2]), static_cast<std::uint64_t>(Vertex[3])};
+    if ((v[0] | v[1] | v[2] | v[3]) >= MeshTextSlots) return 0;
+    const MeshText* P[4] = {&MeshTexts[0][v[0]], &MeshTexts[0][v[1]], &MeshTexts[0][v[2]], &MeshTexts[0][v[3]]};
+    const MeshText* N[4] = {&MeshTexts[1][v[0]], &MeshTexts[1][v[1]], &MeshTexts[1][v[2]], &MeshTexts[1][v[3]]};
+    const std::uint32_t mesh = MeshNumber;
+    std::uint32_t other = (P[0]->mesh ^ mesh) | (P[1]->mesh ^ mesh) | (P[2]->mesh ^ mesh) | (P[3]->mesh ^ mesh);
+    if (Smooth) other |= (N[0]->mesh ^ mesh) | (N[1]->mesh ^ mesh) | (N[2]->mesh ^ mesh) | (N[3]->mesh ^ mesh);
+    if (other != 0) return 0;
+    int which;
+    if (Smooth) {
+        // The normals' judgement reads the corners side by side.
+        point p[4], n[4];
+        for (int k = 0; k < 4; ++k) {
+            p[k] = Mesh[v[k]];
+            n[k] = Normals[v[k]];
+        }
+        which = TriangleMask(p, 4);
+        if (which != 0 && ClearlyStanding(p, n, which) != which) return 0;
+    } else {
+        const __m128 a = PointLanes(Mesh[v[0]]), b = PointLanes(Mesh[v[1]]), c = PointLanes(Mesh[v[2]]),
+                     d = PointLanes(Mesh[v[3]]);
+        which = (FirstStands(a, b, c) ? FirstTriangle : 0) | (SecondStands(a, c, d) ? SecondTriangle : 0);
+    }
+    if (which == 0) return 1;
+    if (ReadyScene) {
+        AddDrawn(Mesh[v[0]]);
+        AddDrawn(Mesh[v[1]]);
+        AddDrawn(Mesh[v[2]]);
+        if (which & SecondTriangle) AddDrawn(Mesh[v[3]]);
+    }
+    if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
+    char* s = Out.buffer + Out.used;
+    if (which & FirstTriangle) s = PutKeptStatement<Smooth>(P, N, 0, 1, 2, s);
+    if (which & SecondTriangle) s = PutKeptStatement<Smooth>(P, N, 0, 2, 3, s);
+    Out.used = static_cast<std::size_t>(s - Out.buffer);
+    return 1;
+}
+
+__attribute__((noinline)) static void WriteCornersApart(const point* Mesh, const point* Normals,
+                                                        const std::int64_t* Vertex, int Vertices, int smooth) {
     point p[4], n[4];
     for (int k = 0; k < Vertices && k < 4; ++k) {
         p[k] = Mesh[Vertex[k]];
@@ -460,6 +542,14 @@ void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_
     if (Vertices < 4) p[3] = n[3] = ZeroVector;
     int which = TrianglesOfCorners(p, Vertices);
     if (which != 0) PutTriangles(p, smooth ? n : nullptr, which, Vertex);
+}
+
+void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
+                      int smooth) {
+    // Nearly every cell of a mesh: its four corners' texts kept.
+    if (Vertices == 4 && (smooth ? PutKeptCell<1>(Mesh, Normals, Vertex) : PutKeptCell<0>(Mesh, Normals, Vertex)))
+        return;
+    WriteCornersApart(Mesh, Normals, Vertex, Vertices, smooth);
 }
 
 // The lines around a face's triangles by level (0 to 2), each moved as one
