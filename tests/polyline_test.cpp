@@ -438,6 +438,10 @@ TEST_F(ReadPolyLineTest, NumbersNamingNoVertexAreSkipped) {
         {"far past the storage", PolyHeader(64) + Triangle + FaceRecord({32767, 2, 1}) + FaceRecord({1, 2, 3}) +
          FaceRecord({-32768, 3, 2}), {1, 2, 3}, {}, MeshWarning},
         {"a bad fourth corner", PolyHeader(64) + Triangle + FaceRecord({1, 2, 3, 5}), {}, {1, 2, 3}, MeshWarning},
+        {"a corner of -2^31, whose magnitude is no int", PolyHeader(64) + Triangle + FaceRecord({1, 2, 3, INT32_MIN}),
+         {}, {1, 2, 3}, MeshWarning},
+        {"a negative corner of a quad is its vertex", PolyHeader(64) + Triangle + MeshVertex(1, 1, 0) +
+         FaceRecord({1, -2, 4, -3}), {1, 2, 3, 4}, {}, ""},
         {"a face before its vertices is judged at the end", PolyHeader(64) + FaceRecord({1, 2, 3}) + Triangle,
          {1, 2, 3}, {}, ""},
         {"grid of 3 x 3 over five vertices",

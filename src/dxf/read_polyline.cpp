@@ -265,14 +265,77 @@ static void AddQueuedCells(CellQueue& q) {
     q.Count = 0;
 }
 
+// ForEachCell's walk over the grid, the cells' normals queued. A grid whose
+// vertices all came is walked without the checks: its last vertex, row
+// M - 1 and column N - 1, is the largest any cell names.
+static int AddGridNormals(const PolyLine_Type& Grid, std::int32_t Vertex_Count) {
+    const std::int32_t M = Grid.M_Count, N = Grid.N_Count;
+    const std::int32_t Columns = N + ((Grid.Type & PolyLineFlag::ClosedInN) ? 1 : 0),
+                       Rows = M + ((Grid.Type & PolyLineFlag::ClosedInM) ? 1 : 0);
+    CellQueue queue;
+    queue.Count = 0;
+    if (Columns <= 1 || Rows <= 1) return 0;  // no cell
+    if (std::int64_t{M} * N >= Vertex_Count) {
+        const int skipped = ForEachCell(Grid, Vertex_Count, Fc, [&queue](const std::int32_t Corner[4]) {
+            if (SmoothTriangles) QueueCell(queue, Corner);
+        });
+        AddQueuedCells(queue);
+        return skipped;
+    }
+    if (SmoothTriangles) {
+        // GridCell(i, j): rows j mod M and j - 1, columns i mod N and i - 1.
+        for (std::int32_t i = 1; i < Columns; ++i) {
+            const std::int32_t a = (i == N ? 0 : i) + 1, b = i;
+            for (std::int32_t j = 1; j < Rows; ++j) {
+                const std::int32_t row0 = (j == M ? 0 : j) * N, row1 = (j - 1) * N;
+                const std::int32_t corner[4] = {row0 + a, row1 + a, row1 + b, row0 + b};
+                QueueCell(queue, corner);
+            }
+        }
+        AddQueuedCells(queue);
+    }
+    GridCell(Columns - 1, Rows - 1, M, N, Fc);
+    return 0;
+}
+
+// FaceInMesh of a four-cornered face.
+static inline int QuadInMesh(const std::int32_t Face[4], std::int32_t Vertex_Count) {
+#if defined(__SSE2__)
+    // INT32_MIN keeps its sign as its own magnitude, and is refused so.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Face)), sign = _mm_srai_epi32(v, 31);
+    const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(magnitude, _mm_set1_epi32(-1)),
+                                     _mm_cmpgt_epi32(_mm_set1_epi32(Vertex_Count), magnitude));
+    return _mm_movemask_ps(_mm_castsi128_ps(in)) == 0xf;
+#else
+    return FaceInMesh(Face, 4, Vertex_Count);
+#endif
+}
+
+// ForEachFace's walk, four-cornered faces judged at once.
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
-    return ForEachFace(Faces, VCount, Face_Count, Vertex_Count, [](const std::int32_t Face[4], std::int32_t n) {
+    int skipped = 0;
+    for (std::int32_t f = 0; f < Face_Count; ++f) {
+        const std::int32_t* face = Faces[f];
+        const std::int32_t n = VCount[f];
+        if (n == 4) {
+            if (!QuadInMesh(face, Vertex_Count)) {
+                skipped = 1;
+                continue;
+            }
+            if (SmoothTriangles && !(WideNormals ? AddFaceNormals4Wide(face) : AddFaceNormals4(face)))
+                AddFaceNormals(face, 4);
+            continue;
+        }
+        if (!FaceInMesh(face, n, Vertex_Count)) {
+            skipped = 1;
+            continue;
+        }
         // Fewer than three corners or more than four: the writer drops the
         // face, so it shades nothing.
-        if (!SmoothTriangles || n < 3 || n > 4) return;
-        if (n == 4 && (WideNormals ? AddFaceNormals4Wide(Face) : AddFaceNormals4(Face))) return;
-        AddFaceNormals(Face, n);
-    });
+        if (SmoothTriangles && n == 3) AddFaceNormals(face, 3);
+    }
+    return skipped;
 }
 
 void WarnFacesSkipped() {
@@ -388,12 +451,7 @@ void ReadPolyLine() {
     // accumulated while the faces were read.
     int skipped = AddFaceRecordNormals(Vertex_Count, Face_Count);
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
-        CellQueue queue;
-        queue.Count = 0;
-        skipped |= ForEachCell(PolyLine, Vertex_Count, Fc, [&queue](const std::int32_t Corner[4]) {
-            if (SmoothTriangles) QueueCell(queue, Corner);
-        });
-        AddQueuedCells(queue);
+        skipped |= AddGridNormals(PolyLine, Vertex_Count);
     }
     if (skipped) WarnFacesSkipped();
 
