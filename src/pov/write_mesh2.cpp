@@ -53,37 +53,46 @@ static inline char* Append(char* s, const char* text) {
     return s + n;
 }
 
-// The texts of 0 to 9999: four digits with leading zeros, low byte first,
-// and above them the number of leading zeros, in bits, and the length.
+// The texts of 0 to 9999, low byte first, without leading zeros, and
+// their lengths above them.
 static constexpr std::array<std::uint64_t, 10000> IndexTexts = [] {
     std::array<std::uint64_t, 10000> t{};
     for (std::uint32_t v = 0; v < 10000; ++v) {
-        const std::uint32_t digits[4] = {v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
-        const std::uint64_t length = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        std::uint64_t text = 0;
-        for (int k = 0; k < 4; ++k) text |= std::uint64_t{'0' + digits[k]} << (8 * k);
-        t[v] = text | (32 - 8 * length) << 32 | length << 40;
+        std::uint64_t text = 0, length = 0;
+        for (std::uint32_t rest = v;; rest /= 10) {  // the digits from the last
+            text = text << 8 | ('0' + rest % 10);
+            ++length;
+            if (rest < 10) break;
+        }
+        t[v] = text | length << 32;
     }
     return t;
 }();
 
-// An index is nearly always below 10^4: one look, one store. Up to eight
-// bytes are stored, whatever the length.
+// The same four digits with their leading zeros, for the last four of a
+// larger index.
+static constexpr std::array<std::uint32_t, 10000> PaddedTexts = [] {
+    std::array<std::uint32_t, 10000> t{};
+    for (std::uint32_t v = 0; v < 10000; ++v)
+        t[v] = ('0' + v / 1000) | ('0' + v / 100 % 10) << 8 | ('0' + v / 10 % 10) << 16 | ('0' + v % 10) << 24;
+    return t;
+}();
+
+// An index below 10^4 in one look and one store, one below 10^8 in two.
+// Up to eight bytes are stored, whatever the length.
 static inline char* PutIndex(char* s, std::uint32_t v) {
     if (v < 10000) [[likely]] {
         const std::uint64_t e = IndexTexts[v];
-        const std::uint32_t text = static_cast<std::uint32_t>(e) >> ((e >> 32) & 0xff);
+        const std::uint32_t text = static_cast<std::uint32_t>(e);
         std::memcpy(s, &text, 4);
-        return s + (e >> 40);
+        return s + (e >> 32);
     }
     if (v >= 100000000) return std::to_chars(s, s + 10, v).ptr;
     const std::uint64_t high = IndexTexts[v / 10000];
-    const std::uint64_t low = IndexTexts[v % 10000];
-    const std::uint32_t text = static_cast<std::uint32_t>(high) >> ((high >> 32) & 0xff);
+    const std::uint32_t text = static_cast<std::uint32_t>(high);
     std::memcpy(s, &text, 4);
-    s += high >> 40;
-    const std::uint32_t places = static_cast<std::uint32_t>(low);
-    std::memcpy(s, &places, 4);
+    s += high >> 32;
+    std::memcpy(s, &PaddedTexts[v % 10000], 4);
     return s + 4;
 }
 
@@ -139,12 +148,16 @@ static void PutList(int level, const char* keyword, std::int32_t count, Item ite
 
 static void PutVectors(int level, const char* keyword, const point* vectors, const std::int32_t* order,
                        std::int32_t count) {
-    PutList(level, keyword, count,
-            [&](char* s, std::int32_t k) { return s + FormatVector(vectors[order ? order[k] : k], s); });
+    if (order)
+        PutList(level, keyword, count,
+                [vectors, order](char* s, std::int32_t k) { return s + FormatVector(vectors[order[k]], s); });
+    else
+        PutList(level, keyword, count, [vectors](char* s, std::int32_t k) { return s + FormatVector(vectors[k], s); });
 }
 
 static void PutIndices(int level, const char* keyword, const std::int32_t (*triangles)[3], std::int32_t count) {
-    PutList(level, keyword, count, [&](char* s, std::int32_t k) {
+    // The array by value: the text's stores cannot then move it.
+    PutList(level, keyword, count, [triangles](char* s, std::int32_t k) {
         *s = '<';
         s = PutIndex(s + 1, static_cast<std::uint32_t>(triangles[k][0]));
         *s = ',';
