@@ -478,31 +478,31 @@ static constexpr FixedTables Fixed3 = [] {
 // the point and the six places with their trailing zeros dropped. Writes
 // up to 17 bytes from s (digits past the end are overwritten or ignored);
 // returns the end.
+//
+// N below 10^9 (the value below 1000): the whole text and the places three
+// digits at a time from tables. N / 10^6 is the high half of N * ceil(2^64
+// / 10^6), the low half the rest over 10^6 in 64-bit fixed point, less than
+// 2^29 units high: its products by 1000 give the places.
+static inline char* PutSmallMillionths(char* s, std::uint64_t N) {
+    std::uint64_t rest;
+    const std::uint64_t whole = MultiplyHigh(N, Fixed3.perMillion, rest);
+    const std::uint64_t high = MultiplyHigh(rest, Fixed3.thousand, rest);
+    const std::uint64_t low = MultiplyHigh(rest, Fixed3.thousand, rest);
+    const std::uint32_t text = Fixed3.whole[whole];
+    std::memcpy(s, &text, 4);
+    char* point = s + Fixed3.length[whole];
+    // The six places in bytes 1 to 6 (high three first), and the end after
+    // the highest byte not zero, counted from the point; without places,
+    // the point (the bit at 7 stands for that).
+    const std::uint64_t places = Fixed3.digits[high] | std::uint64_t{Fixed3.digits[low]} << 24;
+    const std::uint64_t fraction = places + 0x003030303030302eu;  // ".dddddd"
+    std::memcpy(point, &fraction, 8);
+    return point + (HighestBit(places << 8 | 0x80) >> 3);
+}
+
+// Any N below 2^44: the whole digits and the places in one pass of the
+// vector unit.
 static inline char* PutMillionths(char* s, std::uint64_t N) {
-    // N / 10^6 from the high half of N * ceil(2^64 / 10^6), exact for N <
-    // 2^44; the low half is the rest over 10^6 in 64-bit fixed point, less
-    // than 2^43 units high, so two products by 1000 give the places three
-    // at a time.
-    if (N < 1000000000) {
-        // Below 1000: the whole text and the places three digits at a time
-        // from tables. N / 10^6 is the high half of N * ceil(2^64 / 10^6),
-        // the low half the rest over 10^6 in 64-bit fixed point, less than
-        // 2^29 units high: its products by 1000 give the places.
-        std::uint64_t rest;
-        const std::uint64_t whole = MultiplyHigh(N, Fixed3.perMillion, rest);
-        const std::uint64_t high = MultiplyHigh(rest, Fixed3.thousand, rest);
-        const std::uint64_t low = MultiplyHigh(rest, Fixed3.thousand, rest);
-        const std::uint32_t text = Fixed3.whole[whole];
-        std::memcpy(s, &text, 4);
-        char* point = s + Fixed3.length[whole];
-        // The six places in bytes 1 to 6 (high three first), and the end
-        // after the highest byte not zero, counted from the point; without
-        // places, the point (the bit at 15 stands for that).
-        const std::uint64_t places = Fixed3.digits[high] | std::uint64_t{Fixed3.digits[low]} << 24;
-        const std::uint64_t fraction = places + 0x003030303030302eu;  // ".dddddd"
-        std::memcpy(point, &fraction, 8);
-        return point + (HighestBit(places << 8 | 0x80) >> 3);
-    }
     // N / 10^6 from the high half of N * ceil(2^64 / 10^6), exact for N < 2^44.
     const std::uint64_t whole = static_cast<std::uint64_t>((Fixed{N} * 18446744073710u) >> 64);
     const std::uint64_t places = N - whole * 1000000;
@@ -548,6 +548,8 @@ static inline char* PutMillionths(char* s, std::uint64_t N) {
 // reaches 1 (the steps take the fixed form from m = a * 10^4 >= 1 on, that
 // product being exact) up to 2^24, as bits without the sign.
 constexpr std::uint32_t FixedLow = 0x38d1b718u, FixedEnd = 0x4b800000u;
+// Below 1000 the millionths stay below 10^9 (the float below 1000 is 1000 - 2^-14).
+constexpr std::uint32_t SmallEnd = 0x447a0000u;
 
 // The fixed form of a float from 0.0001 up to 2^24 straight from its bits:
 // a * 10^6 is exact in 64 bits, and the steps give it rounded to an
@@ -560,15 +562,24 @@ constexpr std::uint32_t FixedLow = 0x38d1b718u, FixedEnd = 0x4b800000u;
 // is near a half exactly when its low 19 bits fall below 4 * 2^-12 (each
 // truncation and bias rounds the other way from the band, which only ever
 // widens it). Writes the sign too.
+__attribute__((always_inline)) static inline std::uint64_t Rounded(float value, std::uint32_t bits) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(value) * Fixed3.scale[bits >> 31])) +
+           (1u << 18) + (1u << 8);
+}
+
+static constexpr bool NearHalf(std::uint64_t y) { return (y & 0x7fe00u) == 0; }
+
 __attribute__((always_inline)) static inline char* FormatFixed(float value, char* s) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    if ((bits << 1) - 2 * FixedLow >= 2 * (FixedEnd - FixedLow)) return nullptr;  // the sign shifted out
-    const std::uint64_t y =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(value) * Fixed3.scale[bits >> 31])) +
-        (1u << 18) + (1u << 8);
-    if ((y & 0x7fe00u) == 0) return nullptr;
+    const std::uint32_t twice = (bits << 1) - 2 * FixedLow;  // the sign shifted out
     *s = '-';
-    return PutMillionths(s + (bits >> 31), y >> 19);
+    if (twice < 2 * (SmallEnd - FixedLow)) {
+        const std::uint64_t y = Rounded(value, bits);
+        return NearHalf(y) ? nullptr : PutSmallMillionths(s + (bits >> 31), y >> 19);
+    }
+    if (twice >= 2 * (FixedEnd - FixedLow)) return nullptr;
+    const std::uint64_t y = Rounded(value, bits);
+    return NearHalf(y) ? nullptr : PutMillionths(s + (bits >> 31), y >> 19);
 }
 
 // The fixed form of a positive float, or the steps.
