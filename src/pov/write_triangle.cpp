@@ -337,6 +337,82 @@ static inline int ClearlyStanding(const point* p, const point* n, int which) {
     return NormalsClearlyStand(p[0], p[2], p[3], n[0], n[2], n[3]) << 1;
 }
 
+// Coordinate c of a corner at s: copied from the earlier corner that has
+// it (the lowest bit of same names it), else formatted. Its place and
+// length are kept for the corners after it.
+static inline char* PutNewCoordinate(float value, unsigned same, const char* const* earlier, const int* earlierSize,
+                                     const char*& start, int& size, char* s) {
+    start = s;
+    if (same != 0) {
+        const int j = std::countr_zero(same);
+        size = earlierSize[j];
+        Move32(s, earlier[j]);
+    } else {
+        size = FormatCoordinate(value, s);
+    }
+    return s + size;
+}
+
+// Corner K of a flat set at s, each coordinate copied from the first
+// earlier corner that has it: axis holds the set's coordinates by axis.
+template <int K>
+__attribute__((always_inline)) static inline char* PutNewCorner(const __m128* axis, const float* q,
+                                                                const char* (*start)[4], int (*size)[4], char* s) {
+    *s++ = '<';
+#pragma GCC unroll 3
+    for (int x = 0; x < 3; ++x) {
+        const __m128 own = _mm_shuffle_ps(axis[x], axis[x], _MM_SHUFFLE(K, K, K, K));
+        const unsigned from = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(axis[x], own))) & ((1u << K) - 1);
+        s = PutNewCoordinate(q[x], from, start[x], size[x], start[x][K], size[x][K], s);
+        *s++ = x < 2 ? ',' : '>';
+    }
+    return s;
+}
+
+// Both triangles of a flat set of four corners none of whose texts is kept
+// (a 3DFACE's, nearly always), formatted in order as the general way does,
+// the corners' equal coordinates found side by side. Returns the end; the
+// texts stand in t for Recent.
+static char* PutNewFlatSet(SetTexts& t, const point* p, char* s) {
+    __m128 axis[4] = {CornerLanes(p, 0), CornerLanes(p, 1), CornerLanes(p, 2), LastCornerLanes(p)};
+    _MM_TRANSPOSE4_PS(axis[0], axis[1], axis[2], axis[3]);
+    const char* start[3][4];  // by axis, then corner
+    int size[3][4];
+    const StatementHead& head = FlatHeads[IndentLength(index) >> 1];
+    Written.Triangles += 2;
+    std::memcpy(s, head.text, sizeof head.text);
+    s += head.length;
+    t.text[0] = s;
+    s = PutNewCorner<0>(axis, &p[0].x, start, size, s);
+    t.length[0] = static_cast<int>(s - t.text[0]);
+    std::memcpy(s, ", ", 2);
+    s += 2;
+    t.text[1] = s;
+    s = PutNewCorner<1>(axis, &p[1].x, start, size, s);
+    t.length[1] = static_cast<int>(s - t.text[1]);
+    std::memcpy(s, ", ", 2);
+    s += 2;
+    t.text[2] = s;
+    s = PutNewCorner<2>(axis, &p[2].x, start, size, s);
+    t.length[2] = static_cast<int>(s - t.text[2]);
+    std::memcpy(s, "}\r\n", 3);
+    s += 3;
+    std::memcpy(s, head.text, sizeof head.text);
+    s += head.length;
+    s = AppendText(s, t.text[0], t.length[0]);
+    std::memcpy(s, ", ", 2);
+    s = AppendText(s + 2, t.text[2], t.length[2]);
+    std::memcpy(s, ", ", 2);
+    s += 2;
+    t.text[3] = s;
+    s = PutNewCorner<3>(axis, &p[3].x, start, size, s);
+    t.length[3] = static_cast<int>(s - t.text[3]);
+    std::memcpy(s, "}\r\n", 3);
+    t.known |= 0xF;
+    t.spelled |= 0xF;
+    return s + 3;
+}
+
 static inline void Key(std::uint32_t key[3], point v) {
     key[0] = std::bit_cast<std::uint32_t>(v.x);
     key[1] = std::bit_cast<std::uint32_t>(v.y);
@@ -441,8 +517,12 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
         Out.used = static_cast<std::size_t>(s - Out.buffer);
         return;  // nothing was formatted that Recent does not hold
     }
-    if (which & FirstTriangle) s = PutSetTriangle<0>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
-    if (which & SecondTriangle) s = PutSetTriangle<0>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
+    if (!n && which == (FirstTriangle | SecondTriangle) && (t.known & 0xF) == 0) {
+        s = PutNewFlatSet(t, p, s);
+    } else {
+        if (which & FirstTriangle) s = PutSetTriangle<0>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
+        if (which & SecondTriangle) s = PutSetTriangle<0>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
+    }
     Out.used = static_cast<std::size_t>(s - Out.buffer);
     t.spelled &= looked;  // a set that did not look keeps nothing
     if (t.spelled) KeepRecent(t, p, n);
