@@ -93,10 +93,25 @@ void WritePolyLineMesh2(PolyLine_Type PolyLine, const point* Mesh, const point* 
     // left out here.
     // Vertex numbers in the mesh fit 32 bits: they are below V_Count.
     if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
-        std::int32_t C[4];
-        ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
-            AddFourCorners(Mesh, Corner[0], Corner[1], Corner[2], Corner[3]);
-        });
+        const std::int32_t M = PolyLine.M_Count, N = PolyLine.N_Count;
+        if (std::int64_t{M} * N < Vertex_Count) {
+            // Every vertex came, so every cell stands in the mesh: ForEachCell's
+            // walk without its checks, GridCell's corners by rows and columns.
+            const std::int32_t Columns = N + ((PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0),
+                               Rows = M + ((PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0);
+            for (std::int32_t i = 1; i < Columns; ++i) {
+                const std::int32_t a = (i == N ? 0 : i) + 1, b = i;
+                for (std::int32_t j = 1; j < Rows; ++j) {
+                    const std::int32_t row0 = (j == M ? 0 : j) * N, row1 = (j - 1) * N;
+                    AddFourCorners(Mesh, row0 + a, row1 + a, row1 + b, row0 + b);
+                }
+            }
+        } else {
+            std::int32_t C[4];
+            ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
+                AddFourCorners(Mesh, Corner[0], Corner[1], Corner[2], Corner[3]);
+            });
+        }
     } else {
         ForEachFace(Faces, VCount, PolyLine.F_Count, Vertex_Count, [&](const std::int32_t Corners[4], std::int32_t n) {
             std::int32_t v[4] = {};
