@@ -136,20 +136,11 @@ struct CellQueue {
 };
 
 #if defined(__SSE2__)
-// Four different vertices: no corner's sum sees another's, so the four
-// corners of a face, or the four normals a cell adds to, go side by side.
-template <class Index>
-static inline int Distinct4(const Index v[4]) {
-    return v[0] != v[1] && v[0] != v[2] && v[0] != v[3] && v[1] != v[2] && v[1] != v[3] && v[2] != v[3];
-}
-
-// AddFaceNormals of a four-cornered face, all corners at once; 0 when it
-// must be done one by one, nothing stored.
+// AddFaceNormals of a four-cornered face whose corners are the different
+// vertices v, all corners at once: no corner's sum sees another's. 0 when
+// it must be done one by one, nothing stored.
 template <class Lanes>
-__attribute__((always_inline)) static inline int FaceNormals4(const std::int32_t Face[4]) {
-    const std::int64_t v[4] = {CornerVertex(Face[0]), CornerVertex(Face[1]), CornerVertex(Face[2]),
-                               CornerVertex(Face[3])};
-    if (!Distinct4(v)) return 0;
+__attribute__((always_inline)) static inline int FaceNormals4(const std::int32_t v[4]) {
     const Points4 p = Gather4(Mesh, v);
     // Each corner's neighbours before and after it: the lanes turned.
     const Points4 before = {_mm_shuffle_ps(p.x, p.x, _MM_SHUFFLE(2, 1, 0, 3)),
@@ -217,20 +208,20 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
     }
 }
 
-__attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Face[4]) {
-    return FaceNormals4<NarrowLanes>(Face);
+__attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Vertex[4]) {
+    return FaceNormals4<NarrowLanes>(Vertex);
 }
 __attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) { CellNormals4<NarrowLanes>(q); }
 #if defined(TRIVEX_WIDE_LANES)
-TRIVEX_WIDE __attribute__((noinline)) static int AddFaceNormals4Wide(const std::int32_t Face[4]) {
-    return FaceNormals4<WideLanes>(Face);
+TRIVEX_WIDE __attribute__((noinline)) static int AddFaceNormals4Wide(const std::int32_t Vertex[4]) {
+    return FaceNormals4<WideLanes>(Vertex);
 }
 TRIVEX_WIDE __attribute__((noinline)) static void AddCellNormals4Wide(const CellQueue& q) {
     CellNormals4<WideLanes>(q);
 }
 int WideNormals = HasWideLanes();
 #else
-static inline int AddFaceNormals4Wide(const std::int32_t Face[4]) { return AddFaceNormals4(Face); }
+static inline int AddFaceNormals4Wide(const std::int32_t Vertex[4]) { return AddFaceNormals4(Vertex); }
 static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
 int WideNormals = 0;
 #endif
@@ -298,17 +289,32 @@ static int AddGridNormals(const PolyLine_Type& Grid, std::int32_t Vertex_Count) 
     return 0;
 }
 
-// FaceInMesh of a four-cornered face.
-static inline int QuadInMesh(const std::int32_t Face[4], std::int32_t Vertex_Count) {
+// FaceInMesh of a four-cornered face, and its vertices into Vertex.
+static inline int QuadInMesh(const std::int32_t Face[4], std::int32_t Vertex_Count, std::int32_t Vertex[4]) {
 #if defined(__SSE2__)
     // INT32_MIN keeps its sign as its own magnitude, and is refused so.
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Face)), sign = _mm_srai_epi32(v, 31);
     const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
     const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(magnitude, _mm_set1_epi32(-1)),
                                      _mm_cmpgt_epi32(_mm_set1_epi32(Vertex_Count), magnitude));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Vertex), magnitude);
     return _mm_movemask_ps(_mm_castsi128_ps(in)) == 0xf;
 #else
+    for (int k = 0; k < 4; ++k) Vertex[k] = static_cast<std::int32_t>(CornerVertex(Face[k]));
     return FaceInMesh(Face, 4, Vertex_Count);
+#endif
+}
+
+// 1 when the four vertices are different ones.
+static inline int Different4(const std::int32_t v[4]) {
+#if defined(__SSE2__)
+    // Each against the next and the one after: all six pairs.
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+    const __m128i repeats = _mm_or_si128(_mm_cmpeq_epi32(w, _mm_shuffle_epi32(w, _MM_SHUFFLE(0, 3, 2, 1))),
+                                         _mm_cmpeq_epi32(w, _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))));
+    return _mm_movemask_ps(_mm_castsi128_ps(repeats)) == 0;
+#else
+    return v[0] != v[1] && v[0] != v[2] && v[0] != v[3] && v[1] != v[2] && v[1] != v[3] && v[2] != v[3];
 #endif
 }
 
@@ -319,11 +325,13 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
         const std::int32_t* face = Faces[f];
         const std::int32_t n = VCount[f];
         if (n == 4) {
-            if (!QuadInMesh(face, Vertex_Count)) {
+            std::int32_t vertex[4];
+            if (!QuadInMesh(face, Vertex_Count, vertex)) {
                 skipped = 1;
                 continue;
             }
-            if (SmoothTriangles && !(WideNormals ? AddFaceNormals4Wide(face) : AddFaceNormals4(face)))
+            if (SmoothTriangles && !(Different4(vertex) && (WideNormals ? AddFaceNormals4Wide(vertex)
+                                                                        : AddFaceNormals4(vertex))))
                 AddFaceNormals(face, 4);
             continue;
         }
