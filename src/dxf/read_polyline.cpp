@@ -195,6 +195,7 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
     _mm_store_ps(x, unit.x);
     _mm_store_ps(y, unit.y);
     _mm_store_ps(z, unit.z);
+#pragma GCC unroll 4
     for (int s = 0; s < 4; ++s) {
         const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
         const point c = {x[s], y[s], z[s]};
