@@ -4,6 +4,7 @@
 // texture of its layer at the top level. Reads and moves index; writes to
 // Out, warnings to std::cerr. With ReadyScene the corners of the triangles
 // written are added to the box in use (bounds.h).
+#include <algorithm>
 #include <bit>
 #include <emmintrin.h>
 #include <cstdint>
@@ -108,6 +109,10 @@ struct alignas(64) MeshText {
 };
 static MeshText MeshTexts[2][MeshTextSlots];
 static std::uint32_t MeshNumber = 0;  // 0 stands for no mesh
+// Below these vertex numbers every position, and with it every normal, of
+// the mesh being written is kept: one compare tells a cell whose texts are
+// all there.
+static std::uint64_t AllPositionsBelow = 0, AllNormalsBelow = 0;
 
 // Where corners do not come round again (3DFACEs scattered over a
 // drawing), every look in Recent misses and every text kept there is
@@ -122,18 +127,22 @@ void ResetRecentVectors() {
     std::memset(Recent, 0, sizeof Recent);
     std::memset(MeshTexts, 0, sizeof MeshTexts);
     MeshNumber = 0;
+    AllPositionsBelow = AllNormalsBelow = 0;
     RecentMisses = RecentPaused = 0;
 }
 
 // The text of p into its slot, when it fits one.
-static void Keep(MeshText& kept, point p) {
+// The text of p into its slot, when it fits one; 0 when it does not.
+static int Keep(MeshText& kept, point p) {
     char text[VectorTextSize];
     const int length = FormatVector(p, text);
-    if (length > SlotTextSize) return;
+    if (length > SlotTextSize) return 0;
     std::memcpy(kept.text, text, SlotTextSize);
     kept.length = length;
     kept.mesh = MeshNumber;
+    return 1;
 }
+
 
 // All the texts a mesh keeps are formatted before its first triangle, in
 // one pass: a text copied out right after it was formatted waits for its
@@ -146,10 +155,13 @@ void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count)
         MeshNumber = 1;
     }
     const std::int32_t kept = Count < MeshTextSlots ? Count : MeshTextSlots;
+    int positions = 1, normals = Normals != nullptr;
     for (std::int32_t v = 0; v < kept; ++v) {
-        Keep(MeshTexts[0][v], Mesh[v]);
-        if (Normals) Keep(MeshTexts[1][v], Normals[v]);
+        positions &= Keep(MeshTexts[0][v], Mesh[v]);
+        if (Normals) normals &= Keep(MeshTexts[1][v], Normals[v]);
     }
+    AllPositionsBelow = positions && kept > 0 ? static_cast<std::uint64_t>(kept) : 0;
+    AllNormalsBelow = normals ? AllPositionsBelow : 0;
 }
 
 // The texts of one corner set as they become known: positions in slots 0
@@ -574,13 +586,10 @@ __attribute__((always_inline)) static inline int PutKeptCell(const point* Mesh, 
                                                              const std::int64_t* Vertex) {
     const std::uint64_t v[4] = {static_cast<std::uint64_t>(Vertex[0]), static_cast<std::uint64_t>(Vertex[1]),
                                 static_cast<std::uint64_t>(Vertex[2]), static_cast<std::uint64_t>(Vertex[3])};
-    if ((v[0] | v[1] | v[2] | v[3]) >= MeshTextSlots) return 0;
+    const std::uint64_t top = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+    if (top >= (Smooth ? AllNormalsBelow : AllPositionsBelow)) return 0;
     const MeshText* P[4] = {&MeshTexts[0][v[0]], &MeshTexts[0][v[1]], &MeshTexts[0][v[2]], &MeshTexts[0][v[3]]};
     const MeshText* N[4] = {&MeshTexts[1][v[0]], &MeshTexts[1][v[1]], &MeshTexts[1][v[2]], &MeshTexts[1][v[3]]};
-    const std::uint32_t mesh = MeshNumber;
-    std::uint32_t other = (P[0]->mesh ^ mesh) | (P[1]->mesh ^ mesh) | (P[2]->mesh ^ mesh) | (P[3]->mesh ^ mesh);
-    if (Smooth) other |= (N[0]->mesh ^ mesh) | (N[1]->mesh ^ mesh) | (N[2]->mesh ^ mesh) | (N[3]->mesh ^ mesh);
-    if (other != 0) return 0;
     int which;
     if (Smooth) {
         // The normals' judgement reads the corners side by side.
