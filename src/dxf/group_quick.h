@@ -205,12 +205,15 @@ void ReadValue(Input_Type& in, Group_Type& g);
 
 // What one hot reader expects of the group after each code (by its low
 // seven bits): the code line that came after it the last time, as it
-// stood up to its LF (8 bytes at most). The same bytes spell the same
-// code, so one compare tells it; an entry not yet filled matches nothing.
+// stood up to its LF (8 bytes at most), and what the reader does with that
+// code (its field, as the reader's Classify names it). The same bytes
+// spell the same code, so one compare tells it; an entry not yet filled
+// matches nothing.
 struct CodeGuess_Type {
     std::uint64_t bytes = 1, mask = 0;
-    std::uint32_t length = 0;
-    std::int32_t code = 0;
+    std::int16_t code = 0;
+    std::uint8_t length = 0;
+    std::uint8_t field = 0;
 };
 struct CodeOrder_Type {
     CodeGuess_Type after[128];
@@ -241,25 +244,27 @@ inline void GivePlacedInput(const PlacedInput_Type& r) { In.next = r.next; }
 // ReadPlacedInteger, ReadPlacedText or ReadPlacedValue, by the code. A
 // group that is no usual one operator>> reads whole, and nullptr comes
 // back, which the second step takes as it is. `previous` is the code of
-// the group before.
-inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& order, int previous) {
+// the group before; field is set to Classify(code).
+template <int (*Classify)(int)>
+inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& order, int previous, int& field) {
     const unsigned char* p = r.next;
     if (static_cast<std::size_t>(r.end - p) >= QuickWindow) {
         CodeGuess_Type& guess = order.after[previous & 127];
         std::uint64_t x;
         std::memcpy(&x, p, 8);
-        const unsigned char* v = nullptr;
         if ((x & guess.mask) == guess.bytes) {
-            Group.code = static_cast<std::int16_t>(guess.code);
-            v = p + guess.length;
-        } else if ((v = ReadUsualCode(p, Group))) {
-            const std::uint32_t length = static_cast<std::uint32_t>(v - p);
+            Group.code = guess.code;
+            field = guess.field;
+            Group.line += 2;
+            return p + guess.length;
+        }
+        if (const unsigned char* v = ReadUsualCode(p, Group)) {
+            const auto length = static_cast<std::uint8_t>(v - p);
+            field = Classify(Group.code);
             if (length <= 8) {
                 const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-                guess = {x & mask, mask, length, Group.code};
+                guess = {x & mask, mask, Group.code, length, static_cast<std::uint8_t>(field)};
             }
-        }
-        if (v) {
             Group.line += 2;
             return v;
         }
@@ -267,6 +272,7 @@ inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& 
     GivePlacedInput(r);
     In >> Group;
     TakePlacedInput(r);
+    field = Classify(Group.code);
     return nullptr;
 }
 

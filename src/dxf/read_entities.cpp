@@ -38,6 +38,15 @@ void ReadCircle() {
     Group.lastread = 1;
 }
 
+// What Read3DFace does with a code: 0 to 11 the coordinate of that index
+// among the corners' (corner * 3 + axis), or one of these.
+enum FaceField { FaceLayer = 12, FaceEnd, FaceOther };
+static int FaceFieldOf(int code) {
+    const unsigned c = static_cast<unsigned>(code - 10);
+    if (c < 30 && c % 10 < 4) return static_cast<int>(c % 10 * 3 + c / 10);
+    return code == 8 ? FaceLayer : code == 0 ? FaceEnd : FaceOther;
+}
+
 // The corners' numbers are read where they stand in the input buffer.
 void Read3DFace() {
     static CodeOrder_Type order;
@@ -46,19 +55,20 @@ void Read3DFace() {
     PlacedInput_Type input;
     TakePlacedInput(input);
     for (;;) {
-        const unsigned char* v = ReadPlacedCode(input, order, previous);
-        const int code = previous = Group.code;
-        if (float* coordinate = PointCoordinate(Face3D.p, 4, code)) {
-            ReadPlacedFloat(input, v, *coordinate);
+        int field;
+        const unsigned char* v = ReadPlacedCode<FaceFieldOf>(input, order, previous, field);
+        previous = Group.code;
+        if (field < FaceLayer) {
+            ReadPlacedFloat(input, v, PointCoordinateAt(Face3D.p, field));
             continue;
         }
-        if (code == 8) {
+        if (field == FaceLayer) {
             ReadPlacedText(input, v, Face3D.Layer);
             continue;
         }
         ReadPlacedValue(input, v);
-        if (code == 0) break;
-        switch (code) {
+        if (field == FaceEnd) break;
+        switch (Group.code) {
             case 5: Assign(Face3D.Handle, Group); break;
             default: ReadLookGroup(Face3D.Look); break;
         }

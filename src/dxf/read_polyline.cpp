@@ -18,6 +18,15 @@
 
 namespace Trivex {
 
+// What ReadVertex does with a code: 0 to 2 the coordinate of the location
+// (x, y, z), 3 to 6 the face record's corners (71 to 74), or one of these.
+enum VertexField { VertexType = 7, VertexLayer, VertexEnd, VertexOther };
+static int VertexFieldOf(int code) {
+    if (code == 10 || code == 20 || code == 30) return code / 10 - 1;
+    if (code >= 71 && code <= 74) return code - 71 + 3;
+    return code == 70 ? VertexType : code == 8 ? VertexLayer : code == 0 ? VertexEnd : VertexOther;
+}
+
 void ReadVertex() {
     Vertex.Look = DefaultLook;
     Vertex.Type = 0;
@@ -33,15 +42,16 @@ void ReadVertex() {
     PlacedInput_Type input;
     TakePlacedInput(input);
     for (;;) {
-        const unsigned char* v = ReadPlacedCode(input, order, previous);
-        const int code = previous = Group.code;
-        if (float* coordinate = PointCoordinate(&Vertex.Location, 1, code)) {
-            ReadPlacedFloat(input, v, *coordinate);
+        int field;
+        const unsigned char* v = ReadPlacedCode<VertexFieldOf>(input, order, previous, field);
+        previous = Group.code;
+        if (field < 3) {
+            ReadPlacedFloat(input, v, PointCoordinateAt(&Vertex.Location, field));
             continue;
         }
-        const unsigned face = static_cast<unsigned>(code - 71);
-        if (face < 4) {
+        if (field < VertexType) {
             // At the width the text gives; a binary file gives 16 bits.
+            const int face = field - 3;
             ReadPlacedInteger(input, v, Vertex.Face[face]);
             if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
             // Held below the top so that no run of repeated groups
@@ -49,17 +59,17 @@ void ReadVertex() {
             if (Vertex.VCount < INT32_MAX) ++Vertex.VCount;
             continue;
         }
-        if (code == 70) {
+        if (field == VertexType) {
             ReadPlacedInteger(input, v, Vertex.Type);
             continue;
         }
-        if (code == 8) {
+        if (field == VertexLayer) {
             ReadPlacedText(input, v, Vertex.Layer);
             continue;
         }
         ReadPlacedValue(input, v);
-        if (code == 0) break;
-        switch (code) {
+        if (field == VertexEnd) break;
+        switch (Group.code) {
             case 5: Assign(Vertex.Handle, Group); break;
             case 42: Assign(Vertex.Bulge, Group); break;
             case 40: Assign(Vertex.StartWidth, Group); break;

@@ -143,6 +143,10 @@ constexpr struct PointFields_Type {
         for (int c = 0; c < 30; ++c) of[c] = {static_cast<std::uint8_t>(c % 10), static_cast<std::uint8_t>(c % 10 * 12 + c / 10 * 4)};
     }
 } PointFields;
+// Coordinate `index` (corner * 3 + axis) of an array of points.
+inline float& PointCoordinateAt(point* p, int index) {
+    return *reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(p) + 4 * index);
+}
 inline float* PointCoordinate(point* p, int corners, int code) {
     const unsigned c = static_cast<unsigned>(code - 10);
     if (c >= 30) return nullptr;
