@@ -101,7 +101,7 @@ inline int FourCornerTriangles(__m128 a, __m128 b, __m128 c, __m128 d) {
 }
 // A point in the lanes, without reading past it.
 inline __m128 PointLanes(const point& p) {
-    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&p.x)));
+    const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.x)));
     return _mm_movelh_ps(xy, _mm_load_ss(&p.z));
 }
 #endif

@@ -520,7 +520,7 @@ static inline char* PutMillionths(char* s, std::uint64_t N) {
     // The point and six places; the end after the last place that is not
     // zero, or at the point when none is (the bit at 6 stands for that).
     *point = '.';
-    _mm_storeh_pd(reinterpret_cast<double*>(point + 1), _mm_castsi128_pd(text));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(point + 1), _mm_castsi128_ps(text));  // movhps: no alignment asked
     const std::uint64_t last = HighestBit((nonzero & 0xff00u) | 0x40u);
     return point + (last - 6);
 #else
