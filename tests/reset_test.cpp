@@ -17,6 +17,7 @@ using namespace TrivexTest;
 namespace {
 
 TEST(ResetProgram, PutsBackEveryGlobalItLists) {
+    ResetProgram();  // an earlier test in this process may have grown the tables
     const std::int32_t start_slots = MeshSlots;
     // A mesh larger than the first block, with the preview drawing it.
     std::string text = PolyHeader(16, 20, 20) + GridVertices(20, 20) + SeqEnd();
