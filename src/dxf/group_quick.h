@@ -13,7 +13,6 @@
 #endif
 
 #include "chars.h"
-#include "float_rounding.h"
 #include "group.h"
 
 namespace Trivex {
@@ -148,7 +147,12 @@ inline int DigitRun(std::uint64_t x) {
 // digits end, nullptr for any other value.
 // Only the first 18 bytes from v are read; past the value's end its NUL or
 // its line end stops the digits first.
-inline const char* UsualFloat(float& Value, const char* v) {
+// With AtLineEnd the caller checks that a line end follows, which no
+// exponent is, so the digits need not be looked past. The product's check
+// needs no test of zero or of the subnormals: a non-zero m makes it at
+// least 1e-8, and zero comes out exact.
+template <int AtLineEnd>
+__attribute__((always_inline)) inline const char* UsualFloatIn(float& Value, const char* v) {
     const int negative = v[0] == '-';
     const char* s = v + negative;
     const std::uint64_t x = DigitValues(Load8(s));
@@ -157,27 +161,30 @@ inline const char* UsualFloat(float& Value, const char* v) {
     // Digit values at the top, zeros below; a whole of none shifts all out.
     const std::uint64_t top = (x << (8 * (7 - whole))) << 8;
     double d;
-    const char* after;
-    if (s[whole] == '.') {
-        const std::uint64_t y = DigitValues(Load8(s + whole + 1));
+    const char* after = s + whole;
+    if (*after == '.') {
+        const std::uint64_t y = DigitValues(Load8(after + 1));
         const int places = DigitRun(y);
-        after = s + whole + 1 + places;
-        if (places == 8 || whole + places == 0 || *after == 'e' || *after == 'E') return nullptr;
+        if (places == 8 || whole + places == 0) return nullptr;
+        after += 1 + places;
+        if (!AtLineEnd && (*after == 'e' || *after == 'E')) return nullptr;
         const std::uint64_t bottom = y & ((std::uint64_t{1} << (8 * places)) - 1);
         const auto m = static_cast<std::int64_t>(EightDigits(top) * 100000000 + EightDigits(bottom));
         // The product by the reciprocal is within two units of the quotient;
         // the division, which takes several times as long, only where that
-        // could round to another float.
+        // could round to another float (RoundsToFloatAlike's test).
         d = static_cast<double>(m) * 1e-8;
-        if (!RoundsToFloatAlike(d) && m != 0) d = static_cast<double>(m) / 1e8;
+        constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
+        if ((std::bit_cast<std::uint64_t>(d) & Low) - (HalfWay - Margin) <= 2 * Margin) d = static_cast<double>(m) / 1e8;
     } else {
-        after = s + whole;
-        if (whole == 0 || *after == 'e' || *after == 'E') return nullptr;
+        if (whole == 0 || (!AtLineEnd && (*after == 'e' || *after == 'E'))) return nullptr;
         d = static_cast<double>(static_cast<std::int64_t>(EightDigits(top)));
     }
     Value = static_cast<float>(negative ? -d : d);
     return after;
 }
+
+inline const char* UsualFloat(float& Value, const char* v) { return UsualFloatIn<0>(Value, v); }
 
 inline int AssignUsualFloat(float& Value, const char* v) { return UsualFloat(Value, v) != nullptr; }
 
@@ -325,44 +332,15 @@ inline void ReadPlacedText(PlacedInput_Type& r, const unsigned char* v, char* Va
 }
 
 // UsualFloat's number when its line end follows its digits right away:
-// returns where the next line starts, nullptr for any other value line.
-// The float is the one UsualFloat gives: the same digits, the same
-// product, checked the same way (the product of a non-zero value is far
-// from the floats' subnormals, and zero comes out exact).
+// returns where the next line starts, nullptr for any other value line
+// (Value may then have been set; the general way sets it again).
 inline const unsigned char* UsualFloatLine(float& Value, const unsigned char* v) {
-    const char* t = reinterpret_cast<const char*>(v);
-    const int negative = t[0] == '-';
-    const char* s = t + negative;
-    const std::uint64_t x = DigitValues(Load8(s));
-    const int whole = DigitRun(x);
-    if (whole == 8) return nullptr;
-    const std::uint64_t top = (x << (8 * (7 - whole))) << 8;
-    double d;
-    const char* after = s + whole;
-    if (*after == '.') {
-        const std::uint64_t y = DigitValues(Load8(after + 1));
-        const int places = DigitRun(y);
-        if (places == 8 || whole + places == 0) return nullptr;
-        after += 1 + places;
-        const std::uint64_t bottom = y & ((std::uint64_t{1} << (8 * places)) - 1);
-        const auto m = static_cast<std::int64_t>(EightDigits(top) * 100000000 + EightDigits(bottom));
-        d = static_cast<double>(m) * 1e-8;
-        constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
-        if ((std::bit_cast<std::uint64_t>(d) & Low) - (HalfWay - Margin) <= 2 * Margin) d = static_cast<double>(m) / 1e8;
-    } else {
-        if (whole == 0) return nullptr;
-        d = static_cast<double>(static_cast<std::int64_t>(EightDigits(top)));
-    }
+    const char* after = UsualFloatIn<1>(Value, reinterpret_cast<const char*>(v));
+    if (after == nullptr) return nullptr;
     const unsigned char* e = reinterpret_cast<const unsigned char*>(after);
-    const unsigned char* next;
-    if (e[0] == '\n')
-        next = e + 1;
-    else if (e[0] == '\r' && e[1] == '\n')
-        next = e + 2;
-    else
-        return nullptr;
-    Value = static_cast<float>(negative ? -d : d);
-    return next;
+    if (e[0] == '\n') return e + 1;
+    if (e[0] == '\r' && e[1] == '\n') return e + 2;
+    return nullptr;
 }
 
 // A number read where it stands when it is the usual one right before its
