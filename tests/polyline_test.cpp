@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binary_dxf.h"
+#include "extended_reference.h"
 #include "polyline_text.h"
 
 using namespace Trivex;
@@ -469,17 +470,6 @@ TEST_F(ReadPolyLineTest, NumbersNamingNoVertexAreSkipped) {
 // corner after another in 80-bit arithmetic, in the order of the walk:
 // ordinary, huge, tiny and flat coordinates, points given twice, faces that
 // name a vertex twice, triangles, closed grids and collapsed cells.
-point Cross80(point a, point b) {
-    return {ExtendedDifference(a.y, b.z, b.y, a.z), ExtendedDifference(a.z, b.x, b.z, a.x),
-            ExtendedDifference(a.x, b.y, b.x, a.y)};
-}
-
-point Unit80(point p) {
-    const float mag = ExtendedMagnitude(p.x, p.y, p.z);
-    if (mag == 0.0f) return ZeroVector;
-    return {p.x / mag, p.y / mag, p.z / mag};
-}
-
 std::uint32_t Bits(float f) {
     std::uint32_t b;
     std::memcpy(&b, &f, sizeof b);

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <random>
 
+#include "extended_reference.h"
 #include "harness.h"
 #include "vector.h"
 #include "vector4.h"
 
 using namespace Trivex;
+using namespace TrivexTest;
 using TrivexTest::ExpectPoint;
 
 namespace {
@@ -119,17 +121,6 @@ TEST(Vector, ValuesNextToAHalfTakeTheExtendedWay) {
 // lane, when the call says the double way held, is bit for bit the float of
 // the 80-bit cross product and unit vector, and a lane next to a half-way
 // point makes the call refuse.
-point Cross80(point a, point b) {
-    return {ExtendedDifference(a.y, b.z, b.y, a.z), ExtendedDifference(a.z, b.x, b.z, a.x),
-            ExtendedDifference(a.x, b.y, b.x, a.y)};
-}
-
-point Unit80(point p) {
-    const float mag = ExtendedMagnitude(p.x, p.y, p.z);
-    if (mag == 0.0f) return ZeroVector;
-    return {p.x / mag, p.y / mag, p.z / mag};
-}
-
 Points4 Lanes(const point p[4]) {
     return {_mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x), _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y),
             _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z)};

@@ -281,6 +281,15 @@ static const StatementHead FlatHeads[3] = {{"triangle { ", 11}, {"  triangle { "
 static const StatementHead SmoothHeads[3] = {
     {"smooth_triangle { ", 18}, {"  smooth_triangle { ", 20}, {"    smooth_triangle { ", 22}};
 
+// A statement's start at s, counted as written; returns its end.
+template <int Smooth>
+__attribute__((always_inline)) static inline char* PutStatementHead(char* s) {
+    ++Written.Triangles;
+    const StatementHead& head = (Smooth ? SmoothHeads : FlatHeads)[IndentLength(index) >> 1];
+    std::memcpy(s, head.text, sizeof head.text);
+    return s + head.length;
+}
+
 // The longest a statement can be, and the bytes a block move of its last
 // text writes past its end. It holds one line end, stored as CR LF.
 constexpr std::size_t StatementSize = 22 + 6 * VectorTextSize + 5 * 2 + 3 + SlotTextSize;
@@ -292,10 +301,7 @@ constexpr std::size_t StatementSize = 22 + 6 * VectorTextSize + 5 * 2 + 3 + Slot
 template <int Smooth, int Kept>
 __attribute__((always_inline)) static inline char* PutStatement(SetTexts& t, const point* p, const point* n,
                                                                 const point* mended, int i, int j, int k, char* s) {
-    ++Written.Triangles;
-    const StatementHead& head = (Smooth ? SmoothHeads : FlatHeads)[IndentLength(index) >> 1];
-    std::memcpy(s, head.text, sizeof head.text);
-    s += head.length;
+    s = PutStatementHead<Smooth>(s);
     const int corner[3] = {i, j, k};
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
@@ -555,10 +561,7 @@ void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int
 template <int Smooth>
 __attribute__((always_inline)) static inline char* PutKeptStatement(const MeshText* const* P, const MeshText* const* N,
                                                                     int i, int j, int k, char* s) {
-    ++Written.Triangles;
-    const StatementHead& head = (Smooth ? SmoothHeads : FlatHeads)[IndentLength(index) >> 1];
-    std::memcpy(s, head.text, sizeof head.text);
-    s += head.length;
+    s = PutStatementHead<Smooth>(s);
     const int corner[3] = {i, j, k};
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
