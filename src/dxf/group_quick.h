@@ -90,27 +90,6 @@ inline void StoreValue(char* value, const unsigned char* p, int length) {
 // at most) and the 32 bytes looked at for the value's line end.
 constexpr std::size_t QuickWindow = 48;
 
-// How many of the eight bytes of x (first byte lowest) are decimal digits
-// before the first that is not. A byte is a digit when its high nibble is
-// 3 and adding 6 leaves it 3; a carry out of a byte of 0xFA or more only
-// reaches bytes after that one, which is not a digit itself.
-inline int LeadingDigits(std::uint64_t x) {
-    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0u, Three = 0x3030303030303030u, Six = 0x0606060606060606u;
-    const std::uint64_t other = ((x & High) ^ Three) | (((x + Six) & High) ^ Three);
-    return other == 0 ? 8 : std::countr_zero(other) / 8;
-}
-
-// The number the first k (0 to 7) digit bytes of x spell: the digits moved
-// to the top as the last of eight, then pairs, fours and eights combined
-// by multiplying in each lane.
-inline std::uint64_t DigitsValue(std::uint64_t x, int k) {
-    if (k == 0) return 0;
-    x = (x - 0x3030303030303030u) << (8 * (8 - k));
-    x = x * 10 + (x >> 8);
-    return ((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-            ((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
-}
-
 inline std::uint64_t Load8(const char* s) {
     std::uint64_t x;
     std::memcpy(&x, s, 8);
@@ -195,14 +174,16 @@ inline int AssignUsualFloat(float& Value, const char* v) { return UsualFloat(Val
 inline const char* UsualIntegerEnd(std::int32_t& Value, const char* text) {
     const char* s = text;
     while (*s == ' ' && s - text < 16) ++s;
-    if (*s == ' ') return nullptr;
     const int negative = *s == '-';
-    const std::uint64_t x = Load8(s + negative);
-    const int digits = LeadingDigits(x);
+    s += negative;
+    const std::uint64_t x = DigitValues(Load8(s));
+    const int digits = DigitRun(x);
     if (digits < 1 || digits > 7) return nullptr;
-    const std::int32_t n = static_cast<std::int32_t>(DigitsValue(x, digits));
+    // The digits moved to the top of their word, as the float's whole part
+    // is, and read by three multiplies.
+    const auto n = static_cast<std::int32_t>(EightDigits(x << (8 * (8 - digits))));
     Value = negative ? -n : n;
-    return s + negative + digits;
+    return s + digits;
 }
 
 inline int UsualInteger(std::int32_t& Value, const char* text) { return UsualIntegerEnd(Value, text) != nullptr; }
@@ -331,16 +312,21 @@ inline void ReadPlacedText(PlacedInput_Type& r, const unsigned char* v, char* Va
     Assign(Value, Group);
 }
 
+// Where the next line starts when a line end (LF or CR LF) stands at e,
+// nullptr otherwise.
+inline const unsigned char* AfterLineEnd(const char* e) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(e);
+    if (u[0] == '\n') return u + 1;
+    if (u[0] == '\r' && u[1] == '\n') return u + 2;
+    return nullptr;
+}
+
 // UsualFloat's number when its line end follows its digits right away:
 // returns where the next line starts, nullptr for any other value line
 // (Value may then have been set; the general way sets it again).
 inline const unsigned char* UsualFloatLine(float& Value, const unsigned char* v) {
     const char* after = UsualFloatIn<1>(Value, reinterpret_cast<const char*>(v));
-    if (after == nullptr) return nullptr;
-    const unsigned char* e = reinterpret_cast<const unsigned char*>(after);
-    if (e[0] == '\n') return e + 1;
-    if (e[0] == '\r' && e[1] == '\n') return e + 2;
-    return nullptr;
+    return after ? AfterLineEnd(after) : nullptr;
 }
 
 // A number read where it stands when it is the usual one right before its
@@ -359,28 +345,9 @@ inline void ReadPlacedFloat(PlacedInput_Type& r, const unsigned char* v, float& 
 
 // UsualIntegerEnd's number when its line end follows its digits right
 // away: returns where the next line starts, nullptr for any other value.
-// The digits are moved to the top of their word, as the float's whole
-// part is, and read by three multiplies.
 inline const unsigned char* UsualIntegerLine(std::int32_t& Value, const unsigned char* v) {
-    const char* text = reinterpret_cast<const char*>(v);
-    const char* s = text;
-    while (*s == ' ' && s - text < 16) ++s;
-    const int negative = *s == '-';
-    s += negative;
-    const std::uint64_t x = DigitValues(Load8(s));
-    const int digits = DigitRun(x);
-    if (digits < 1 || digits > 7) return nullptr;
-    const unsigned char* e = reinterpret_cast<const unsigned char*>(s + digits);
-    const unsigned char* next;
-    if (e[0] == '\n')
-        next = e + 1;
-    else if (e[0] == '\r' && e[1] == '\n')
-        next = e + 2;
-    else
-        return nullptr;
-    const auto n = static_cast<std::int32_t>(EightDigits(x << (8 * (8 - digits))));
-    Value = negative ? -n : n;
-    return next;
+    const char* end = UsualIntegerEnd(Value, reinterpret_cast<const char*>(v));
+    return end ? AfterLineEnd(end) : nullptr;
 }
 
 inline void ReadPlacedInteger(PlacedInput_Type& r, const unsigned char* v, std::int32_t& Value) {
