@@ -9,7 +9,9 @@
 # one is removed before the clock starts, so that no run pays for
 # truncating the last run's file. Prints the median times, new / old, the
 # floor program's median time (same group reader, same bytes written,
-# nothing else) as a ratio to the new build's, and peak memory.
+# nothing else) as a ratio to the new build's, and peak memory; then the
+# same ratios of the shortest runs, which are the steadier ones on a machine
+# that has fast and slow spells.
 set -euo pipefail
 commit=${1:?usage: bench/compare.sh COMMIT [ROUNDS] [CORE]}
 rounds=${2:-7}
@@ -50,8 +52,10 @@ peak() {  # command...
   /usr/bin/time -f %M taskset -c "$core" "$@" 2>&1 >/dev/null | tail -1
 }
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+least() { sort -g | head -1; }
 
-printf "%-12s %9s %9s %9s %11s %11s %9s %9s\n" kind "old s" "new s" new/old "floor s" floor/new "old KB" "new KB"
+printf "%-12s %9s %9s %9s %11s %11s %9s %9s | %9s %9s %9s %9s\n" kind "old s" "new s" new/old "floor s" floor/new "old KB" "new KB" \
+  "least: old" new new/old floor/new
 kind() {  # name, drawing kind, count, options...
   local name=$1 what=$2 count=$3; shift 3
   local dxf=$tmp/$what.dxf
@@ -73,10 +77,12 @@ kind() {  # name, drawing kind, count, options...
   rm -f "$tmp/o.inc"
   local to tn tf ko kn
   to=$(median <"$tmp/t.old"); tn=$(median <"$tmp/t.new"); tf=$(median <"$tmp/t.floor")
+  local lo ln lf
+  lo=$(least <"$tmp/t.old"); ln=$(least <"$tmp/t.new"); lf=$(least <"$tmp/t.floor")
   ko=$(peak "$old" "$dxf" "$tmp/o.inc" "$@"); rm -f "$tmp/o.inc"
   kn=$(peak "$new" "$dxf" "$tmp/o.inc" "$@"); rm -f "$tmp/o.inc"
-  awk -v n="$name" -v o="$to" -v w="$tn" -v f="$tf" -v ko="$ko" -v kn="$kn" \
-    'BEGIN {printf "%-12s %9.3f %9.3f %9.3f %11.3f %11.3f %9d %9d\n", n, o, w, w / o, f, f / w, ko, kn}'
+  awk -v n="$name" -v o="$to" -v w="$tn" -v f="$tf" -v ko="$ko" -v kn="$kn" -v lo="$lo" -v ln="$ln" -v lf="$lf" \
+    'BEGIN {printf "%-12s %9.3f %9.3f %9.3f %11.3f %11.3f %9d %9d | %9.3f %9.3f %9.3f %9.3f\n", n, o, w, w / o, f, f / w, ko, kn, lo, ln, ln / lo, lf / ln}'
 }
 kind 3dface 3dface 500000
 kind 3dface-m 3dface 500000 +m
@@ -84,4 +90,4 @@ kind polyface polyface 4000
 kind polyface-s polyface 4000 -s
 kind polymesh polymesh 6000
 kind polymesh-s polymesh 6000 -s
-echo "times: $clock, medians of $rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to core $core"
+echo "times: $clock, medians (and least) of $rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to core $core"
