@@ -71,7 +71,7 @@ static inline std::int32_t Check(std::uint32_t hash) {
 static void Place(std::int32_t k) {
     const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
     const std::uint32_t hash = FaceRun.Hash[k];
-    std::uint32_t s = hash >> FaceRun.Shift;
+    std::uint32_t s = (hash >> FaceRun.Shift) & ~3u;
     while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
     FaceRun.Table[s] = Check(hash) | k;
 }
@@ -98,7 +98,7 @@ static void ForgetVertices(std::int32_t count) {
     for (std::int32_t k = 0; k < count; ++k) {
         const std::uint32_t hash = FaceRun.Hash[k];
         const std::int32_t entry = Check(hash) | k;
-        std::uint32_t s = hash >> FaceRun.Shift;
+        std::uint32_t s = (hash >> FaceRun.Shift) & ~3u;
         while (FaceRun.Table[s] != entry) s = (s + 1) & mask;
         FaceRun.Table[s] = -1;
     }
@@ -158,15 +158,37 @@ struct Corners_Type {
 }  // namespace
 
 // The index of corner p, whose hash is given, added when no equal corner
-// is there yet (in the empty slot the look ended at, where Place puts it).
+// is there yet. Table's slots are looked at in buckets of four from the
+// bucket of the home on: a corner stands in the first bucket that had an
+// empty slot when it came, at the first empty one (as Place puts it), so
+// the look ends at a bucket with an empty slot. Four slots in one compare:
+// a new corner costs no guess at each occupied slot.
 static inline std::int32_t CornerIndex(Corners_Type& c, point p, std::uint32_t hash) {
     const std::int32_t check = Check(hash);
-    std::uint32_t s = hash >> c.shift;
+    std::uint32_t s = (hash >> c.shift) & ~3u;
+#if defined(__SSE2__)
+    const __m128i checks = _mm_set1_epi32(check), high = _mm_set1_epi32(~IndexMask);
+    for (;; s = (s + 4) & c.mask) {
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.Table + s));
+        unsigned match = static_cast<unsigned>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(e, high), checks))));
+        for (; match != 0; match &= match - 1) {
+            const std::int32_t k = c.Table[s + static_cast<unsigned>(std::countr_zero(match))] & IndexMask;
+            if (c.Vertices[k] == p) return k;
+        }
+        const unsigned empty = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(e)));
+        if (empty != 0) {
+            s += static_cast<unsigned>(std::countr_zero(empty));
+            break;
+        }
+    }
+#else
     for (;; s = (s + 1) & c.mask) {
         const std::int32_t e = c.Table[s];
         if (e < 0) break;
         if ((e & ~IndexMask) == check && c.Vertices[e & IndexMask] == p) return e & IndexMask;
     }
+#endif
     const std::int32_t k = c.count++;
     c.Vertices[k] = p;
     c.Hash[k] = hash;
@@ -215,7 +237,7 @@ static inline void ShapeOf(const point* p, Face_Type& f) {
 static inline void HashCorners(const Face_Type& f, std::uint32_t hash[4]) {
     for (int k = 0; k < 4; ++k) {
         hash[k] = CornerHash(f.bits + 3 * k);
-        __builtin_prefetch(&FaceRun.Table[hash[k] >> FaceRun.Shift]);
+        __builtin_prefetch(&FaceRun.Table[(hash[k] >> FaceRun.Shift) & ~3u]);
     }
 }
 
