@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <type_traits>
 
 #include "geometry.h"
 #include "group_quick.h"
@@ -137,15 +138,64 @@ __attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4
     for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
 }
 
-// Up to four cells whose normals wait to be added, in walk order: corner k
-// of cell s is Corner[k][s], so that each corner's four vertices are at hand
-// for the lanes.
+// Up to four cells or faces whose normals wait to be added, in walk order:
+// corner k of set s is Corner[k][s], so that each corner's four vertices
+// are at hand for the lanes.
 struct CellQueue {
     std::int32_t Corner[4][4];
     int Count;
 };
 
 #if defined(__SSE2__)
+// Lane s of the vertices v (four ints), the lanes below D holding -1, which
+// names no vertex.
+template <int D>
+static inline __m128i ShiftedUp(__m128i v) {
+    return _mm_or_si128(_mm_slli_si128(v, 4 * D), _mm_srli_si128(_mm_set1_epi32(-1), 16 - 4 * D));
+}
+
+// 1 when the corner vectors v[0] to v[3], lane s of each a vertex of set s
+// of a queue, can be summed vector by vector in this order with every
+// vertex's sums in the order of its sets: a vertex met twice is met in a
+// lower lane in an earlier vector, never twice in one set or one vector.
+// Then no sum waits for the one before it unless they share a vertex, so
+// the sums of several sets are under way at once.
+static inline int InSetOrder(const __m128i v[4]) {
+    __m128i clash = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v[0], v[1]), _mm_cmpeq_epi32(v[0], v[2])), _mm_cmpeq_epi32(v[0], v[3])),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v[1], v[2]), _mm_cmpeq_epi32(v[1], v[3])), _mm_cmpeq_epi32(v[2], v[3])));
+    // Lane s of vector a against lane s - D of vector b: a clash unless a
+    // comes before b.
+    auto later = [&](auto d) {
+        constexpr int D = decltype(d)::value;
+        const __m128i b0 = ShiftedUp<D>(v[0]), b1 = ShiftedUp<D>(v[1]), b2 = ShiftedUp<D>(v[2]), b3 = ShiftedUp<D>(v[3]);
+        clash = _mm_or_si128(clash, _mm_or_si128(_mm_cmpeq_epi32(v[0], b0), _mm_cmpeq_epi32(v[1], b1)));
+        clash = _mm_or_si128(clash, _mm_or_si128(_mm_cmpeq_epi32(v[0], b1), _mm_cmpeq_epi32(v[2], b2)));
+        clash = _mm_or_si128(clash, _mm_or_si128(_mm_cmpeq_epi32(v[0], b2), _mm_cmpeq_epi32(v[1], b2)));
+        clash = _mm_or_si128(clash, _mm_or_si128(_mm_cmpeq_epi32(v[0], b3), _mm_cmpeq_epi32(v[1], b3)));
+        clash = _mm_or_si128(clash, _mm_or_si128(_mm_cmpeq_epi32(v[2], b3), _mm_cmpeq_epi32(v[3], b3)));
+    };
+    later(std::integral_constant<int, 1>());
+    later(std::integral_constant<int, 2>());
+    later(std::integral_constant<int, 3>());
+    return _mm_movemask_ps(_mm_castsi128_ps(clash)) == 0;
+}
+
+// AddNormal of the four different vertices v, contribution c lane by lane.
+template <class Lanes>
+__attribute__((always_inline)) static inline void AddNormals4(const std::int32_t v[4], Points4 c) {
+    Points4 sum;
+    if (Lanes::Unit(c + Gather4(Normals, v), sum)) {
+        Scatter4(Normals, v, sum);
+        return;
+    }
+    alignas(16) float x[4], y[4], z[4];
+    _mm_store_ps(x, c.x);
+    _mm_store_ps(y, c.y);
+    _mm_store_ps(z, c.z);
+    for (int s = 0; s < 4; ++s) AddNormal(v[s], {x[s], y[s], z[s]});
+}
+
 // AddFaceNormals of a four-cornered face whose corners are the different
 // vertices v, all corners at once: no corner's sum sees another's. 0 when
 // it must be done one by one, nothing stored.
@@ -167,8 +217,47 @@ __attribute__((always_inline)) static inline int FaceNormals4(const std::int32_t
     return 1;
 }
 
+// Four four-cornered faces of different vertices in turn, each as
+// AddFaceNormals does it: corner k of face s is Corner[k][s]. Corner by
+// corner over the four faces where InSetOrder allows, face by face
+// otherwise.
+template <class Lanes>
+__attribute__((always_inline)) static inline void FacesNormals4(const CellQueue& q) {
+    const __m128i c[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[0])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[3]))};
+    // A face after its neighbour along a row shares the neighbour's
+    // corners 1 and 2 as its 0 and 3: those come first.
+    const __m128i order[4] = {c[1], c[2], c[0], c[3]};
+    if (InSetOrder(order)) {
+        const Points4 p[4] = {Gather4(Mesh, q.Corner[0]), Gather4(Mesh, q.Corner[1]), Gather4(Mesh, q.Corner[2]),
+                              Gather4(Mesh, q.Corner[3])};
+        Points4 u[4];
+        int ok = 1;
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            Points4 cross;
+            ok &= Lanes::Cross(p[(k + 3) % 4] - p[k], p[k] - p[(k + 1) % 4], cross);
+            ok &= Lanes::Unit(cross, u[k]);
+        }
+        if (ok) {
+            AddNormals4<Lanes>(q.Corner[1], u[1]);
+            AddNormals4<Lanes>(q.Corner[2], u[2]);
+            AddNormals4<Lanes>(q.Corner[0], u[0]);
+            AddNormals4<Lanes>(q.Corner[3], u[3]);
+            return;
+        }
+    }
+    for (int s = 0; s < 4; ++s) {
+        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+        if (!FaceNormals4<Lanes>(v)) AddFaceNormals(v, 4);
+    }
+}
+
 // AddCellNormals of four cells in turn: their contributions side by side,
-// which read only the vertices, then each cell's sums, side by side where
+// which read only the vertices, then the sums, corner by corner over the
+// four cells where InSetOrder allows, else cell by cell, side by side where
 // the cell's corners are different vertices. One by one where a value may
 // need the extended way.
 template <class Lanes>
@@ -177,10 +266,6 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
                   c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
                   c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
                   c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[3]));
-    const __m128i repeats = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c0, c1), _mm_cmpeq_epi32(c0, c2)), _mm_cmpeq_epi32(c0, c3)),
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c1, c2), _mm_cmpeq_epi32(c1, c3)), _mm_cmpeq_epi32(c2, c3)));
-    const int repeated = _mm_movemask_ps(_mm_castsi128_ps(repeats));
     const Points4 p = Gather4(Mesh, q.Corner[1]), p0 = Gather4(Mesh, q.Corner[0]), p2 = Gather4(Mesh, q.Corner[2]),
                   p3 = Gather4(Mesh, q.Corner[3]);
     auto same = [](Points4 a, Points4 b) {
@@ -201,11 +286,24 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
         }
         return;
     }
+    // A cell after its neighbour down a column shares the neighbour's
+    // corners 0 and 3 as its 1 and 2: those come first.
+    const __m128i order[4] = {c0, c3, c1, c2};
+    if (InSetOrder(order)) {
+        AddNormals4<Lanes>(q.Corner[0], unit);
+        AddNormals4<Lanes>(q.Corner[3], unit);
+        AddNormals4<Lanes>(q.Corner[1], unit);
+        AddNormals4<Lanes>(q.Corner[2], unit);
+        return;
+    }
+    const __m128i repeats = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c0, c1), _mm_cmpeq_epi32(c0, c2)), _mm_cmpeq_epi32(c0, c3)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c1, c2), _mm_cmpeq_epi32(c1, c3)), _mm_cmpeq_epi32(c2, c3)));
+    const int repeated = _mm_movemask_ps(_mm_castsi128_ps(repeats));
     alignas(16) float x[4], y[4], z[4];
     _mm_store_ps(x, unit.x);
     _mm_store_ps(y, unit.y);
     _mm_store_ps(z, unit.z);
-#pragma GCC unroll 4
     for (int s = 0; s < 4; ++s) {
         const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
         const point c = {x[s], y[s], z[s]};
@@ -222,10 +320,14 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
 __attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Vertex[4]) {
     return FaceNormals4<NarrowLanes>(Vertex);
 }
+__attribute__((noinline)) static void AddFacesNormals4(const CellQueue& q) { FacesNormals4<NarrowLanes>(q); }
 __attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) { CellNormals4<NarrowLanes>(q); }
 #if defined(TRIVEX_WIDE_LANES)
 TRIVEX_WIDE __attribute__((noinline)) static int AddFaceNormals4Wide(const std::int32_t Vertex[4]) {
     return FaceNormals4<WideLanes>(Vertex);
+}
+TRIVEX_WIDE __attribute__((noinline)) static void AddFacesNormals4Wide(const CellQueue& q) {
+    FacesNormals4<WideLanes>(q);
 }
 TRIVEX_WIDE __attribute__((noinline)) static void AddCellNormals4Wide(const CellQueue& q) {
     CellNormals4<WideLanes>(q);
@@ -233,11 +335,18 @@ TRIVEX_WIDE __attribute__((noinline)) static void AddCellNormals4Wide(const Cell
 int WideNormals = HasWideLanes();
 #else
 static inline int AddFaceNormals4Wide(const std::int32_t Vertex[4]) { return AddFaceNormals4(Vertex); }
+static inline void AddFacesNormals4Wide(const CellQueue& q) { AddFacesNormals4(q); }
 static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
 int WideNormals = 0;
 #endif
 #else
 static inline int AddFaceNormals4(const std::int32_t*) { return 0; }
+static inline void AddFacesNormals4(const CellQueue& q) {
+    for (int s = 0; s < 4; ++s) {
+        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+        AddFaceNormals(v, 4);
+    }
+}
 static inline void AddCellNormals4(const CellQueue& q) {
     for (int s = 0; s < 4; ++s) {
         const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
@@ -245,6 +354,7 @@ static inline void AddCellNormals4(const CellQueue& q) {
     }
 }
 static inline int AddFaceNormals4Wide(const std::int32_t* Face) { return AddFaceNormals4(Face); }
+static inline void AddFacesNormals4Wide(const CellQueue& q) { AddFacesNormals4(q); }
 static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
 int WideNormals = 0;
 #endif
@@ -329,9 +439,32 @@ static inline int Different4(const std::int32_t v[4]) {
 #endif
 }
 
+// Four-cornered faces of different vertices wait in a queue of four, so
+// that their sums go side by side; any other face that adds normals takes
+// the queued ones first.
+static void AddQueuedFaces(CellQueue& q) {
+    for (int s = 0; s < q.Count; ++s) {
+        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
+        if (!(WideNormals ? AddFaceNormals4Wide(v) : AddFaceNormals4(v))) AddFaceNormals(v, 4);
+    }
+    q.Count = 0;
+}
+
+static inline void QueueFace(CellQueue& q, const std::int32_t Vertex[4]) {
+    for (int k = 0; k < 4; ++k) q.Corner[k][q.Count] = Vertex[k];
+    if (++q.Count < 4) return;
+    if (WideNormals)
+        AddFacesNormals4Wide(q);
+    else
+        AddFacesNormals4(q);
+    q.Count = 0;
+}
+
 // ForEachFace's walk, four-cornered faces judged at once.
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
     int skipped = 0;
+    CellQueue queue;
+    queue.Count = 0;
     for (std::int32_t f = 0; f < Face_Count; ++f) {
         const std::int32_t* face = Faces[f];
         const std::int32_t n = VCount[f];
@@ -341,9 +474,13 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
                 skipped = 1;
                 continue;
             }
-            if (SmoothTriangles && !(Different4(vertex) && (WideNormals ? AddFaceNormals4Wide(vertex)
-                                                                        : AddFaceNormals4(vertex))))
-                AddFaceNormals(face, 4);
+            if (!SmoothTriangles) continue;
+            if (Different4(vertex)) {
+                QueueFace(queue, vertex);
+                continue;
+            }
+            AddQueuedFaces(queue);
+            AddFaceNormals(face, 4);
             continue;
         }
         if (!FaceInMesh(face, n, Vertex_Count)) {
@@ -352,8 +489,12 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
         }
         // Fewer than three corners or more than four: the writer drops the
         // face, so it shades nothing.
-        if (SmoothTriangles && n == 3) AddFaceNormals(face, 3);
+        if (SmoothTriangles && n == 3) {
+            AddQueuedFaces(queue);
+            AddFaceNormals(face, 3);
+        }
     }
+    AddQueuedFaces(queue);
     return skipped;
 }
 
