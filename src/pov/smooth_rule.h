@@ -55,16 +55,10 @@ inline int NormalsClearlyStand(const point& a, const point& b, const point& c, c
 #if defined(__SSE2__)
 inline __m128 Yzx(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)); }
 
-inline int SetNormalsClearlyStand(const point* p, const point* n) {
-    static_assert(sizeof(point) == 3 * sizeof(float));
-    const float* q = reinterpret_cast<const float*>(p);
-    const float* r = reinterpret_cast<const float*>(n);
-    // Each corner in lanes 0-2; lane 3 holds the next one's x and is not
-    // looked at. The fourth is taken from the last 16 bytes, within reach.
-    const __m128 p0 = _mm_loadu_ps(q), p1 = _mm_loadu_ps(q + 3), p2 = _mm_loadu_ps(q + 6),
-                 p3 = _mm_shuffle_ps(_mm_loadu_ps(q + 8), _mm_loadu_ps(q + 8), _MM_SHUFFLE(3, 3, 2, 1));
-    const __m128 n0 = _mm_loadu_ps(r), n1 = _mm_loadu_ps(r + 3), n2 = _mm_loadu_ps(r + 6),
-                 n3 = _mm_shuffle_ps(_mm_loadu_ps(r + 8), _mm_loadu_ps(r + 8), _MM_SHUFFLE(3, 3, 2, 1));
+// The corners p0 to p3 and their normals n0 to n3 each in lanes 0-2 of a
+// register; lane 3 is not looked at.
+inline int SetNormalsClearlyStand(__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128 n0, __m128 n1, __m128 n2,
+                                  __m128 n3) {
     const __m128 e1 = _mm_sub_ps(p1, p0), e2 = _mm_sub_ps(p2, p0), e3 = _mm_sub_ps(p3, p0);
     const __m128 s1 = Yzx(e1), s2 = Yzx(e2), s3 = Yzx(e3);
     // The cross products, x = uy vz - uz vy and so on, as (x, y, z).
@@ -93,6 +87,19 @@ inline int SetNormalsClearlyStand(const point* p, const point* n) {
     const int aboveB = _mm_movemask_ps(_mm_cmpgt_ps(db, eb)), belowB = _mm_movemask_ps(_mm_cmplt_ps(db, _mm_xor_ps(eb, sign)));
     const int first = (aboveA & 7) == 7 || (belowA & 7) == 7, second = (aboveB & 7) == 7 || (belowB & 7) == 7;
     return first | second << 1;
+}
+
+inline int SetNormalsClearlyStand(const point* p, const point* n) {
+    static_assert(sizeof(point) == 3 * sizeof(float));
+    const float* q = reinterpret_cast<const float*>(p);
+    const float* r = reinterpret_cast<const float*>(n);
+    // Each corner in lanes 0-2, lane 3 holding the next one's x. The fourth
+    // is taken from the last 16 bytes, within reach.
+    return SetNormalsClearlyStand(
+        _mm_loadu_ps(q), _mm_loadu_ps(q + 3), _mm_loadu_ps(q + 6),
+        _mm_shuffle_ps(_mm_loadu_ps(q + 8), _mm_loadu_ps(q + 8), _MM_SHUFFLE(3, 3, 2, 1)), _mm_loadu_ps(r),
+        _mm_loadu_ps(r + 3), _mm_loadu_ps(r + 6),
+        _mm_shuffle_ps(_mm_loadu_ps(r + 8), _mm_loadu_ps(r + 8), _MM_SHUFFLE(3, 3, 2, 1)));
 }
 // Corner k of four sets side by side: lane s holds set s's, its x, y and
 // z apart. A set is eight points, the corners then the normals; each load

@@ -593,20 +593,22 @@ __attribute__((always_inline)) static inline int PutKeptCell(const point* Mesh, 
     if (top >= (Smooth ? AllNormalsBelow : AllPositionsBelow)) return 0;
     const MeshText* P[4] = {&MeshTexts[0][v[0]], &MeshTexts[0][v[1]], &MeshTexts[0][v[2]], &MeshTexts[0][v[3]]};
     const MeshText* N[4] = {&MeshTexts[1][v[0]], &MeshTexts[1][v[1]], &MeshTexts[1][v[2]], &MeshTexts[1][v[3]]};
-    int which;
-    if (Smooth) {
-        // The normals' judgement reads the corners side by side.
-        point p[4], n[4];
-        for (int k = 0; k < 4; ++k) {
-            p[k] = Mesh[v[k]];
-            n[k] = Normals[v[k]];
+    // Straight into registers: copies of the points read back wide would
+    // wait for their stores.
+    const __m128 a = PointLanes(Mesh[v[0]]), b = PointLanes(Mesh[v[1]]), c = PointLanes(Mesh[v[2]]),
+                 d = PointLanes(Mesh[v[3]]);
+    const int which = (FirstStands(a, b, c) ? FirstTriangle : 0) | (SecondStands(a, c, d) ? SecondTriangle : 0);
+    if (Smooth && which != 0) {
+        const point *n0 = &Normals[v[0]], *n2 = &Normals[v[2]];
+        if (which == (FirstTriangle | SecondTriangle)) {
+            if (SetNormalsClearlyStand(a, b, c, d, PointLanes(*n0), PointLanes(Normals[v[1]]), PointLanes(*n2),
+                                       PointLanes(Normals[v[3]])) != which)
+                return 0;
+        } else if (which == FirstTriangle) {
+            if (!NormalsClearlyStand(Mesh[v[0]], Mesh[v[1]], Mesh[v[2]], *n0, Normals[v[1]], *n2)) return 0;
+        } else if (!NormalsClearlyStand(Mesh[v[0]], Mesh[v[2]], Mesh[v[3]], *n0, *n2, Normals[v[3]])) {
+            return 0;
         }
-        which = TriangleMask(p, 4);
-        if (which != 0 && ClearlyStanding(p, n, which) != which) return 0;
-    } else {
-        const __m128 a = PointLanes(Mesh[v[0]]), b = PointLanes(Mesh[v[1]]), c = PointLanes(Mesh[v[2]]),
-                     d = PointLanes(Mesh[v[3]]);
-        which = (FirstStands(a, b, c) ? FirstTriangle : 0) | (SecondStands(a, c, d) ? SecondTriangle : 0);
     }
     if (which == 0) return 1;
     if (ReadyScene) {
