@@ -469,7 +469,10 @@ TEST_F(ReadPolyLineTest, NumbersNamingNoVertexAreSkipped) {
 // The normals of random meshes, bit for bit, against the sums done one
 // corner after another in 80-bit arithmetic, in the order of the walk:
 // ordinary, huge, tiny and flat coordinates, points given twice, faces that
-// name a vertex twice, triangles, closed grids and collapsed cells.
+// name a vertex twice, triangles, closed grids and collapsed cells. Faces
+// laid row by row over the vertices, as meshes list them, and grids of up
+// to 12 x 12 share vertices with their neighbours, which the quick sums of
+// several sets at once must take in turn.
 std::uint32_t Bits(float f) {
     std::uint32_t b;
     std::memcpy(&b, &f, sizeof b);
@@ -504,8 +507,8 @@ TEST_F(ReadPolyLineTest, NormalsAreTheExtendedSums) {
             const int grid = trial % 2;
             int M = 0, N = 0, flags = 64;
             if (grid) {
-                M = 2 + static_cast<int>(g() % 6);
-                N = 2 + static_cast<int>(g() % 6);
+                M = 2 + static_cast<int>(g() % 11);
+                N = 2 + static_cast<int>(g() % 11);
                 flags = 16 | (g() % 2 ? 1 : 0) | (g() % 2 ? 32 : 0);
             }
             const int vertices = grid ? M * N : 8 + static_cast<int>(g() % 30);
@@ -517,7 +520,18 @@ TEST_F(ReadPolyLineTest, NormalsAreTheExtendedSums) {
                 given.push_back(p);
                 text += MeshVertex(p.x, p.y, p.z, grid ? 64 : 192);
             }
-            if (!grid) {
+            if (!grid && (trial / 4) % 2) {
+                // Rows of five vertices, a quad on each four neighbours, now
+                // and then a triangle between them.
+                for (int v = 1; v + 6 <= vertices; ++v) {
+                    if (v % 5 == 0) continue;
+                    std::vector<int> corners = {v, v + 1, v + 6, v + 5};
+                    if (g() % 9 == 0) corners.pop_back();
+                    for (int& c : corners)
+                        if (g() % 4 == 0) c = -c;
+                    text += FaceRecord(corners);
+                }
+            } else if (!grid) {
                 for (int f = 0; f < 80; ++f) {
                     std::vector<int> corners;
                     const int n = g() % 3 ? 4 : 3;
