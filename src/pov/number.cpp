@@ -693,6 +693,8 @@ int FormatVector(point p, char* text) {
     return static_cast<int>(end - text);
 }
 
+char* AppendVector(point p, char* s) { return PutVector(p, s); }
+
 void WriteVector(point p) {
     if (Out.used + VectorTextSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;

@@ -56,6 +56,8 @@ void WriteVectorLine(const char* keyword, point v);
 // The same text into text (VectorTextSize bytes at least); returns the length.
 constexpr int VectorTextSize = 3 * 32 + 4;
 int FormatVector(point p, char* text);
+// The same text at s, without the NUL; returns its end.
+char* AppendVector(point p, char* s);
 // The distance between two points as POV-Ray reads their texts (FormatVector):
 // a cylinder or a camera refuses ends that the texts bring together.
 double WrittenDistance(const char* a, const char* b);

@@ -150,9 +150,9 @@ static void PutVectors(int level, const char* keyword, const point* vectors, con
                        std::int32_t count) {
     if (order)
         PutList(level, keyword, count,
-                [vectors, order](char* s, std::int32_t k) { return s + FormatVector(vectors[order[k]], s); });
+                [vectors, order](char* s, std::int32_t k) { return AppendVector(vectors[order[k]], s); });
     else
-        PutList(level, keyword, count, [vectors](char* s, std::int32_t k) { return s + FormatVector(vectors[k], s); });
+        PutList(level, keyword, count, [vectors](char* s, std::int32_t k) { return AppendVector(vectors[k], s); });
 }
 
 static void PutIndices(int level, const char* keyword, const std::int32_t (*triangles)[3], std::int32_t count) {
