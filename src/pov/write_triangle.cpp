@@ -107,7 +107,12 @@ struct alignas(64) MeshText {
     std::uint32_t mesh;
     int length;
 };
-static MeshText MeshTexts[2][MeshTextSlots];
+struct MeshTextTables {
+    MeshText slot[2][MeshTextSlots];
+    MeshText after;  // room for the last slot's text to run on
+};
+static MeshTextTables KeptMeshTexts;
+static MeshText (&MeshTexts)[2][MeshTextSlots] = KeptMeshTexts.slot;
 static std::uint32_t MeshNumber = 0;  // 0 stands for no mesh
 // Below these vertex numbers every position, and with it every normal, of
 // the mesh being written is kept: one compare tells a cell whose texts are
@@ -125,22 +130,24 @@ static int RecentPaused = 0;  // sets still to go without looks
 
 void ResetRecentVectors() {
     std::memset(Recent, 0, sizeof Recent);
-    std::memset(MeshTexts, 0, sizeof MeshTexts);
+    std::memset(&KeptMeshTexts, 0, sizeof KeptMeshTexts);
     MeshNumber = 0;
     AllPositionsBelow = AllNormalsBelow = 0;
     RecentMisses = RecentPaused = 0;
 }
 
-// The text of p into its slot, when it fits one.
-// The text of p into its slot, when it fits one; 0 when it does not.
+// The text of p formatted straight into its slot: one formatted aside and
+// copied in would be loaded in blocks that wait on the bytes' stores. A
+// text of VectorTextSize runs into the next slot's text, never further
+// (a slot of the second table has one after it too); the slots are
+// written in order, so a text run over is written again or not the mesh's.
+// 0 when the text does not fit its slot, which then holds none.
+static_assert(VectorTextSize + 1 <= sizeof(MeshText) + SlotTextSize);
 static int Keep(MeshText& kept, point p) {
-    char text[VectorTextSize];
-    const int length = FormatVector(p, text);
-    if (length > SlotTextSize) return 0;
-    std::memcpy(kept.text, text, SlotTextSize);
+    const int length = FormatVector(p, kept.text);
     kept.length = length;
-    kept.mesh = MeshNumber;
-    return 1;
+    kept.mesh = length <= SlotTextSize ? MeshNumber : 0;
+    return length <= SlotTextSize;
 }
 
 
@@ -151,15 +158,14 @@ static int Keep(MeshText& kept, point p) {
 // as they would with texts formatted on first use.
 void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
     if (++MeshNumber == 0) {  // after 2^32 meshes: forget them all
-        std::memset(MeshTexts, 0, sizeof MeshTexts);
+        std::memset(&KeptMeshTexts, 0, sizeof KeptMeshTexts);
         MeshNumber = 1;
     }
     const std::int32_t kept = Count < MeshTextSlots ? Count : MeshTextSlots;
     int positions = 1, normals = Normals != nullptr;
-    for (std::int32_t v = 0; v < kept; ++v) {
-        positions &= Keep(MeshTexts[0][v], Mesh[v]);
-        if (Normals) normals &= Keep(MeshTexts[1][v], Normals[v]);
-    }
+    for (std::int32_t v = 0; v < kept; ++v) positions &= Keep(MeshTexts[0][v], Mesh[v]);
+    if (Normals)
+        for (std::int32_t v = 0; v < kept; ++v) normals &= Keep(MeshTexts[1][v], Normals[v]);
     AllPositionsBelow = positions && kept > 0 ? static_cast<std::uint64_t>(kept) : 0;
     AllNormalsBelow = normals ? AllPositionsBelow : 0;
 }
