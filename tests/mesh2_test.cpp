@@ -536,6 +536,36 @@ TEST_F(FaceRun, TheSameUnderAnyKey) {
         << written[0].substr(0, 200);
 }
 
+// A key under which every corner meets on one slot: each look walks the
+// full buckets before it and finds its corner past them, or the first
+// empty slot; the short runs after a long one clear each slot by walking
+// to it. The text is the one a random key gives.
+TEST_F(FaceRun, TheSameWhenEveryCornerMeetsOnOneSlot) {
+    const HashKey_Type saved = HashKey;
+    auto write = [this] {
+        Scene.clear();
+        Face3D_Type face{};
+        auto square = [&face](const char* layer, int x, int y) {
+            std::strcpy(face.Layer, layer);
+            const float u = static_cast<float>(x), v = static_cast<float>(y);
+            face.p[0] = {u, v, 0}, face.p[1] = {u + 1, v, 0}, face.p[2] = {u + 1, v + 1, 0}, face.p[3] = {u, v + 1, 0};
+            AddFaceToRun(face, Single);
+        };
+        for (int k = 0; k < 400; ++k) square("A", k % 20, k / 20);  // 21 x 21 corners, shared
+        for (int k = 0; k < 12; ++k) square(k % 2 ? "A" : "B", k % 3, 0);
+        EndFaceRun();
+        return WrittenLF();
+    };
+    NewHashKey();
+    const std::string keyed = write();
+    HashKey.triple[0] = HashKey.triple[1] = HashKey.triple[2] = HashKey.triple[3] = 0;
+    const std::string flooded = write();
+    HashKey = saved;
+    EXPECT_EQ(flooded, keyed);
+    EXPECT_NE(keyed.find("vertex_vectors { 441,\n"), std::string::npos);
+    EXPECT_EQ(Mesh2Sizes(keyed).size(), 13u);
+}
+
 // The triangles of a scene's text in order, each as its position vectors
 // and then its normal vectors: triangle and smooth_triangle statements, and
 // the faces of each mesh2 looked up in its lists. Within a block, whose
