@@ -163,7 +163,8 @@ TEST_F(GroupReader, NumbersReadInPlaceAsFromTheirCopy) {
 
 // What the hot readers' line parses give for text followed by its line
 // end (LF, or CR LF when crlf) and digits behind it: 1 and the number when
-// they take it, 0 when they leave it to the general way.
+// they take it, 0 when they leave it to the general way. The vector unit's
+// parse, where the processor has it, must take the same and give the same.
 int FloatLine(const std::string& text, int crlf, float& f) {
     const std::string line = text + (crlf ? "\r\n" : "\n") + "777777777777777777777777777777777";
     const unsigned char* v = reinterpret_cast<const unsigned char*>(line.c_str());
@@ -171,6 +172,16 @@ int FloatLine(const std::string& text, int crlf, float& f) {
     if (next) {
         EXPECT_EQ(next, v + text.size() + 1 + crlf) << text;
     }
+#if defined(TRIVEX_WIDE_FLOATS)
+    if (WideFloats) {
+        float wide = -96.0f;
+        const unsigned char* wideNext = UsualFloatLineWide(wide, v);
+        EXPECT_EQ(wideNext, next) << text;
+        if (next && wideNext) {
+            EXPECT_EQ(std::memcmp(&wide, &f, sizeof f), 0) << text << ": " << wide << " " << f;
+        }
+    }
+#endif
     return next != nullptr;
 }
 int IntegerLine(const std::string& text, int crlf, std::int32_t& n) {
@@ -477,26 +488,36 @@ TEST_F(GroupReader, HotReadersReadAsThePlainLoop) {
         }
     }
     text += "  0\nEOF\n";
-    const std::string path = ::testing::TempDir() + "/hot_readers.dxf";
-    for (int pad = 0; pad < 48; pad += 3) {
-        std::string padded = text;
-        padded.insert(4, static_cast<std::size_t>(pad), 'p');
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(padded.data(), 1, padded.size(), f);
-        std::fclose(f);
-        std::string expected, got;
-        for (int plain : {1, 0}) {
-            ASSERT_TRUE(OpenInput(path.c_str()));
-            (plain ? expected : got) = ReadAll(plain);
-            CloseInput();
+    // Both ways of the readers' numbers, where the processor has the wide one.
+    struct Kept {
+        int wide = WideFloats;
+        ~Kept() { WideFloats = wide; }
+    } kept;
+    for (int way : {0, 1}) {
+        if (way && !kept.wide) break;
+        WideFloats = way;
+        SCOPED_TRACE(way ? "wide" : "narrow");
+        const std::string path = ::testing::TempDir() + "/hot_readers.dxf";
+        for (int pad = 0; pad < 48; pad += 3) {
+            std::string padded = text;
+            padded.insert(4, static_cast<std::size_t>(pad), 'p');
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(padded.data(), 1, padded.size(), f);
+            std::fclose(f);
+            std::string expected, got;
+            for (int plain : {1, 0}) {
+                ASSERT_TRUE(OpenInput(path.c_str()));
+                (plain ? expected : got) = ReadAll(plain);
+                CloseInput();
+            }
+            ASSERT_GT(expected.size(), 100000u);
+            ASSERT_EQ(got, expected) << "pad " << pad;
         }
-        ASSERT_GT(expected.size(), 100000u);
-        ASSERT_EQ(got, expected) << "pad " << pad;
+        Input(text);
+        const std::string expected = ReadAll(1);
+        Input(text);
+        EXPECT_EQ(ReadAll(0), expected);
+        std::remove(path.c_str());
     }
-    Input(text);
-    const std::string expected = ReadAll(1);
-    Input(text);
-    EXPECT_EQ(ReadAll(0), expected);
-    std::remove(path.c_str());
 }

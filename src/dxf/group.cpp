@@ -138,6 +138,12 @@ static inline int ReadUsualGroup(Input_Type& in, Group_Type& g) {
     return 1;
 }
 
+#if defined(TRIVEX_WIDE_FLOATS)
+int WideFloats = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+#else
+int WideFloats = 0;
+#endif
+
 // The general way, out of line: kept apart, it leaves the quick way a
 // function that saves and restores no registers of its own.
 __attribute__((noinline)) static void ReadGroupGenerally(Input_Type& in, Group_Type& g) {

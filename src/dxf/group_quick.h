@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "chars.h"
 #include "group.h"
@@ -329,12 +332,84 @@ inline const unsigned char* UsualFloatLine(float& Value, const unsigned char* v)
     return after ? AfterLineEnd(after) : nullptr;
 }
 
+// 1 when the processor has the vector unit's byte shuffle and the other
+// steps of UsualFloatLineWide (AVX2 brings them all).
+extern int WideFloats;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TRIVEX_WIDE_FLOATS 1
+// Shuffles of the digits of a usual float's line: for w whole digits and k
+// places, the whole digits to bytes 8 - w to 7 and the places to bytes 8 to
+// 8 + k - 1, so the two halves spell the whole part and the 1e8-fold part
+// below it, as UsualFloatIn's two words do; the rest zero.
+struct FloatShuffles_Type {
+    alignas(16) std::uint8_t of[64][16];
+    constexpr FloatShuffles_Type() : of{} {
+        for (int w = 0; w < 8; ++w)
+            for (int k = 0; k < 8; ++k)
+                for (int j = 0; j < 16; ++j)
+                    of[w * 8 + k][j] = j >= 8 - w && j < 8 ? static_cast<std::uint8_t>(j - (8 - w))
+                                       : j >= 8 && j < 8 + k ? static_cast<std::uint8_t>(w + 1 + j - 8)
+                                                            : 0x80;
+    }
+};
+inline constexpr FloatShuffles_Type FloatShuffles;
+
+// UsualFloatLine with the digits found, moved and read in the vector unit:
+// the same number, taken and refused alike, in far fewer steps. Reads the
+// 16 bytes after the sign. Inlined only into readers made for AVX2.
+__attribute__((target("avx2"))) inline const unsigned char* UsualFloatLineWide(float& Value, const unsigned char* v) {
+    const int negative = v[0] == '-';
+    const unsigned char* s = v + negative;
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), _mm_set1_epi8('0'));
+    // Bits 16 and up stand for no digits, past the 16 bytes looked at.
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+    const int whole = std::countr_zero(other);
+    if (whole >= 8) return nullptr;
+    const unsigned char* after = s + whole;
+    int places = 0;
+    if (*after == '.') {
+        places = std::countr_zero(other >> (whole + 1));
+        if (places >= 8 || whole + places == 0) return nullptr;
+        after += 1 + places;
+    } else if (whole == 0) {
+        return nullptr;
+    }
+    // Pairs, fours, then the eights of each half, as EightDigits does.
+    const __m128i digits = _mm_shuffle_epi8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(FloatShuffles.of[whole * 8 + places])));
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const __m128d halves = _mm_cvtepi32_pd(eights);
+    double x;
+    if (places) {
+        // Both halves below 1e8: m exact, as UsualFloatIn's integer is.
+        const double m = _mm_cvtsd_f64(_mm_add_sd(_mm_mul_sd(halves, _mm_set_sd(1e8)), _mm_unpackhi_pd(halves, halves)));
+        x = m * 1e-8;
+        constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
+        if ((std::bit_cast<std::uint64_t>(x) & Low) - (HalfWay - Margin) <= 2 * Margin) x = m / 1e8;
+    } else {
+        x = _mm_cvtsd_f64(halves);
+    }
+    Value = static_cast<float>(negative ? -x : x);
+    return AfterLineEnd(reinterpret_cast<const char*>(after));
+}
+#endif
+
 // A number read where it stands when it is the usual one right before its
 // line end, which is then passed over without looking further; else the
-// value as ReadPlacedValue reads it, and Assign.
+// value as ReadPlacedValue reads it, and Assign. Wide: by
+// UsualFloatLineWide, in a reader made for AVX2.
+template <int Wide = 0>
 inline void ReadPlacedFloat(PlacedInput_Type& r, const unsigned char* v, float& Value) {
     if (v) {
-        if (const unsigned char* next = UsualFloatLine(Value, v)) {
+#if defined(TRIVEX_WIDE_FLOATS)
+        const unsigned char* next = Wide ? UsualFloatLineWide(Value, v) : UsualFloatLine(Value, v);
+#else
+        const unsigned char* next = UsualFloatLine(Value, v);
+#endif
+        if (next) {
             r.next = next;
             return;
         }

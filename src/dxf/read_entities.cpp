@@ -48,18 +48,20 @@ static int FaceFieldOf(int code) {
 }
 
 // The corners' numbers are read where they stand in the input buffer.
-void Read3DFace() {
-    static CodeOrder_Type order;
+// Wide: by the vector unit's way, in the copy made for AVX2.
+static CodeOrder_Type FaceOrder;
+template <int Wide>
+static inline void Read3DFaceIn() {
     Face3D.Look = DefaultLook;
     int previous = 0;
     PlacedInput_Type input;
     TakePlacedInput(input);
     for (;;) {
         int field;
-        const unsigned char* v = ReadPlacedCode<FaceFieldOf>(input, order, previous, field);
+        const unsigned char* v = ReadPlacedCode<FaceFieldOf>(input, FaceOrder, previous, field);
         previous = Group.code;
         if (field < FaceLayer) {
-            ReadPlacedFloat(input, v, PointCoordinateAt(Face3D.p, field));
+            ReadPlacedFloat<Wide>(input, v, PointCoordinateAt(Face3D.p, field));
             continue;
         }
         if (field == FaceLayer) {
@@ -75,6 +77,20 @@ void Read3DFace() {
     }
     GivePlacedInput(input);
     Group.lastread = 1;
+}
+
+#if defined(TRIVEX_WIDE_FLOATS)
+// Flattened, so that the vector unit's parse is inlined here.
+__attribute__((target("avx2"), flatten, noinline)) static void Read3DFaceWide() { Read3DFaceIn<1>(); }
+#else
+static void Read3DFaceWide() { Read3DFaceIn<0>(); }
+#endif
+
+void Read3DFace() {
+    if (WideFloats)
+        Read3DFaceWide();
+    else
+        Read3DFaceIn<0>();
 }
 
 // The fields of Insert that an INSERT or a DIMENSION leaves at their

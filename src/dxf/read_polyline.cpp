@@ -28,7 +28,11 @@ static int VertexFieldOf(int code) {
     return code == 70 ? VertexType : code == 8 ? VertexLayer : code == 0 ? VertexEnd : VertexOther;
 }
 
-void ReadVertex() {
+// Its numbers are read where they stand in the input buffer. Wide: by the
+// vector unit's way, in the copy made for AVX2.
+static CodeOrder_Type VertexOrder;
+template <int Wide>
+static inline void ReadVertexIn() {
     Vertex.Look = DefaultLook;
     Vertex.Type = 0;
     Vertex.VCount = 0;
@@ -37,17 +41,15 @@ void ReadVertex() {
     Vertex.StartWidth = Vertex.EndWidth = -1.0f;
     for (auto& f : Vertex.Face) f = 0;
     Vertex.Narrow = 0;
-    // Its numbers are read where they stand in the input buffer.
-    static CodeOrder_Type order;
     int previous = 0;
     PlacedInput_Type input;
     TakePlacedInput(input);
     for (;;) {
         int field;
-        const unsigned char* v = ReadPlacedCode<VertexFieldOf>(input, order, previous, field);
+        const unsigned char* v = ReadPlacedCode<VertexFieldOf>(input, VertexOrder, previous, field);
         previous = Group.code;
         if (field < 3) {
-            ReadPlacedFloat(input, v, PointCoordinateAt(&Vertex.Location, field));
+            ReadPlacedFloat<Wide>(input, v, PointCoordinateAt(&Vertex.Location, field));
             continue;
         }
         if (field < VertexType) {
@@ -95,6 +97,20 @@ void ReadVertex() {
         Vertex.VCount = corners;
     }
     Group.lastread = 1;
+}
+
+#if defined(TRIVEX_WIDE_FLOATS)
+// Flattened, so that the vector unit's parse is inlined here.
+__attribute__((target("avx2"), flatten, noinline)) static void ReadVertexWide() { ReadVertexIn<1>(); }
+#else
+static void ReadVertexWide() { ReadVertexIn<0>(); }
+#endif
+
+void ReadVertex() {
+    if (WideFloats)
+        ReadVertexWide();
+    else
+        ReadVertexIn<0>();
 }
 
 // A face record's vertex number. One of binary DXF has 16 bits, which
