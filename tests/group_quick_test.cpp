@@ -164,7 +164,9 @@ TEST_F(GroupReader, NumbersReadInPlaceAsFromTheirCopy) {
 // What the hot readers' line parses give for text followed by its line
 // end (LF, or CR LF when crlf) and digits behind it: 1 and the number when
 // they take it, 0 when they leave it to the general way. The vector unit's
-// parse, where the processor has it, must take the same and give the same.
+// parse, where the processor has it, must give the same where it takes a
+// line, and take every line of the usual number that ends within the 16
+// bytes it looks at.
 int FloatLine(const std::string& text, int crlf, float& f) {
     const std::string line = text + (crlf ? "\r\n" : "\n") + "777777777777777777777777777777777";
     const unsigned char* v = reinterpret_cast<const unsigned char*>(line.c_str());
@@ -176,9 +178,11 @@ int FloatLine(const std::string& text, int crlf, float& f) {
     if (WideFloats) {
         float wide = -96.0f;
         const unsigned char* wideNext = UsualFloatLineWide(wide, v);
-        EXPECT_EQ(wideNext, next) << text;
-        if (next && wideNext) {
+        if (wideNext) {
+            EXPECT_EQ(wideNext, next) << text;
             EXPECT_EQ(std::memcmp(&wide, &f, sizeof f), 0) << text << ": " << wide << " " << f;
+        } else if (next) {
+            EXPECT_GE(text.size() + crlf, 16u) << text;
         }
     }
 #endif

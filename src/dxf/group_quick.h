@@ -324,6 +324,29 @@ inline const unsigned char* AfterLineEnd(const char* e) {
     return nullptr;
 }
 
+// The LFs among the 16 bytes at v, one bit a byte.
+inline unsigned LineFeeds16(const unsigned char* v) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), _mm_set1_epi8('\n'))));
+#else
+    unsigned lf = 0;
+    for (int i = 0; i < 16; ++i) lf |= unsigned{v[i] == '\n'} << i;
+    return lf;
+#endif
+}
+
+// Where the next line starts when a line end (LF or CR LF) stands at e and
+// ends the line at v, whose first LF lf tells among its 16 bytes; nullptr
+// otherwise, and for a line end past them. Found so, the next line's start
+// waits only for the LF's search, not for the value's parse.
+inline const unsigned char* NextLineAt(const unsigned char* v, unsigned lf, const char* e) {
+    // None among the 16 gives an end no value reaches.
+    const int n = std::countr_zero(lf | 0x80000000u);
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(e);
+    return u == v + n || (u + 1 == v + n && *u == '\r') ? v + n + 1 : nullptr;
+}
+
 // UsualFloat's number when its line end follows its digits right away:
 // returns where the next line starts, nullptr for any other value line
 // (Value may then have been set; the general way sets it again).
@@ -355,10 +378,13 @@ struct FloatShuffles_Type {
 };
 inline constexpr FloatShuffles_Type FloatShuffles;
 
-// UsualFloatLine with the digits found, moved and read in the vector unit:
-// the same number, taken and refused alike, in far fewer steps. Reads the
-// 16 bytes after the sign. Inlined only into readers made for AVX2.
+// UsualFloatLine with the digits found, moved and read in the vector unit,
+// in far fewer steps, and the line end by the LF's search: the same number
+// where it takes a line, which it does unless the line end stands past the
+// 16 bytes at v. Reads those and the 16 after the sign. Inlined only into
+// readers made for AVX2.
 __attribute__((target("avx2"))) inline const unsigned char* UsualFloatLineWide(float& Value, const unsigned char* v) {
+    const unsigned lf = LineFeeds16(v);
     const int negative = v[0] == '-';
     const unsigned char* s = v + negative;
     const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), _mm_set1_epi8('0'));
@@ -393,7 +419,7 @@ __attribute__((target("avx2"))) inline const unsigned char* UsualFloatLineWide(f
         x = _mm_cvtsd_f64(halves);
     }
     Value = static_cast<float>(negative ? -x : x);
-    return AfterLineEnd(reinterpret_cast<const char*>(after));
+    return NextLineAt(v, lf, reinterpret_cast<const char*>(after));
 }
 #endif
 
