@@ -21,11 +21,11 @@ struct Points4 {
     __m128 x, y, z;
 };
 
-// Points base[v[0]] to base[v[3]], eight bytes and four each, so that no
-// load reaches past a point.
-template <class Index>
-inline Points4 Gather4(const point* base, const Index v[4]) {
-    const point *p0 = base + v[0], *p1 = base + v[1], *p2 = base + v[2], *p3 = base + v[3];
+// Points base[v[0]] to base[v[3 Stride]], eight bytes and four each, so
+// that no load reaches past a point.
+template <int Stride = 1, class Index>
+inline Points4 Gather4(const point* base, const Index* v) {
+    const point *p0 = base + v[0], *p1 = base + v[Stride], *p2 = base + v[2 * Stride], *p3 = base + v[3 * Stride];
     const __m128 a = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0))),
                                   reinterpret_cast<const __m64*>(p1));
     const __m128 b = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2))),
@@ -35,10 +35,11 @@ inline Points4 Gather4(const point* base, const Index v[4]) {
     return {_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)), z};
 }
 
-// The lanes back to base[v[0]] to base[v[3]], which must be four points.
-template <class Index>
-inline void Scatter4(point* base, const Index v[4], Points4 p) {
-    point *p0 = base + v[0], *p1 = base + v[1], *p2 = base + v[2], *p3 = base + v[3];
+// The lanes back to base[v[0]] to base[v[3 Stride]], which must be four
+// points.
+template <int Stride = 1, class Index>
+inline void Scatter4(point* base, const Index* v, Points4 p) {
+    point *p0 = base + v[0], *p1 = base + v[Stride], *p2 = base + v[2 * Stride], *p3 = base + v[3 * Stride];
     const __m128 lo = _mm_unpacklo_ps(p.x, p.y), hi = _mm_unpackhi_ps(p.x, p.y);
     _mm_storel_pi(reinterpret_cast<__m64*>(p0), lo);
     _mm_storeh_pi(reinterpret_cast<__m64*>(p1), lo);

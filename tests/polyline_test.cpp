@@ -472,12 +472,30 @@ TEST_F(ReadPolyLineTest, NumbersNamingNoVertexAreSkipped) {
 // name a vertex twice, triangles, closed grids and collapsed cells. Faces
 // laid row by row over the vertices, as meshes list them, and grids of up
 // to 12 x 12 share vertices with their neighbours, which the quick sums of
-// several sets at once must take in turn.
+// several sets at once must take in turn. Two grids of six rows of two
+// whose sums of a cell's contribution with a normal, first or second of a
+// vertex's, need the extended way.
 std::uint32_t Bits(float f) {
     std::uint32_t b;
     std::memcpy(&b, &f, sizeof b);
     return b;
 }
+
+// Rows of two vertices; found by search.
+const point FirstSumNear[12] = {
+    {1.02201915f, 0.249215454f, 0.749106944f}, {2.23413038f, 0.07464315f, 0.414422601f},
+    {1.11889935f, 1.17063117f, 0.637860656f},  {2.07181835f, 1.2141062f, 0.757128f},
+    {1.17538476f, 2.17832565f, 0.289977729f},  {2.21700525f, 2.03707695f, 0.309522688f},
+    {1.2594353f, 3.04149508f, 0.444836438f},   {2.13711357f, 3.2287848f, 0.779904723f},
+    {1.08987665f, 4.06913567f, 0.101632252f},  {2.18330622f, 4.22230196f, 0.998769104f},
+    {1.10771596f, 5.13997555f, 0.900350392f},  {2.01682973f, 5.15502357f, 0.764923871f}};
+const point SecondSumNear[12] = {
+    {1.22940433f, 0.0107315117f, 0.68050921f}, {2.1359539f, 0.261198252f, 0.543939888f},
+    {1.06273198f, 1.02542162f, 0.322912365f},  {2.15636444f, 1.26677322f, 0.632315576f},
+    {1.16852856f, 2.19852495f, 0.688900888f},  {2.09849191f, 2.14878798f, 0.553374588f},
+    {1.23077404f, 3.08857393f, 0.39544943f},   {2.14972329f, 3.19284153f, 0.17803362f},
+    {1.06344283f, 4.25004625f, 0.714285493f},  {2.14727926f, 4.11092615f, 0.816752195f},
+    {1.00193715f, 5.18849897f, 0.8475492f},    {2.15885925f, 5.01810312f, 0.0694534406f}};
 
 TEST_F(ReadPolyLineTest, NormalsAreTheExtendedSums) {
     // Both register widths where the processor has the wider; as it was
@@ -499,14 +517,17 @@ TEST_F(ReadPolyLineTest, NormalsAreTheExtendedSums) {
                 default: return g() % 3 ? 0.0 : at + noise;  // mostly flat
             }
         };
-        for (int trial = 0; trial < 40; ++trial) {
+        for (int trial = 0; trial < 42; ++trial) {
             SCOPED_TRACE(trial);
             const int kind = trial % 4;
             std::vector<point> given;
             std::string text;
-            const int grid = trial % 2;
+            const point* fixed = trial == 40 ? FirstSumNear : trial == 41 ? SecondSumNear : nullptr;
+            const int grid = fixed || trial % 2;
             int M = 0, N = 0, flags = 64;
-            if (grid) {
+            if (fixed) {
+                M = 6, N = 2, flags = 16;
+            } else if (grid) {
                 M = 2 + static_cast<int>(g() % 11);
                 N = 2 + static_cast<int>(g() % 11);
                 flags = 16 | (g() % 2 ? 1 : 0) | (g() % 2 ? 32 : 0);
@@ -517,6 +538,7 @@ TEST_F(ReadPolyLineTest, NormalsAreTheExtendedSums) {
                 point p = {static_cast<float>(coordinate(kind, v % 5)), static_cast<float>(coordinate(kind, v / 5)),
                            static_cast<float>(coordinate(kind, 0))};
                 if (v > 0 && g() % 6 == 0) p = given[g() % given.size()];  // a point given twice
+                if (fixed) p = fixed[v];
                 given.push_back(p);
                 text += MeshVertex(p.x, p.y, p.z, grid ? 64 : 192);
             }

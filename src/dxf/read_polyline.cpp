@@ -154,11 +154,19 @@ __attribute__((noinline)) static void AddCellNormals(const std::int32_t Corner[4
     for (int k = 0; k < 4; ++k) AddNormal(Corner[k], p3);
 }
 
-// Up to four cells or faces whose normals wait to be added, in walk order:
-// corner k of set s is Corner[k][s], so that each corner's four vertices
-// are at hand for the lanes.
+// Up to four cells whose normals wait to be added, in walk order: corner k
+// of cell s is Corner[k][s], so that each corner's four vertices are at hand
+// for the lanes.
 struct CellQueue {
     std::int32_t Corner[4][4];
+    int Count;
+};
+
+// Up to four faces the same way, each face's four corners side by side:
+// written as one store and read back as one load, a face never waits for
+// narrower stores to land.
+struct FaceQueue {
+    alignas(16) std::int32_t Set[4][4];
     int Count;
 };
 
@@ -176,7 +184,7 @@ static inline __m128i ShiftedUp(__m128i v) {
 // lower lane in an earlier vector, never twice in one set or one vector.
 // Then no sum waits for the one before it unless they share a vertex, so
 // the sums of several sets are under way at once.
-static inline int InSetOrder(const __m128i v[4]) {
+__attribute__((always_inline)) static inline int InSetOrder(const __m128i v[4]) {
     __m128i clash = _mm_or_si128(
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v[0], v[1]), _mm_cmpeq_epi32(v[0], v[2])), _mm_cmpeq_epi32(v[0], v[3])),
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v[1], v[2]), _mm_cmpeq_epi32(v[1], v[3])), _mm_cmpeq_epi32(v[2], v[3])));
@@ -197,19 +205,30 @@ static inline int InSetOrder(const __m128i v[4]) {
     return _mm_movemask_ps(_mm_castsi128_ps(clash)) == 0;
 }
 
-// AddNormal of the four different vertices v, contribution c lane by lane.
-template <class Lanes>
-__attribute__((always_inline)) static inline void AddNormals4(const std::int32_t v[4], Points4 c) {
+// The queue's corners by corner: lane s of c[k] is corner k of face s.
+static inline void CornersOf(const FaceQueue& q, __m128i c[4]) {
+    __m128 r0 = _mm_load_ps(reinterpret_cast<const float*>(q.Set[0])),
+           r1 = _mm_load_ps(reinterpret_cast<const float*>(q.Set[1])),
+           r2 = _mm_load_ps(reinterpret_cast<const float*>(q.Set[2])),
+           r3 = _mm_load_ps(reinterpret_cast<const float*>(q.Set[3]));
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    c[0] = _mm_castps_si128(r0), c[1] = _mm_castps_si128(r1), c[2] = _mm_castps_si128(r2), c[3] = _mm_castps_si128(r3);
+}
+
+// AddNormal of the four different vertices v (every Stride-th int), the
+// contribution c lane by lane.
+template <class Lanes, int Stride>
+__attribute__((always_inline)) static inline void AddNormals4(const std::int32_t* v, Points4 c) {
     Points4 sum;
-    if (Lanes::Unit(c + Gather4(Normals, v), sum)) {
-        Scatter4(Normals, v, sum);
+    if (Lanes::Unit(c + Gather4<Stride>(Normals, v), sum)) {
+        Scatter4<Stride>(Normals, v, sum);
         return;
     }
     alignas(16) float x[4], y[4], z[4];
     _mm_store_ps(x, c.x);
     _mm_store_ps(y, c.y);
     _mm_store_ps(z, c.z);
-    for (int s = 0; s < 4; ++s) AddNormal(v[s], {x[s], y[s], z[s]});
+    for (int s = 0; s < 4; ++s) AddNormal(v[Stride * s], {x[s], y[s], z[s]});
 }
 
 // AddFaceNormals of a four-cornered face whose corners are the different
@@ -234,21 +253,18 @@ __attribute__((always_inline)) static inline int FaceNormals4(const std::int32_t
 }
 
 // Four four-cornered faces of different vertices in turn, each as
-// AddFaceNormals does it: corner k of face s is Corner[k][s]. Corner by
-// corner over the four faces where InSetOrder allows, face by face
-// otherwise.
+// AddFaceNormals does it: corner by corner over the four faces where
+// InSetOrder allows, face by face otherwise.
 template <class Lanes>
-__attribute__((always_inline)) static inline void FacesNormals4(const CellQueue& q) {
-    const __m128i c[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[0])),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[3]))};
+__attribute__((always_inline)) static inline void FacesNormals4(const FaceQueue& q) {
+    __m128i c[4];
+    CornersOf(q, c);
     // A face after its neighbour along a row shares the neighbour's
     // corners 1 and 2 as its 0 and 3: those come first.
     const __m128i order[4] = {c[1], c[2], c[0], c[3]};
     if (InSetOrder(order)) {
-        const Points4 p[4] = {Gather4(Mesh, q.Corner[0]), Gather4(Mesh, q.Corner[1]), Gather4(Mesh, q.Corner[2]),
-                              Gather4(Mesh, q.Corner[3])};
+        const Points4 p[4] = {Gather4<4>(Mesh, &q.Set[0][0]), Gather4<4>(Mesh, &q.Set[0][1]),
+                              Gather4<4>(Mesh, &q.Set[0][2]), Gather4<4>(Mesh, &q.Set[0][3])};
         Points4 u[4];
         int ok = 1;
 #pragma GCC unroll 4
@@ -258,17 +274,15 @@ __attribute__((always_inline)) static inline void FacesNormals4(const CellQueue&
             ok &= Lanes::Unit(cross, u[k]);
         }
         if (ok) {
-            AddNormals4<Lanes>(q.Corner[1], u[1]);
-            AddNormals4<Lanes>(q.Corner[2], u[2]);
-            AddNormals4<Lanes>(q.Corner[0], u[0]);
-            AddNormals4<Lanes>(q.Corner[3], u[3]);
+            AddNormals4<Lanes, 4>(&q.Set[0][1], u[1]);
+            AddNormals4<Lanes, 4>(&q.Set[0][2], u[2]);
+            AddNormals4<Lanes, 4>(&q.Set[0][0], u[0]);
+            AddNormals4<Lanes, 4>(&q.Set[0][3], u[3]);
             return;
         }
     }
-    for (int s = 0; s < 4; ++s) {
-        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
-        if (!FaceNormals4<Lanes>(v)) AddFaceNormals(v, 4);
-    }
+    for (int s = 0; s < 4; ++s)
+        if (!FaceNormals4<Lanes>(q.Set[s])) AddFaceNormals(q.Set[s], 4);
 }
 
 // AddCellNormals of four cells in turn: their contributions side by side,
@@ -278,10 +292,12 @@ __attribute__((always_inline)) static inline void FacesNormals4(const CellQueue&
 // need the extended way.
 template <class Lanes>
 __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& q) {
-    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[0])),
-                  c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
-                  c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
-                  c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[3]));
+    // The corners' loads wait for the queue's narrower stores, which only
+    // the check of the order needs.
+    const __m128i c[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[0])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[1])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[2])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.Corner[3]))};
     const Points4 p = Gather4(Mesh, q.Corner[1]), p0 = Gather4(Mesh, q.Corner[0]), p2 = Gather4(Mesh, q.Corner[2]),
                   p3 = Gather4(Mesh, q.Corner[3]);
     auto same = [](Points4 a, Points4 b) {
@@ -304,17 +320,19 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
     }
     // A cell after its neighbour down a column shares the neighbour's
     // corners 0 and 3 as its 1 and 2: those come first.
-    const __m128i order[4] = {c0, c3, c1, c2};
+    const __m128i order[4] = {c[0], c[3], c[1], c[2]};
     if (InSetOrder(order)) {
-        AddNormals4<Lanes>(q.Corner[0], unit);
-        AddNormals4<Lanes>(q.Corner[3], unit);
-        AddNormals4<Lanes>(q.Corner[1], unit);
-        AddNormals4<Lanes>(q.Corner[2], unit);
+        AddNormals4<Lanes, 1>(q.Corner[0], unit);
+        AddNormals4<Lanes, 1>(q.Corner[3], unit);
+        AddNormals4<Lanes, 1>(q.Corner[1], unit);
+        AddNormals4<Lanes, 1>(q.Corner[2], unit);
         return;
     }
-    const __m128i repeats = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c0, c1), _mm_cmpeq_epi32(c0, c2)), _mm_cmpeq_epi32(c0, c3)),
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c1, c2), _mm_cmpeq_epi32(c1, c3)), _mm_cmpeq_epi32(c2, c3)));
+    const __m128i repeats =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c[0], c[1]), _mm_cmpeq_epi32(c[0], c[2])),
+                                  _mm_cmpeq_epi32(c[0], c[3])),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(c[1], c[2]), _mm_cmpeq_epi32(c[1], c[3])),
+                                  _mm_cmpeq_epi32(c[2], c[3])));
     const int repeated = _mm_movemask_ps(_mm_castsi128_ps(repeats));
     alignas(16) float x[4], y[4], z[4];
     _mm_store_ps(x, unit.x);
@@ -336,13 +354,13 @@ __attribute__((always_inline)) static inline void CellNormals4(const CellQueue& 
 __attribute__((noinline)) static int AddFaceNormals4(const std::int32_t Vertex[4]) {
     return FaceNormals4<NarrowLanes>(Vertex);
 }
-__attribute__((noinline)) static void AddFacesNormals4(const CellQueue& q) { FacesNormals4<NarrowLanes>(q); }
+__attribute__((noinline)) static void AddFacesNormals4(const FaceQueue& q) { FacesNormals4<NarrowLanes>(q); }
 __attribute__((noinline)) static void AddCellNormals4(const CellQueue& q) { CellNormals4<NarrowLanes>(q); }
 #if defined(TRIVEX_WIDE_LANES)
 TRIVEX_WIDE __attribute__((noinline)) static int AddFaceNormals4Wide(const std::int32_t Vertex[4]) {
     return FaceNormals4<WideLanes>(Vertex);
 }
-TRIVEX_WIDE __attribute__((noinline)) static void AddFacesNormals4Wide(const CellQueue& q) {
+TRIVEX_WIDE __attribute__((noinline)) static void AddFacesNormals4Wide(const FaceQueue& q) {
     FacesNormals4<WideLanes>(q);
 }
 TRIVEX_WIDE __attribute__((noinline)) static void AddCellNormals4Wide(const CellQueue& q) {
@@ -351,17 +369,14 @@ TRIVEX_WIDE __attribute__((noinline)) static void AddCellNormals4Wide(const Cell
 int WideNormals = HasWideLanes();
 #else
 static inline int AddFaceNormals4Wide(const std::int32_t Vertex[4]) { return AddFaceNormals4(Vertex); }
-static inline void AddFacesNormals4Wide(const CellQueue& q) { AddFacesNormals4(q); }
+static inline void AddFacesNormals4Wide(const FaceQueue& q) { AddFacesNormals4(q); }
 static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
 int WideNormals = 0;
 #endif
 #else
 static inline int AddFaceNormals4(const std::int32_t*) { return 0; }
-static inline void AddFacesNormals4(const CellQueue& q) {
-    for (int s = 0; s < 4; ++s) {
-        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
-        AddFaceNormals(v, 4);
-    }
+static inline void AddFacesNormals4(const FaceQueue& q) {
+    for (int s = 0; s < 4; ++s) AddFaceNormals(q.Set[s], 4);
 }
 static inline void AddCellNormals4(const CellQueue& q) {
     for (int s = 0; s < 4; ++s) {
@@ -370,7 +385,7 @@ static inline void AddCellNormals4(const CellQueue& q) {
     }
 }
 static inline int AddFaceNormals4Wide(const std::int32_t* Face) { return AddFaceNormals4(Face); }
-static inline void AddFacesNormals4Wide(const CellQueue& q) { AddFacesNormals4(q); }
+static inline void AddFacesNormals4Wide(const FaceQueue& q) { AddFacesNormals4(q); }
 static inline void AddCellNormals4Wide(const CellQueue& q) { AddCellNormals4(q); }
 int WideNormals = 0;
 #endif
@@ -458,16 +473,14 @@ static inline int Different4(const std::int32_t v[4]) {
 // Four-cornered faces of different vertices wait in a queue of four, so
 // that their sums go side by side; any other face that adds normals takes
 // the queued ones first.
-static void AddQueuedFaces(CellQueue& q) {
-    for (int s = 0; s < q.Count; ++s) {
-        const std::int32_t v[4] = {q.Corner[0][s], q.Corner[1][s], q.Corner[2][s], q.Corner[3][s]};
-        if (!(WideNormals ? AddFaceNormals4Wide(v) : AddFaceNormals4(v))) AddFaceNormals(v, 4);
-    }
+static void AddQueuedFaces(FaceQueue& q) {
+    for (int s = 0; s < q.Count; ++s)
+        if (!(WideNormals ? AddFaceNormals4Wide(q.Set[s]) : AddFaceNormals4(q.Set[s]))) AddFaceNormals(q.Set[s], 4);
     q.Count = 0;
 }
 
-static inline void QueueFace(CellQueue& q, const std::int32_t Vertex[4]) {
-    for (int k = 0; k < 4; ++k) q.Corner[k][q.Count] = Vertex[k];
+static inline void QueueFace(FaceQueue& q, const std::int32_t Vertex[4]) {
+    std::memcpy(q.Set[q.Count], Vertex, sizeof q.Set[0]);
     if (++q.Count < 4) return;
     if (WideNormals)
         AddFacesNormals4Wide(q);
@@ -479,7 +492,7 @@ static inline void QueueFace(CellQueue& q, const std::int32_t Vertex[4]) {
 // ForEachFace's walk, four-cornered faces judged at once.
 int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
     int skipped = 0;
-    CellQueue queue;
+    FaceQueue queue;
     queue.Count = 0;
     for (std::int32_t f = 0; f < Face_Count; ++f) {
         const std::int32_t* face = Faces[f];
