@@ -199,9 +199,11 @@ void ReadValue(Input_Type& in, Group_Type& g);
 // stood up to its LF (8 bytes at most), and what the reader does with that
 // code (its field, as the reader's Classify names it). The same bytes
 // spell the same code, so one compare tells it; an entry not yet filled
-// matches nothing.
+// matches nothing. Each entry points to the one for its own code, so the
+// next guess is one load away.
 struct CodeGuess_Type {
     std::uint64_t bytes = 1, mask = 0;
+    const CodeGuess_Type* then = nullptr;
     std::int16_t code = 0;
     std::uint8_t length = 0;
     std::uint8_t field = 0;
@@ -209,6 +211,7 @@ struct CodeGuess_Type {
 struct CodeOrder_Type {
     CodeGuess_Type after[128];
 };
+inline const CodeGuess_Type* GuessAfter(const CodeOrder_Type& order, int code) { return &order.after[code & 127]; }
 
 // The hot entity readers (3DFACE, VERTEX) read In into Group in place:
 // each group in two steps, the value left where it stands in the input
@@ -217,14 +220,19 @@ struct CodeOrder_Type {
 // general way, operator>> and ReadValue, is handed it and gives it back.
 struct PlacedInput_Type {
     const unsigned char* next;  // In.next as it will be
-    const unsigned char* end;   // In.end, or next when every group must go the general way
+    // The last address at which a group may start for the quick way, which
+    // needs QuickWindow bytes at hand; 0 when every group must go the
+    // general way.
+    std::uintptr_t limit;
 };
 
 // Where In stands, for the reading in place: none for binary DXF, nor for
 // a group pushed back, which operator>> delivers again.
 inline void TakePlacedInput(PlacedInput_Type& r) {
     r.next = In.next;
-    r.end = In.form == TextForm && !Group.lastread ? In.end : In.next;
+    r.limit = In.form == TextForm && !Group.lastread && static_cast<std::size_t>(In.end - In.next) >= QuickWindow
+                  ? reinterpret_cast<std::uintptr_t>(In.end) - QuickWindow
+                  : 0;
 }
 // In.next brought up to where the reader stands: before the reader
 // returns, and before the general way reads.
@@ -234,29 +242,34 @@ inline void GivePlacedInput(const PlacedInput_Type& r) { In.next = r.next; }
 // line starts, leaving that unread for the second step: ReadPlacedFloat,
 // ReadPlacedInteger, ReadPlacedText or ReadPlacedValue, by the code. A
 // group that is no usual one operator>> reads whole, and nullptr comes
-// back, which the second step takes as it is. `previous` is the code of
-// the group before; field is set to Classify(code).
+// back, which the second step takes as it is. `guess` is the entry for
+// the code of the group before, and becomes the one for this group's;
+// field is set to Classify(code).
 template <int (*Classify)(int)>
-inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& order, int previous, int& field) {
+inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& order, const CodeGuess_Type*& guess,
+                                           int& field) {
     const unsigned char* p = r.next;
-    if (static_cast<std::size_t>(r.end - p) >= QuickWindow) {
-        CodeGuess_Type& guess = order.after[previous & 127];
+    if (reinterpret_cast<std::uintptr_t>(p) <= r.limit) {
+        const CodeGuess_Type& g = *guess;
         std::uint64_t x;
         std::memcpy(&x, p, 8);
-        if ((x & guess.mask) == guess.bytes) {
-            Group.code = guess.code;
-            field = guess.field;
+        if ((x & g.mask) == g.bytes) {
+            Group.code = g.code;
+            field = g.field;
             Group.line += 2;
-            return p + guess.length;
+            guess = g.then;
+            return p + g.length;
         }
         if (const unsigned char* v = ReadUsualCode(p, Group)) {
             const auto length = static_cast<std::uint8_t>(v - p);
             field = Classify(Group.code);
             if (length <= 8) {
                 const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-                guess = {x & mask, mask, Group.code, length, static_cast<std::uint8_t>(field)};
+                order.after[guess - order.after] = {x & mask, mask, GuessAfter(order, Group.code), Group.code,
+                                                            length, static_cast<std::uint8_t>(field)};
             }
             Group.line += 2;
+            guess = GuessAfter(order, Group.code);
             return v;
         }
     }
@@ -264,6 +277,7 @@ inline const unsigned char* ReadPlacedCode(PlacedInput_Type& r, CodeOrder_Type& 
     In >> Group;
     TakePlacedInput(r);
     field = Classify(Group.code);
+    guess = GuessAfter(order, Group.code);
     return nullptr;
 }
 

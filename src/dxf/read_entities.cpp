@@ -53,13 +53,12 @@ static CodeOrder_Type FaceOrder;
 template <int Wide>
 static inline void Read3DFaceIn() {
     Face3D.Look = DefaultLook;
-    int previous = 0;
+    const CodeGuess_Type* guess = GuessAfter(FaceOrder, 0);
     PlacedInput_Type input;
     TakePlacedInput(input);
     for (;;) {
         int field;
-        const unsigned char* v = ReadPlacedCode<FaceFieldOf>(input, FaceOrder, previous, field);
-        previous = Group.code;
+        const unsigned char* v = ReadPlacedCode<FaceFieldOf>(input, FaceOrder, guess, field);
         if (field < FaceLayer) {
             ReadPlacedFloat<Wide>(input, v, PointCoordinateAt(Face3D.p, field));
             continue;

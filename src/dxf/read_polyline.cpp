@@ -41,13 +41,12 @@ static inline void ReadVertexIn() {
     Vertex.StartWidth = Vertex.EndWidth = -1.0f;
     for (auto& f : Vertex.Face) f = 0;
     Vertex.Narrow = 0;
-    int previous = 0;
+    const CodeGuess_Type* guess = GuessAfter(VertexOrder, 0);
     PlacedInput_Type input;
     TakePlacedInput(input);
     for (;;) {
         int field;
-        const unsigned char* v = ReadPlacedCode<VertexFieldOf>(input, VertexOrder, previous, field);
-        previous = Group.code;
+        const unsigned char* v = ReadPlacedCode<VertexFieldOf>(input, VertexOrder, guess, field);
         if (field < 3) {
             ReadPlacedFloat<Wide>(input, v, PointCoordinateAt(&Vertex.Location, field));
             continue;
