@@ -35,7 +35,7 @@ struct FaceRun_Type {
     // its home slots have been fetched meanwhile. PendingWhich is 0 when
     // there is none.
     point Pending[4];
-    std::uint32_t PendingHash[4];
+    std::uint32_t PendingHash[4];  // also the float after the last corner
     int PendingWhich;
     int PendingOrdered;  // 1 when no corner is a NaN
 };
@@ -108,7 +108,8 @@ static void ForgetVertices(std::int32_t count) {
 // the one read. Nothing of the run changes until all of it is there, so an
 // error exit finds it whole.
 static void Reserve() {
-    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 8;
+    // The slot after the last corner too, which its store reaches.
+    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 8 + 1;
     if (corners > FaceRun.VertexSlots) {
         // Hash grows with Vertices, to as many slots.
         void* p = FaceRun.Hash;
@@ -163,10 +164,11 @@ struct Corners_Type {
 // empty slot when it came, at the first empty one (as Place puts it), so
 // the look ends at a bucket with an empty slot. Four slots in one compare:
 // a new corner costs no guess at each occupied slot.
-static inline std::int32_t CornerIndex(Corners_Type& c, point p, std::uint32_t hash) {
+static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uint32_t hash) {
     const std::int32_t check = Check(hash);
     std::uint32_t s = (hash >> c.shift) & ~3u;
 #if defined(__SSE2__)
+    const __m128 lanes = _mm_loadu_ps(&p.x);  // p is followed by a float, not looked at
     const __m128i checks = _mm_set1_epi32(check), high = _mm_set1_epi32(~IndexMask);
     for (;; s = (s + 4) & c.mask) {
         const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.Table + s));
@@ -174,7 +176,7 @@ static inline std::int32_t CornerIndex(Corners_Type& c, point p, std::uint32_t h
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(e, high), checks))));
         for (; match != 0; match &= match - 1) {
             const std::int32_t k = c.Table[s + static_cast<unsigned>(std::countr_zero(match))] & IndexMask;
-            if (c.Vertices[k] == p) return k;
+            if ((_mm_movemask_ps(_mm_cmpeq_ps(PointLanes(c.Vertices[k]), lanes)) & 7) == 7) return k;
         }
         const unsigned empty = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(e)));
         if (empty != 0) {
@@ -190,7 +192,11 @@ static inline std::int32_t CornerIndex(Corners_Type& c, point p, std::uint32_t h
     }
 #endif
     const std::int32_t k = c.count++;
+#if defined(__SSE2__)
+    _mm_storeu_ps(&c.Vertices[k].x, lanes);  // lane 3 on the slot after, which Reserve keeps
+#else
     c.Vertices[k] = p;
+#endif
     c.Hash[k] = hash;
     c.Table[s] = check | k;
     return k;
