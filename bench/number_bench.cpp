@@ -1,8 +1,10 @@
 // FormatNumber and FormatCoordinate alone over fixed tables of floats: the
 // coordinates and normal components a drawing holds, and floats of every
-// exponent (most of them in the scientific form).
+// exponent (most of them in the scientific form); FormatVector over the
+// vectors of faces and meshes, written one after another.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -66,6 +68,44 @@ void Run(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * table.size()));
 }
 
+// Vectors as the writers put them, one after the other into a buffer: each
+// text starts where the one before ended, so its length is on the path.
+// Faces: coordinates below 1000 with six decimals; meshes: whole grid
+// positions, heights below 1 and unit normals.
+const std::vector<Trivex::point>& Vectors(bool mesh) {
+    static std::vector<Trivex::point> tables[2];
+    std::vector<Trivex::point>& t = tables[mesh];
+    if (t.empty()) {
+        std::uint64_t state = mesh ? 0x6A09E667F3BCC909u : 0xBB67AE8584CAA73Bu;
+        auto u = [&] { return static_cast<double>(Next(state) >> 11) * 0x1p-53; };
+        for (int i = 0; i < 4096; ++i) {
+            if (!mesh) {
+                t.push_back({static_cast<float>(1000 * u()), static_cast<float>(1000 * u()), static_cast<float>(100 * u())});
+            } else if (i % 2 == 0) {
+                t.push_back({static_cast<float>(i / 64 % 40), static_cast<float>(i % 64), static_cast<float>(u())});
+            } else {
+                const double x = 2 * u() - 1, y = 2 * u() - 1;
+                const double z = x * x + y * y < 1 ? std::sqrt(1 - x * x - y * y) : 0.5;
+                t.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+            }
+        }
+    }
+    return t;
+}
+
+template <bool Mesh>
+void Stream(benchmark::State& state) {
+    const std::vector<Trivex::point>& table = Vectors(Mesh);
+    static char buffer[4096 * Trivex::VectorTextSize];
+    for (auto _ : state) {
+        char* s = buffer;
+        for (const Trivex::point& p : table) s += Trivex::FormatVector(p, s);
+        benchmark::DoNotOptimize(s);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * table.size()));
+}
+
 int Number(float f, char* text) { return Trivex::FormatNumber(f, text); }
 int Coordinate(float f, char* text) { return Trivex::FormatCoordinate(f, text); }
 int Extended(float f, char* text) { return Trivex::FormatNumberExtended(f, text); }
@@ -77,5 +117,8 @@ BENCHMARK(Run<Drawing, Coordinate>)->Name("FormatCoordinate/drawing");
 BENCHMARK(Run<Drawing, Extended>)->Name("FormatNumberExtended/drawing");
 BENCHMARK(Run<AnyExponent, Number>)->Name("FormatNumber/any_exponent");
 BENCHMARK(Run<AnyExponent, Coordinate>)->Name("FormatCoordinate/any_exponent");
+
+BENCHMARK(Stream<false>)->Name("FormatVector/faces");
+BENCHMARK(Stream<true>)->Name("FormatVector/mesh");
 
 BENCHMARK_MAIN();
