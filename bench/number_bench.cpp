@@ -106,6 +106,23 @@ void Stream(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * table.size()));
 }
 
+// The coordinates of faces the same way, one number after another.
+void CoordinateStream(benchmark::State& state) {
+    const std::vector<Trivex::point>& table = Vectors(false);
+    static char buffer[4096 * 3 * 32];
+    for (auto _ : state) {
+        char* s = buffer;
+        for (const Trivex::point& p : table) {
+            s += Trivex::FormatCoordinate(p.x, s);
+            s += Trivex::FormatCoordinate(p.y, s);
+            s += Trivex::FormatCoordinate(p.z, s);
+        }
+        benchmark::DoNotOptimize(s);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * table.size()));
+}
+
 int Number(float f, char* text) { return Trivex::FormatNumber(f, text); }
 int Coordinate(float f, char* text) { return Trivex::FormatCoordinate(f, text); }
 int Extended(float f, char* text) { return Trivex::FormatNumberExtended(f, text); }
@@ -118,6 +135,7 @@ BENCHMARK(Run<Drawing, Extended>)->Name("FormatNumberExtended/drawing");
 BENCHMARK(Run<AnyExponent, Number>)->Name("FormatNumber/any_exponent");
 BENCHMARK(Run<AnyExponent, Coordinate>)->Name("FormatCoordinate/any_exponent");
 
+BENCHMARK(CoordinateStream)->Name("FormatCoordinate/faces");
 BENCHMARK(Stream<false>)->Name("FormatVector/faces");
 BENCHMARK(Stream<true>)->Name("FormatVector/mesh");
 

@@ -1,10 +1,10 @@
 // Every finite float through the number format, both float ways (FormatNumber
-// and FormatCoordinate) against the long double steps (FormatNumberExtended)
-// and against the steps written out digit by digit (number_steps.h). One
-// thread per core; prints the count checked and the first mismatches in
-// full. Exit 0 only with no mismatch and, over the whole range, every one
-// of the 4,278,190,080 finite floats checked. CI runs it (.ci/run); ctest
-// does not, so that the test command stays quick.
+// and FormatCoordinate) and the vector writer against the long double steps
+// (FormatNumberExtended) and against the steps written out digit by digit
+// (number_steps.h). One thread per core; prints the count checked and the
+// first mismatches in full. Exit 0 only with no mismatch and, over the
+// whole range, every one of the 4,278,190,080 finite floats checked. CI
+// runs it (.ci/run); ctest does not, so that the test command stays quick.
 // Usage: number_exhaustive [first-bits last-bits] (hex, default all 2^32).
 #include <algorithm>
 #include <atomic>
@@ -56,6 +56,13 @@ void Check(std::uint64_t first, std::uint64_t last) {
             Report(bits, "FormatNumber", number, literal);
         if (std::strcmp(coordinate, literal) != 0 || n2 != static_cast<int>(std::strlen(coordinate)))
             Report(bits, "FormatCoordinate", coordinate, literal);
+        // Each lane of the vector writer sees every float too.
+        char vector[3 * 48], expected[3 * 48];
+        Trivex::FormatVector({f, -f, f}, vector);
+        const char* negated = f == 0 ? "0" : literal[0] == '-' ? literal + 1 : nullptr;
+        std::snprintf(expected, sizeof expected, "<%s,%s%s,%s>", literal, negated ? "" : "-",
+                      negated ? negated : literal, literal);
+        if (std::strcmp(vector, expected) != 0) Report(bits, "FormatVector", vector, expected);
         bool past = false;
         for (int i = 32; i < 48; ++i) past |= number[i] != 'X' || coordinate[i] != 'X';
         if (past) Report(bits, "wrote past 32 bytes", number, literal);

@@ -661,7 +661,57 @@ __attribute__((always_inline)) static inline char* PutFloat(float value, char* s
     return PutFloatSteps(value, s);
 }
 
-static inline char* PutVector(point p, char* s) {
+#if defined(__x86_64__)
+// The three coordinates of a vector at once, when each is zero or of the
+// fixed form below 1000 and no half is near: the range, the millionths and
+// the halves of all three in one pass of the vector unit, and one branch.
+// Adding 2^52 rounds the millionths * 2^19 of each lane to an integer
+// where Rounded truncates: at most one unit more, which moves the edges of
+// the band of NearHalf by that unit, the band being twice as wide as the
+// roundings need. Returns nullptr for the ways of each float.
+__attribute__((always_inline)) static inline char* PutSmallVector(const point& p, char* s) {
+    const __m128i bits = _mm_castps_si128(
+        _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p))), _mm_load_ss(&p.z)));
+    const __m128i size = _mm_and_si128(bits, _mm_set1_epi32(0x7fffffff));
+    const __m128i zero = _mm_cmpeq_epi32(size, _mm_setzero_si128());
+    const __m128i outside =
+        _mm_or_si128(_mm_andnot_si128(zero, _mm_cmplt_epi32(size, _mm_set1_epi32(static_cast<int>(FixedLow)))),
+                     _mm_cmpgt_epi32(size, _mm_set1_epi32(static_cast<int>(SmallEnd - 1))));
+    const __m128 a = _mm_castsi128_ps(size);
+    const __m128d scale = _mm_set1_pd(524288e6), magic = _mm_set1_pd(0x1p52 + 0x1p18 + 0x1p8);
+    const __m128i field = _mm_set1_epi64x((std::int64_t{1} << 52) - 1);
+    // The millionths * 2^19, biased as Rounded has them, of x and y, then z.
+    const __m128i y01 = _mm_and_si128(_mm_castpd_si128(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(a), scale), magic)), field);
+    const __m128i y2 =
+        _mm_and_si128(_mm_castpd_si128(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(a, a)), scale), magic)), field);
+    const __m128i band = _mm_set1_epi64x(0x7fe00);
+    const __m128 near = _mm_shuffle_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(y01, band), _mm_setzero_si128())),
+                                       _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(y2, band), _mm_setzero_si128())),
+                                       _MM_SHUFFLE(2, 0, 2, 0));
+    if ((_mm_movemask_ps(_mm_or_ps(near, _mm_castsi128_ps(outside))) & 7) != 0) return nullptr;
+    // The sign of each but a zero's.
+    const unsigned negative = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(zero, bits))));
+    const __m128i n01 = _mm_srli_epi64(y01, 19), n2 = _mm_srli_epi64(y2, 19);
+    const std::uint64_t n[3] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(n01)),
+                                static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(n01, n01))),
+                                static_cast<std::uint64_t>(_mm_cvtsi128_si64(n2))};
+    *s++ = '<';
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c) {
+        *s = '-';
+        s = PutSmallMillionths(s + ((negative >> c) & 1), n[c]);
+        *s++ = c < 2 ? ',' : '>';
+    }
+    return s;
+}
+#endif
+
+// The point is read where it stands: passed in registers, it went through
+// the stack in pieces, and the reloads waited for the text before it.
+static inline char* PutVector(const point& p, char* s) {
+#if defined(__x86_64__)
+    if (char* end = PutSmallVector(p, s)) return end;
+#endif
     *s++ = '<';
     s = PutFloat(p.x, s);
     *s++ = ',';
@@ -687,15 +737,15 @@ int FormatCoordinate(float value, char* text) {
     return static_cast<int>(end - text);
 }
 
-int FormatVector(point p, char* text) {
+int FormatVector(const point& p, char* text) {
     char* end = PutVector(p, text);
     *end = '\0';
     return static_cast<int>(end - text);
 }
 
-char* AppendVector(point p, char* s) { return PutVector(p, s); }
+char* AppendVector(const point& p, char* s) { return PutVector(p, s); }
 
-void WriteVector(point p) {
+void WriteVector(const point& p) {
     if (Out.used + VectorTextSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;
     Out.used += static_cast<std::size_t>(PutVector(p, s) - s);

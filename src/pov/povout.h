@@ -50,14 +50,14 @@ int FormatCoordinate(float value, char* text);
 // floats: the reference the float way is checked against.
 int FormatNumberExtended(long double value, char* text);
 // "<x,y,z>"
-void WriteVector(point p);
+void WriteVector(const point& p);
 // The keyword (with its blank) and the vector, a line of its own at index.
 void WriteVectorLine(const char* keyword, point v);
 // The same text into text (VectorTextSize bytes at least); returns the length.
 constexpr int VectorTextSize = 3 * 32 + 4;
-int FormatVector(point p, char* text);
+int FormatVector(const point& p, char* text);
 // The same text at s, without the NUL; returns its end.
-char* AppendVector(point p, char* s);
+char* AppendVector(const point& p, char* s);
 // The distance between two points as POV-Ray reads their texts (FormatVector):
 // a cylinder or a camera refuses ends that the texts bring together.
 double WrittenDistance(const char* a, const char* b);
