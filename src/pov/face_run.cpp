@@ -18,6 +18,13 @@
 namespace Trivex {
 
 namespace {
+struct PendingFace_Type {
+    point p[4];
+    std::uint32_t hash[4];  // also the float after the last corner
+    int which;              // the triangles that stand, never 0
+    int ordered;            // 1 when no corner is a NaN
+};
+constexpr int PendingDepth = 8;
 struct FaceRun_Type {
     char Layer[TextSize];
     Look_Type Look;
@@ -31,13 +38,11 @@ struct FaceRun_Type {
     std::int32_t* Table;  // -1 for an empty slot, else a vertex index and hash bits (below)
     std::int32_t TableSlots;  // a power of two, at least twice VertexCount
     int Shift;                // 32 less the bits of a slot number: a hash's home is hash >> Shift
-    // The face read last, added with the next one (or at the run's end):
-    // its home slots have been fetched meanwhile. PendingWhich is 0 when
-    // there is none.
-    point Pending[4];
-    std::uint32_t PendingHash[4];  // also the float after the last corner
-    int PendingWhich;
-    int PendingOrdered;  // 1 when no corner is a NaN
+    // The faces read last, each added PendingDepth faces later (or at the
+    // run's end): its home slots have been fetched meanwhile. PendingCount
+    // of them from PendingFirst on, round.
+    PendingFace_Type Pending[PendingDepth];
+    int PendingFirst, PendingCount;
 };
 FaceRun_Type FaceRun;
 }  // namespace
@@ -104,12 +109,12 @@ static void ForgetVertices(std::int32_t count) {
     }
 }
 
-// Room for the corners and triangles of two more faces, the one held and
-// the one read. Nothing of the run changes until all of it is there, so an
+// Room for the corners and triangles of the faces held and the one read.
+// Nothing of the run changes until all of it is there, so an
 // error exit finds it whole.
 static void Reserve() {
     // The slot after the last corner too, which its store reaches.
-    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 8 + 1;
+    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 4 * (PendingDepth + 1) + 1;
     if (corners > FaceRun.VertexSlots) {
         // Hash grows with Vertices, to as many slots.
         void* p = FaceRun.Hash;
@@ -120,7 +125,7 @@ static void Reserve() {
         GrowSlots(p, FaceRun.VertexSlots, corners - 1, sizeof(point));
         FaceRun.Vertices = static_cast<point*>(p);
     }
-    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 4;
+    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2 * (PendingDepth + 1);
     if (triangles > FaceRun.TriangleSlots) {
         void* p = FaceRun.Triangles;
         GrowSlots(p, FaceRun.TriangleSlots, triangles - 1, sizeof(FaceRun.Triangles[0]));
@@ -247,21 +252,22 @@ static inline void HashCorners(const Face_Type& f, std::uint32_t hash[4]) {
     }
 }
 
-// The held face's triangles into the run, their corners looked up in the
+// The oldest held face's triangles into the run, their corners looked up in the
 // order (0, 1, 2), (0, 2, 3); corners 0 and 2 of the second triangle are
 // the first's, unless a corner equals no corner (a NaN), which each look
 // adds anew.
 [[gnu::always_inline]] static inline void AddPendingFace() {
-    const int which = FaceRun.PendingWhich;
-    if (which == 0) return;
-    FaceRun.PendingWhich = 0;
-    const point* p = FaceRun.Pending;
-    const std::uint32_t* hash = FaceRun.PendingHash;
+    const PendingFace_Type& f = FaceRun.Pending[FaceRun.PendingFirst];
+    FaceRun.PendingFirst = (FaceRun.PendingFirst + 1) % PendingDepth;
+    --FaceRun.PendingCount;
+    const int which = f.which;
+    const point* p = f.p;
+    const std::uint32_t* hash = f.hash;
     Corners_Type c = {FaceRun.Vertices, FaceRun.Hash, FaceRun.Table,
                       static_cast<std::uint32_t>(FaceRun.TableSlots) - 1, FaceRun.Shift, FaceRun.VertexCount};
     std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount];
     std::int32_t count = FaceRun.TriangleCount;
-    if (which == (FirstTriangle | SecondTriangle) && FaceRun.PendingOrdered) {
+    if (which == (FirstTriangle | SecondTriangle) && f.ordered) {
         const std::int32_t a = CornerIndex(c, p[0], hash[0]);
         const std::int32_t b = CornerIndex(c, p[1], hash[1]);
         const std::int32_t d = CornerIndex(c, p[2], hash[2]);
@@ -324,22 +330,25 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
         FaceRun.Look = Face3D.Look;
         FaceRun.Mode = Mode;
     }
-    // This face is held, and the one held before added: the corner table,
-    // larger than the cache in a long run, is then mostly met where it was
-    // fetched a face ago. The vertices come out in the same order.
+    // This face is held, and when the queue is full the oldest held added:
+    // the corner table, larger than the cache in a long run, is then met
+    // where it was fetched PendingDepth faces ago (one face ago was too
+    // close once the reading got quicker). The vertices come out in the
+    // same order.
     std::uint32_t hash[4];
     HashCorners(face, hash);
-    AddPendingFace();
-    std::memcpy(FaceRun.Pending, Face3D.p, sizeof FaceRun.Pending);
-    std::memcpy(FaceRun.PendingHash, hash, sizeof hash);
-    FaceRun.PendingWhich = face.which;
-    FaceRun.PendingOrdered = face.ordered;
+    if (FaceRun.PendingCount == PendingDepth) AddPendingFace();
+    PendingFace_Type& f = FaceRun.Pending[(FaceRun.PendingFirst + FaceRun.PendingCount++) % PendingDepth];
+    std::memcpy(f.p, Face3D.p, sizeof f.p);
+    std::memcpy(f.hash, hash, sizeof hash);
+    f.which = face.which;
+    f.ordered = face.ordered;
     if (++FaceRun.Faces == RunFaceLimit) EndFaceRun();
 }
 
 void EndFaceRun() {
     if (FaceRun.Faces == 0) return;
-    AddPendingFace();
+    while (FaceRun.PendingCount != 0) AddPendingFace();
     // Emptied before it is written: should the writing end the run, the
     // exit must not write it again.
     const std::int32_t vertices = FaceRun.VertexCount, triangles = FaceRun.TriangleCount;
