@@ -66,6 +66,9 @@ void TextureConvert(char* Texture);
 // The texture statement of a layer; the name marked in SceneNames as used
 // for a texture. An empty name gives "texture {  }", which POV-Ray takes.
 void WriteTexture(char* Layer);
+// The texture line last written when it is Layer's, and 1; 0, writing
+// nothing, when it is not. Layer holds TextSize bytes and is left as it is.
+int PutKeptTexture(const char* Layer);
 // Forgets the last texture lines WriteTexture keeps for the next entities
 // on the same layers (ResetProgram); changes no output.
 void ResetTextureLine();

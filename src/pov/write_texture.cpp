@@ -3,8 +3,12 @@
 // index; writes to Out. A layer named "0", or one whose name begins with a
 // non-zero number, gets the default grey instead of a name; any other name
 // is written as its identifier (names.h).
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chars.h"
 #include "names.h"
@@ -111,6 +115,36 @@ void ResetTextureLine() {
 
 static inline int IsKept(const KeptTexture_Type& k, const char* Layer) {
     return k.length != 0 && k.convert == ConvertLayerNames && k.level == index && std::strcmp(k.layer, Layer) == 0;
+}
+
+// The same for a Layer of TextSize bytes: a name shorter than 32 bytes is
+// compared whole from two 16-byte loads, each matching a store that the
+// reader wrote it with, where strcmp's wider loads waited for those stores.
+static inline int IsKeptName(const KeptTexture_Type& k, const char* Layer) {
+    if (k.length == 0 || k.convert != ConvertLayerNames || k.level != index) return 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Layer));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Layer + 16));
+    const __m128i zero = _mm_setzero_si128();
+    const std::uint32_t ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))) |
+                               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero))) << 16;
+    if (ends != 0) {
+        const __m128i ka = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.layer));
+        const __m128i kb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.layer + 16));
+        const std::uint32_t same = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, ka))) |
+                                   static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, kb))) << 16;
+        // Every byte up to and with the first NUL.
+        return (~same & (ends ^ (ends - 1))) == 0;
+    }
+#endif
+    return std::strcmp(k.layer, Layer) == 0;
+}
+
+int PutKeptTexture(const char* Layer) {
+    const KeptTexture_Type& k = KeptTextures[LastKept];
+    if (!IsKeptName(k, Layer)) return 0;
+    PutBytes(k.text, k.length);
+    return 1;
 }
 
 void WriteTexture(char* Layer) {

@@ -683,10 +683,13 @@ void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode) {
     PutEntityLine(which == (FirstTriangle | SecondTriangle) ? UnionLines[level] : ObjectLines[level]);
     index = static_cast<std::int16_t>(L + 1);
     PutTriangles(Face3D.p, nullptr, which);
-    // The texture writer may convert the name in place: the face keeps its own.
-    char layer[TextSize];
-    std::strcpy(layer, Face3D.Layer);
-    WriteTexture(layer, Face3D.Look, Mode);
+    // The texture writer may convert the name in place: the face keeps its
+    // own, copied only when the line is not the one written last.
+    if (ReadyScene || !PutKeptTexture(Face3D.Layer)) {
+        char layer[TextSize];
+        std::strcpy(layer, Face3D.Layer);
+        WriteTexture(layer, Face3D.Look, Mode);
+    }
     index = static_cast<std::int16_t>(L);
     PutEntityLine(EndLines[level]);
 }
