@@ -99,3 +99,29 @@ TEST_F(TextureLine, AlternatingLayersKeepTheirOwnLines) {
 }
 
 }  // namespace
+
+// The kept line tried on a name as a record holds it, stale bytes after its
+// end: names about 16 and 32 bytes long, that differ in the last byte or
+// only in length, so that the compare of whole words must stop at the end.
+TEST_F(TextureLine, KeptLineOfARecordsName) {
+    const std::string a15(15, 'A'), a16(16, 'A'), a31(31, 'A'), a32(32, 'A'), a40(40, 'A');
+    const std::string names[] = {a15,       a15,       a16,       a16 + "B", a16,       a31,  a31 + "B", a31,
+                                 a32,       a32,       a40,       a40,       a31,       "AB", "A",       "A",
+                                 a15 + "B", a15 + "C", a15 + "C", "0",       a32 + "C", a32,  "",        ""};
+    std::vector<Step> steps;
+    for (const std::string& n : names) steps.push_back({n.c_str(), 1, 1});
+    for (const std::string& n : names) steps.push_back({n.c_str(), 2, 0});
+    std::string expected;
+    for (const Step& s : steps) expected += Fresh(s);
+    AttachOutput(&Scene);
+    for (const Step& s : steps) {
+        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
+        Trivex::index = static_cast<std::int16_t>(s.level);
+        char layer[TextSize];
+        std::memset(layer, 'A', sizeof layer);
+        std::strcpy(layer, s.layer);
+        if (!PutKeptTexture(layer)) WriteTexture(layer);
+    }
+    CloseOutput();
+    EXPECT_EQ(Scene, expected);
+}
