@@ -445,16 +445,17 @@ static inline std::uint64_t MultiplyHigh(std::uint64_t a, const std::uint64_t& b
 
 // The tables of the fixed form, together so that one base address serves
 // them all: the factor 2^19 * 10^6 of either sign; the multipliers of the
-// whole and the places; the text of 0 to 999
-// without leading zeros, first character lowest, and its length apart; the
-// digits of 0 to 999, three a number with the leading zeros, one a byte
-// (values 0 to 9, first digit lowest) in bytes 1 to 3.
+// whole and the places; the text of 0 to 999 without leading zeros, first
+// character lowest, and its length apart; the point and the first three
+// places, and the last three places, as they lie in a word at the point,
+// each with a code of its length in the top byte; the length by the codes.
 struct FixedTables {
     double scale[2];
     std::uint64_t perMillion, thousand;
     std::uint32_t whole[1000];
     std::uint8_t length[1000];
-    std::uint32_t digits[1000];
+    std::uint64_t high[1000], low[1000];
+    std::uint8_t placesLength[64];
 };
 
 static constexpr FixedTables Fixed3 = [] {
@@ -469,8 +470,16 @@ static constexpr FixedTables Fixed3 = [] {
             text |= ('0' + i / p % 10) << (8 * length);
         t.whole[i] = text;
         t.length[i] = static_cast<std::uint8_t>(length);
-        t.digits[i] = (i / 100) << 8 | (i / 10 % 10) << 16 | (i % 10) << 24;
+        // The places they give: to the last digit not zero, none for 0.
+        std::uint64_t count = i == 0 ? 0 : i % 10 != 0 ? 3 : i % 100 != 0 ? 2 : 1;
+        const std::uint64_t chars = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+        t.high[i] = '.' | chars << 8 | (count == 0 ? 0 : 1 + count) << 56;
+        t.low[i] = chars << 32 | (count == 0 ? 0 : 4 + count) << 59;
     }
+    // The length from the point by the sum of the codes: the last three
+    // places', when they have one, else the first three's.
+    for (std::uint32_t code = 0; code < 64; ++code)
+        t.placesLength[code] = static_cast<std::uint8_t>(code >= 8 ? code >> 3 : code);
     return t;
 }();
 
@@ -491,13 +500,11 @@ static inline char* PutSmallMillionths(char* s, std::uint64_t N) {
     const std::uint32_t text = Fixed3.whole[whole];
     std::memcpy(s, &text, 4);
     char* point = s + Fixed3.length[whole];
-    // The six places in bytes 1 to 6 (high three first), and the end after
-    // the highest byte not zero, counted from the point; without places,
-    // the point (the bit at 7 stands for that).
-    const std::uint64_t places = Fixed3.digits[high] | std::uint64_t{Fixed3.digits[low]} << 24;
-    const std::uint64_t fraction = places + 0x003030303030302eu;  // ".dddddd"
+    // The point and six places in bytes 0 to 6, the codes of their length
+    // in byte 7, which the next text overwrites.
+    const std::uint64_t fraction = Fixed3.high[high] | Fixed3.low[low];
     std::memcpy(point, &fraction, 8);
-    return point + (HighestBit(places << 8 | 0x80) >> 3);
+    return point + Fixed3.placesLength[fraction >> 56];
 }
 
 // Any N below 2^44: the whole digits and the places in one pass of the
