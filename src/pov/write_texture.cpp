@@ -113,6 +113,19 @@ void ResetTextureLine() {
     LastKept = NextKept = 0;
 }
 
+// A kept line out; a short one, as nearly all are, by one copy of a fixed
+// size rather than a call.
+constexpr std::size_t ShortLine = 64;
+static inline void PutKept(const KeptTexture_Type& k) {
+    if (k.length > ShortLine) {
+        PutBytes(k.text, k.length);
+        return;
+    }
+    if (Out.used + ShortLine > OutputBufferSize) FlushOutput();
+    std::memcpy(Out.buffer + Out.used, k.text, ShortLine);
+    Out.used += k.length;
+}
+
 static inline int IsKept(const KeptTexture_Type& k, const char* Layer) {
     return k.length != 0 && k.convert == ConvertLayerNames && k.level == index && std::strcmp(k.layer, Layer) == 0;
 }
@@ -143,19 +156,19 @@ static inline int IsKeptName(const KeptTexture_Type& k, const char* Layer) {
 int PutKeptTexture(const char* Layer) {
     const KeptTexture_Type& k = KeptTextures[LastKept];
     if (!IsKeptName(k, Layer)) return 0;
-    PutBytes(k.text, k.length);
+    PutKept(k);
     return 1;
 }
 
 void WriteTexture(char* Layer) {
     if (IsKept(KeptTextures[LastKept], Layer)) {
-        PutBytes(KeptTextures[LastKept].text, KeptTextures[LastKept].length);
+        PutKept(KeptTextures[LastKept]);
         return;
     }
     for (int slot = 0; slot < KeptTextureLines; ++slot) {
         if (slot != LastKept && IsKept(KeptTextures[slot], Layer)) {
             LastKept = slot;
-            PutBytes(KeptTextures[slot].text, KeptTextures[slot].length);
+            PutKept(KeptTextures[slot]);
             return;
         }
     }
