@@ -4,6 +4,7 @@
 // Fc holds the grid cell looked at last. Reads In into Group; hands the
 // mesh to the preview when GraphicsOn is set. With FullGeometry the
 // vertices of a 2-D polyline with a thickness go to the outline storage.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -31,16 +32,20 @@ static int VertexFieldOf(int code) {
 // Its numbers are read where they stand in the input buffer. Wide: by the
 // vector unit's way, in the copy made for AVX2.
 static CodeOrder_Type VertexOrder;
+// A vertex before its groups are read, from its look on (the layer and the
+// handle stay as they were): set by one block copy, a few wide moves, rather
+// than field by field.
+static const Vertex_Type BlankVertex = [] {
+    Vertex_Type v{};
+    v.Look = DefaultLook;
+    v.StartWidth = v.EndWidth = -1.0f;
+    return v;
+}();
+constexpr std::size_t BlankFrom = offsetof(Vertex_Type, Look);
 template <int Wide>
 static inline void ReadVertexIn() {
-    Vertex.Look = DefaultLook;
-    Vertex.Type = 0;
-    Vertex.VCount = 0;
-    Vertex.Location = ZeroVector;
-    Vertex.Bulge = 0.0f;
-    Vertex.StartWidth = Vertex.EndWidth = -1.0f;
-    for (auto& f : Vertex.Face) f = 0;
-    Vertex.Narrow = 0;
+    std::memcpy(reinterpret_cast<char*>(&Vertex) + BlankFrom, reinterpret_cast<const char*>(&BlankVertex) + BlankFrom,
+                sizeof(Vertex_Type) - BlankFrom);
     const CodeGuess_Type* guess = GuessAfter(VertexOrder, 0);
     PlacedInput_Type input;
     TakePlacedInput(input);
