@@ -195,6 +195,20 @@ int IntegerLine(const std::string& text, int crlf, std::int32_t& n) {
     if (next) {
         EXPECT_EQ(next, v + text.size() + 1 + crlf) << text;
     }
+#if defined(TRIVEX_WIDE_FLOATS)
+    // The vector unit's parse: the same where it takes a line, and every
+    // line without blanks that ends within its 16 bytes.
+    if (WideFloats) {
+        std::int32_t wide = -96;
+        const unsigned char* wideNext = UsualIntegerLineWide(wide, v);
+        if (wideNext) {
+            EXPECT_EQ(wideNext, next) << text;
+            EXPECT_EQ(wide, n) << text;
+        } else if (next) {
+            EXPECT_TRUE(text[0] == ' ' || text.size() + crlf >= 16) << text;
+        }
+    }
+#endif
     return next != nullptr;
 }
 

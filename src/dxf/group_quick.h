@@ -435,6 +435,28 @@ __attribute__((target("avx2"))) inline const unsigned char* UsualFloatLineWide(f
     Value = static_cast<float>(negative ? -x : x);
     return NextLineAt(v, lf, reinterpret_cast<const char*>(after));
 }
+
+// UsualIntegerLine for a minus and one to seven digits with no blanks
+// before them, read as the float's whole part is: the same number and the
+// same next line where it takes a line; nullptr for the rest (blanks, a
+// line end past the 16 bytes at v), which UsualIntegerLine then looks at.
+__attribute__((target("avx2"))) inline const unsigned char* UsualIntegerLineWide(std::int32_t& Value,
+                                                                                 const unsigned char* v) {
+    const unsigned lf = LineFeeds16(v);
+    const int negative = v[0] == '-';
+    const unsigned char* s = v + negative;
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), _mm_set1_epi8('0'));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+    const int digits = std::countr_zero(other);
+    if (digits == 0 || digits >= 8) return nullptr;
+    const __m128i placed = _mm_shuffle_epi8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(FloatShuffles.of[digits * 8])));
+    const __m128i pairs = _mm_maddubs_epi16(placed, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const int n = _mm_cvtsi128_si32(
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1)));
+    Value = negative ? -n : n;
+    return NextLineAt(v, lf, reinterpret_cast<const char*>(s + digits));
+}
 #endif
 
 // A number read where it stands when it is the usual one right before its
@@ -465,9 +487,21 @@ inline const unsigned char* UsualIntegerLine(std::int32_t& Value, const unsigned
     return end ? AfterLineEnd(end) : nullptr;
 }
 
+// The integer as ReadPlacedFloat reads its float. Wide: first by
+// UsualIntegerLineWide, in a reader made for AVX2.
+template <int Wide = 0>
+inline const unsigned char* IntegerLineIn(std::int32_t& Value, const unsigned char* v) {
+#if defined(TRIVEX_WIDE_FLOATS)
+    if (Wide)
+        if (const unsigned char* next = UsualIntegerLineWide(Value, v)) return next;
+#endif
+    return UsualIntegerLine(Value, v);
+}
+
+template <int Wide = 0>
 inline void ReadPlacedInteger(PlacedInput_Type& r, const unsigned char* v, std::int32_t& Value) {
     if (v) {
-        if (const unsigned char* next = UsualIntegerLine(Value, v)) {
+        if (const unsigned char* next = IntegerLineIn<Wide>(Value, v)) {
             r.next = next;
             return;
         }
@@ -476,10 +510,11 @@ inline void ReadPlacedInteger(PlacedInput_Type& r, const unsigned char* v, std::
     Assign(Value, Group);
 }
 
+template <int Wide = 0>
 inline void ReadPlacedInteger(PlacedInput_Type& r, const unsigned char* v, std::int16_t& Value) {
     if (v) {
         std::int32_t n;
-        if (const unsigned char* next = UsualIntegerLine(n, v)) {
+        if (const unsigned char* next = IntegerLineIn<Wide>(n, v)) {
             r.next = next;
             Value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
             return;

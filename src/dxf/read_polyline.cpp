@@ -59,7 +59,7 @@ static inline void ReadVertexIn() {
         if (field < VertexType) {
             // At the width the text gives; a binary file gives 16 bits.
             const int face = field - 3;
-            ReadPlacedInteger(input, v, Vertex.Face[face]);
+            ReadPlacedInteger<Wide>(input, v, Vertex.Face[face]);
             if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
             // Held below the top so that no run of repeated groups
             // can wrap it back to a count the writers would accept.
@@ -67,7 +67,7 @@ static inline void ReadVertexIn() {
             continue;
         }
         if (field == VertexType) {
-            ReadPlacedInteger(input, v, Vertex.Type);
+            ReadPlacedInteger<Wide>(input, v, Vertex.Type);
             continue;
         }
         if (field == VertexLayer) {
