@@ -35,6 +35,16 @@ const Shape Shapes[] = {
     {"999", 999, 16, "\r\n"}, {" 62", 62, 1, "\n"},    {"\n 70", 70, 47, "\n"}, {" 71", 71, 5, "\r\r\n"},
 };
 
+// The text written to path with pad bytes put in after its first line, so
+// that every group falls at another place in the input buffer.
+bool WritePadded(const std::string& path, std::string text, int pad) {
+    text.insert(4, static_cast<std::size_t>(pad), 'p');
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && whole;
+}
+
 std::string ValueOf(int length, int seed) {
     std::string v;
     for (int i = 0; i < length; ++i) v += static_cast<char>('A' + (seed + i * 7) % 26);
@@ -134,12 +144,7 @@ TEST_F(GroupReader, NumbersReadInPlaceAsFromTheirCopy) {
     text += "  0\nEOF\n";
     const std::string path = ::testing::TempDir() + "/in_place.dxf";
     for (int pad = 0; pad < 40; ++pad) {
-        std::string padded = text;
-        padded.insert(4, static_cast<std::size_t>(pad), 'p');
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(padded.data(), 1, padded.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(WritePadded(path, text, pad));
         ASSERT_TRUE(OpenInput(path.c_str()));
         Group = {};
         In >> Group;
@@ -517,12 +522,7 @@ TEST_F(GroupReader, HotReadersReadAsThePlainLoop) {
         SCOPED_TRACE(way ? "wide" : "narrow");
         const std::string path = ::testing::TempDir() + "/hot_readers.dxf";
         for (int pad = 0; pad < 48; pad += 3) {
-            std::string padded = text;
-            padded.insert(4, static_cast<std::size_t>(pad), 'p');
-            FILE* f = std::fopen(path.c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fwrite(padded.data(), 1, padded.size(), f);
-            std::fclose(f);
+            ASSERT_TRUE(WritePadded(path, text, pad));
             std::string expected, got;
             for (int plain : {1, 0}) {
                 ASSERT_TRUE(OpenInput(path.c_str()));

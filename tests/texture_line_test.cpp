@@ -36,6 +36,25 @@ std::string Fresh(const Step& s) {
     return text;
 }
 
+// The steps' textures written one after another, as the converter writes
+// them; with asRecord, each name with stale bytes after its end, as a
+// record holds it, tried first on the kept line as a 3DFACE's is.
+template <typename Steps>
+std::string WrittenSteps(const Steps& steps, int asRecord) {
+    std::string text;
+    AttachOutput(&text);
+    for (const Step& s : steps) {
+        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
+        Trivex::index = static_cast<std::int16_t>(s.level);
+        char layer[TextSize];
+        if (asRecord) std::memset(layer, 'A', sizeof layer);
+        std::strcpy(layer, s.layer);
+        if (!asRecord || !PutKeptTexture(layer)) WriteTexture(layer);
+    }
+    CloseOutput();
+    return text;
+}
+
 TEST_F(TextureLine, KeptLineIsTheOneWorkedOutAfresh) {
     const Step steps[] = {
         {"WALL_PAINT", 1, 1}, {"WALL_PAINT", 1, 1}, {"WALL_PAINT", 2, 1}, {"WALL_PAINT", 2, 0},
@@ -45,16 +64,7 @@ TEST_F(TextureLine, KeptLineIsTheOneWorkedOutAfresh) {
     };
     std::string expected;
     for (const Step& s : steps) expected += Fresh(s);
-    AttachOutput(&Scene);
-    for (const Step& s : steps) {
-        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
-        Trivex::index = static_cast<std::int16_t>(s.level);
-        char layer[TextSize];
-        std::strcpy(layer, s.layer);
-        WriteTexture(layer);
-    }
-    CloseOutput();
-    EXPECT_EQ(Scene, expected);
+    EXPECT_EQ(WrittenSteps(steps, 0), expected);
 }
 
 // A kept line still goes out whole when the buffer fills in between.
@@ -86,16 +96,7 @@ TEST_F(TextureLine, AlternatingLayersKeepTheirOwnLines) {
             for (int k = 0; k < many; ++k) steps.push_back({Layers[(k * 7 + round) % many], 1 + (round == 2 && k == 1), many % 3 != 0});
     std::string expected;
     for (const Step& s : steps) expected += Fresh(s);
-    AttachOutput(&Scene);
-    for (const Step& s : steps) {
-        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
-        Trivex::index = static_cast<std::int16_t>(s.level);
-        char layer[TextSize];
-        std::strcpy(layer, s.layer);
-        WriteTexture(layer);
-    }
-    CloseOutput();
-    EXPECT_EQ(Scene, expected);
+    EXPECT_EQ(WrittenSteps(steps, 0), expected);
 }
 
 }  // namespace
@@ -113,15 +114,5 @@ TEST_F(TextureLine, KeptLineOfARecordsName) {
     for (const std::string& n : names) steps.push_back({n.c_str(), 2, 0});
     std::string expected;
     for (const Step& s : steps) expected += Fresh(s);
-    AttachOutput(&Scene);
-    for (const Step& s : steps) {
-        ConvertLayerNames = static_cast<std::int16_t>(s.convert);
-        Trivex::index = static_cast<std::int16_t>(s.level);
-        char layer[TextSize];
-        std::memset(layer, 'A', sizeof layer);
-        std::strcpy(layer, s.layer);
-        if (!PutKeptTexture(layer)) WriteTexture(layer);
-    }
-    CloseOutput();
-    EXPECT_EQ(Scene, expected);
+    EXPECT_EQ(WrittenSteps(steps, 1), expected);
 }
