@@ -57,7 +57,7 @@ void Check(std::uint64_t first, std::uint64_t last) {
         if (std::strcmp(coordinate, literal) != 0 || n2 != static_cast<int>(std::strlen(coordinate)))
             Report(bits, "FormatCoordinate", coordinate, literal);
         // Each lane of the vector writer sees every float too.
-        char vector[3 * 48], expected[3 * 48];
+        char vector[3 * 48], expected[4 * 48];
         Trivex::FormatVector({f, -f, f}, vector);
         const char* negated = f == 0 ? "0" : literal[0] == '-' ? literal + 1 : nullptr;
         std::snprintf(expected, sizeof expected, "<%s,%s%s,%s>", literal, negated ? "" : "-",
