@@ -4,6 +4,9 @@
 // to the next.
 #pragma once
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vector.h"
 
@@ -161,6 +164,26 @@ inline int FaceInMesh(const std::int32_t Face[4], std::int32_t Corners, std::int
     for (std::int32_t k = 0; k < Corners && k < 4; ++k)
         if (!VertexInMesh(CornerVertex(Face[k]), Vertex_Count)) return 0;
     return 1;
+}
+
+// The vertex numbers of a face record of four corners (CornerVertex) into
+// v, and 1, when all four name vertices of the mesh (FaceInMesh); 0 with
+// v untouched otherwise. -2^31 keeps its sign as its own magnitude, and is
+// refused so.
+inline int QuadVertices(const std::int32_t Face[4], std::int32_t Vertex_Count, std::int32_t v[4]) {
+#if defined(__SSE2__)
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Face)), sign = _mm_srai_epi32(c, 31);
+    const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(c, sign), sign);
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(magnitude, _mm_set1_epi32(-1)),
+                                     _mm_cmpgt_epi32(_mm_set1_epi32(Vertex_Count), magnitude));
+    if (_mm_movemask_ps(_mm_castsi128_ps(in)) != 0xf) return 0;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v), magnitude);
+    return 1;
+#else
+    if (!FaceInMesh(Face, 4, Vertex_Count)) return 0;
+    for (int k = 0; k < 4; ++k) v[k] = static_cast<std::int32_t>(CornerVertex(Face[k]));
+    return 1;
+#endif
 }
 
 // Vertex number of row m, column n of a polygon mesh N vertices wide; wide,

@@ -445,22 +445,6 @@ static int AddGridNormals(const PolyLine_Type& Grid, std::int32_t Vertex_Count) 
     return 0;
 }
 
-// FaceInMesh of a four-cornered face, and its vertices into Vertex.
-static inline int QuadInMesh(const std::int32_t Face[4], std::int32_t Vertex_Count, std::int32_t Vertex[4]) {
-#if defined(__SSE2__)
-    // INT32_MIN keeps its sign as its own magnitude, and is refused so.
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Face)), sign = _mm_srai_epi32(v, 31);
-    const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
-    const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(magnitude, _mm_set1_epi32(-1)),
-                                     _mm_cmpgt_epi32(_mm_set1_epi32(Vertex_Count), magnitude));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Vertex), magnitude);
-    return _mm_movemask_ps(_mm_castsi128_ps(in)) == 0xf;
-#else
-    for (int k = 0; k < 4; ++k) Vertex[k] = static_cast<std::int32_t>(CornerVertex(Face[k]));
-    return FaceInMesh(Face, 4, Vertex_Count);
-#endif
-}
-
 // 1 when the four vertices are different ones.
 static inline int Different4(const std::int32_t v[4]) {
 #if defined(__SSE2__)
@@ -503,7 +487,7 @@ int AddFaceRecordNormals(std::int32_t Vertex_Count, std::int32_t Face_Count) {
         const std::int32_t n = VCount[f];
         if (n == 4) {
             std::int32_t vertex[4];
-            if (!QuadInMesh(face, Vertex_Count, vertex)) {
+            if (!QuadVertices(face, Vertex_Count, vertex)) {
                 skipped = 1;
                 continue;
             }

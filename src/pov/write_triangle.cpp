@@ -379,9 +379,12 @@ static inline char* PutNewCoordinate(float value, unsigned same, const char* con
 
 // Corner K of a flat set at s, each coordinate copied from the first
 // earlier corner that has it: axis holds the set's coordinates by axis.
+// The corner's text is t's slot K.
 template <int K>
-__attribute__((always_inline)) static inline char* PutNewCorner(const __m128* axis, const float* q,
+__attribute__((always_inline)) static inline char* PutNewCorner(SetTexts& t, const __m128* axis, const point* p,
                                                                 const char* (*start)[4], int (*size)[4], char* s) {
+    const float* q = &p[K].x;
+    t.text[K] = s;
     *s++ = '<';
 #pragma GCC unroll 3
     for (int x = 0; x < 3; ++x) {
@@ -390,6 +393,7 @@ __attribute__((always_inline)) static inline char* PutNewCorner(const __m128* ax
         s = PutNewCoordinate(q[x], from, start[x], size[x], start[x][K], size[x][K], s);
         *s++ = x < 2 ? ',' : '>';
     }
+    t.length[K] = static_cast<int>(s - t.text[K]);
     return s;
 }
 
@@ -406,19 +410,13 @@ static char* PutNewFlatSet(SetTexts& t, const point* p, char* s) {
     Written.Triangles += 2;
     std::memcpy(s, head.text, sizeof head.text);
     s += head.length;
-    t.text[0] = s;
-    s = PutNewCorner<0>(axis, &p[0].x, start, size, s);
-    t.length[0] = static_cast<int>(s - t.text[0]);
+    s = PutNewCorner<0>(t, axis, p, start, size, s);
     std::memcpy(s, ", ", 2);
     s += 2;
-    t.text[1] = s;
-    s = PutNewCorner<1>(axis, &p[1].x, start, size, s);
-    t.length[1] = static_cast<int>(s - t.text[1]);
+    s = PutNewCorner<1>(t, axis, p, start, size, s);
     std::memcpy(s, ", ", 2);
     s += 2;
-    t.text[2] = s;
-    s = PutNewCorner<2>(axis, &p[2].x, start, size, s);
-    t.length[2] = static_cast<int>(s - t.text[2]);
+    s = PutNewCorner<2>(t, axis, p, start, size, s);
     std::memcpy(s, "}\r\n", 3);
     s += 3;
     std::memcpy(s, head.text, sizeof head.text);
@@ -428,9 +426,7 @@ static char* PutNewFlatSet(SetTexts& t, const point* p, char* s) {
     s = AppendText(s + 2, t.text[2], t.length[2]);
     std::memcpy(s, ", ", 2);
     s += 2;
-    t.text[3] = s;
-    s = PutNewCorner<3>(axis, &p[3].x, start, size, s);
-    t.length[3] = static_cast<int>(s - t.text[3]);
+    s = PutNewCorner<3>(t, axis, p, start, size, s);
     std::memcpy(s, "}\r\n", 3);
     t.known |= 0xF;
     t.spelled |= 0xF;
