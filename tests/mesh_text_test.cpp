@@ -1,11 +1,12 @@
 // The texts a mesh keeps by vertex number: the triangles written through
 // them are those of the corner-set writers, across meshes that reuse the
-// same vertex numbers for other points, past the vertices kept, and for
-// cells that name one vertex twice.
+// same vertex numbers for other points, past the vertices kept, for cells
+// that name one vertex twice, and for grids whose cells are judged at once.
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "pov/mesh_cells.h"
 
 using namespace Trivex;
 using MeshTexts = TrivexTest::Converter;
@@ -79,3 +80,93 @@ TEST_F(MeshTexts, WriteWhatTheCornerSetsWrite) {
 }
 
 }  // namespace
+
+// Grids written by WriteMesh, whose small meshes judge their cells all at
+// once, against the same cells written one by one. Positions come from a
+// few values so that cells have equal corners; normals are random, some
+// zero, some turned away, so that cells stand clearly, are mended or are
+// dropped, and every grid is open or closed in M and N.
+std::string GridCellByCell(const PolyLine_Type& grid, const std::vector<point>& mesh,
+                           const std::vector<point>& normals, int smooth) {
+    std::string text;
+    AttachOutput(&text);
+    StartMeshTexts(mesh.data(), smooth ? normals.data() : nullptr, grid.V_Count);
+    std::int32_t corner[4];
+    ForEachCell(grid, grid.V_Count, corner, [&](const std::int32_t c[4]) {
+        const std::int64_t v[4] = {c[0], c[1], c[2], c[3]};
+        WriteMeshCorners(mesh.data(), normals.data(), v, 4, smooth);
+    });
+    CloseOutput();
+    return text;
+}
+
+TEST_F(MeshTexts, GridCellsJudgedAtOnceAreWrittenAsOneByOne) {
+    struct Size {
+        std::int16_t M, N;
+    };
+    // Lanes of four and eight, columns of one cell, and the largest grid
+    // judged at once (31 x 33 = 1023 vertices).
+    const Size sizes[] = {{2, 2}, {20, 20}, {9, 3}, {1, 12}, {12, 1}, {5, 17}, {31, 33}, {33, 31}};
+    int smoothWritten = 0, flatInSmooth = 0;  // grids whose smooth text has such triangles
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Size size : sizes) {
+        for (int variant = 0; variant < 8; ++variant) {
+            const int closed = variant & 3, tilted = variant >> 2;
+            for (int smooth = 0; smooth < 2; ++smooth) {
+                SCOPED_TRACE(std::to_string(size.M) + " x " + std::to_string(size.N) + ", closed " +
+                             std::to_string(closed) + (tilted ? ", tilted" : "") + (smooth ? ", smooth" : ", flat"));
+                PolyLine_Type grid{};
+                grid.Type = static_cast<std::int16_t>(PolyLineFlag::PolygonMesh |
+                                                      ((closed & 1) ? PolyLineFlag::ClosedInM : 0) |
+                                                      ((closed & 2) ? PolyLineFlag::ClosedInN : 0));
+                grid.M_Count = size.M;
+                grid.N_Count = size.N;
+                grid.V_Count = size.M * size.N + 1;
+                std::vector<point> mesh(static_cast<std::size_t>(grid.V_Count) + 1, ZeroVector),
+                    normals(mesh.size(), ZeroVector);
+                for (std::size_t v = 1; v < mesh.size(); ++v) {
+                    const std::uint32_t kind = next() >> 28;
+                    if (tilted) {
+                        // A tilted plane, some normals lying in it: their sides
+                        // are within rounding of none.
+                        const float x = static_cast<float>((v - 1) % static_cast<std::size_t>(size.N)),
+                                    y = static_cast<float>((v - 1) / static_cast<std::size_t>(size.N));
+                        mesh[v] = {x, y, 0.3f * x + 0.7f * y};
+                        normals[v] = kind < 3   ? Unit({kind == 1 ? 1.0f : 0.0f, kind == 1 ? 0.0f : 1.0f,
+                                                        kind == 1 ? 0.3f : 0.7f})
+                                     : kind < 9 ? Unit({-0.3f, -0.7f, 1.0f})
+                                                : Unit({0.3f, 0.7f, -1.0f});
+                        continue;
+                    }
+                    mesh[v] = {static_cast<float>(next() >> 30), static_cast<float>(next() >> 30),
+                               static_cast<float>(next() >> 29) * 0.5f};
+                    normals[v] = kind == 0   ? ZeroVector
+                                 : kind == 1 ? point{0.0f, 0.0f, -1.0f}
+                                             : Unit({static_cast<float>(next() >> 24) / 128.0f - 1.0f,
+                                                     static_cast<float>(next() >> 24) / 128.0f - 1.0f,
+                                                     static_cast<float>(next() >> 24) / 256.0f});
+                }
+                SmoothTriangles = static_cast<std::int16_t>(smooth);
+                const std::string expected = GridCellByCell(grid, mesh, normals, smooth);
+                if (smooth) {
+                    smoothWritten += expected.find("smooth_triangle") != std::string::npos;
+                    flatInSmooth += expected.find("\ntriangle") != std::string::npos;
+                }
+                std::string text;
+                const int wide = WideCellJudging;
+                for (int lanes = 0; lanes < 1 + wide; ++lanes) {  // four at a time, then eight
+                    WideCellJudging = lanes;
+                    text.clear();
+                    AttachOutput(&text);
+                    WriteMesh(grid, mesh.data(), normals.data(), nullptr, nullptr, Multiple);
+                    CloseOutput();
+                    EXPECT_EQ(text, expected) << (lanes ? "eight" : "four") << " at a time";
+                }
+                WideCellJudging = wide;
+            }
+        }
+    }
+    EXPECT_GT(smoothWritten, 20);
+    EXPECT_GT(flatInSmooth, 20);
+}

@@ -7,8 +7,12 @@
 #include "output.h"
 #include "look.h"
 #include "povout.h"
+#include "mesh_cells.h"
 
 namespace Trivex {
+
+static std::int32_t JudgedCorners[JudgedGridCells][4];
+static std::int32_t Judged[JudgedGridCells];
 
 void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, const std::int32_t (*Faces)[4],
                const std::int32_t* VCount, WriteMode Mode) {
@@ -27,9 +31,19 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
 
     // Faces and cells naming vertices the polyline did not give are left
     // out, by the same walk as the normal pass (the reader warns).
-    StartMeshTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
+    const std::int32_t kept = StartMeshTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
     std::int64_t V[4] = {};
-    if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
+    const std::int64_t gridVertices = std::int64_t{PolyLine.M_Count} * PolyLine.N_Count;
+    if ((PolyLine.Type & PolyLineFlag::PolygonMesh) && gridVertices < Vertex_Count && gridVertices < kept &&
+        gridVertices < JudgedGridVertices) {
+        // A small grid whose vertices all came and whose texts are all
+        // kept, nearly every one: its cells judged at once.
+        const std::int32_t cells =
+            JudgeGridCells(Mesh, smooth ? Normals : nullptr, PolyLine.M_Count, PolyLine.N_Count,
+                           (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0,
+                           (PolyLine.Type & PolyLineFlag::ClosedInN) ? 1 : 0, JudgedCorners, Judged);
+        WriteJudgedCells(Mesh, Normals, JudgedCorners, Judged, cells, smooth);
+    } else if (PolyLine.Type & PolyLineFlag::PolygonMesh) {
         std::int32_t C[4];
         ForEachCell(PolyLine, Vertex_Count, C, [&](const std::int32_t Corner[4]) {
             for (int k = 0; k < 4; ++k) V[k] = Corner[k];

@@ -18,6 +18,7 @@
 #include "look.h"
 #include "povout.h"
 #include "progress.h"
+#include "mesh_cells.h"
 #include "smooth_rule.h"
 
 namespace Trivex {
@@ -156,7 +157,7 @@ static int Keep(MeshText& kept, point p) {
 // bytes to leave the store queue, one formatted a while ago is in the cache.
 // Each depends on nothing but the vector's bits, so the triangles come out
 // as they would with texts formatted on first use.
-void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
+std::int32_t StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
     if (++MeshNumber == 0) {  // after 2^32 meshes: forget them all
         std::memset(&KeptMeshTexts, 0, sizeof KeptMeshTexts);
         MeshNumber = 1;
@@ -168,6 +169,7 @@ void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count)
         for (std::int32_t v = 0; v < kept; ++v) normals &= Keep(MeshTexts[1][v], Normals[v]);
     AllPositionsBelow = positions && kept > 0 ? static_cast<std::uint64_t>(kept) : 0;
     AllNormalsBelow = normals ? AllPositionsBelow : 0;
+    return static_cast<std::int32_t>(Normals ? AllNormalsBelow : AllPositionsBelow);
 }
 
 // The texts of one corner set as they become known: positions in slots 0
@@ -646,6 +648,44 @@ void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_
     if (Vertices == 4 && (smooth ? PutKeptCell<1>(Mesh, Normals, Vertex) : PutKeptCell<0>(Mesh, Normals, Vertex)))
         return;
     WriteCornersApart(Mesh, Normals, Vertex, Vertices, smooth);
+}
+
+// Judged cells (mesh_cells.h) whose texts the mesh keeps all, straight from
+// the kept texts; one the quick judgement left unclear goes the general way.
+template <int Smooth>
+static void PutJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
+                           const std::int32_t* Judged, std::int32_t Count) {
+    for (std::int32_t k = 0; k < Count; ++k) {
+        const std::int32_t* v = Corner[k];
+        const int which = Judged[k];
+        if (which & CellUnclear) {
+            const std::int64_t Vertex[4] = {v[0], v[1], v[2], v[3]};
+            WriteCornersApart(Mesh, Normals, Vertex, 4, Smooth);
+            continue;
+        }
+        if (which == 0) continue;
+        if (ReadyScene) {
+            AddDrawn(Mesh[v[0]]);
+            AddDrawn(Mesh[v[1]]);
+            AddDrawn(Mesh[v[2]]);
+            if (which & SecondTriangle) AddDrawn(Mesh[v[3]]);
+        }
+        const MeshText* P[4] = {&MeshTexts[0][v[0]], &MeshTexts[0][v[1]], &MeshTexts[0][v[2]], &MeshTexts[0][v[3]]};
+        const MeshText* N[4] = {&MeshTexts[1][v[0]], &MeshTexts[1][v[1]], &MeshTexts[1][v[2]], &MeshTexts[1][v[3]]};
+        if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
+        char* s = Out.buffer + Out.used;
+        if (which & FirstTriangle) s = PutKeptStatement<Smooth>(P, N, 0, 1, 2, s);
+        if (which & SecondTriangle) s = PutKeptStatement<Smooth>(P, N, 0, 2, 3, s);
+        Out.used = static_cast<std::size_t>(s - Out.buffer);
+    }
+}
+
+void WriteJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
+                      const std::int32_t* Judged, std::int32_t Count, int smooth) {
+    if (smooth)
+        PutJudgedCells<1>(Mesh, Normals, Corner, Judged, Count);
+    else
+        PutJudgedCells<0>(Mesh, Normals, Corner, Judged, Count);
 }
 
 // The lines around a face's triangles by level (0 to 2), each moved as one
