@@ -329,6 +329,35 @@ inline void ReadPlacedText(PlacedInput_Type& r, const unsigned char* v, char* Va
     Assign(Value, Group);
 }
 
+// ReadPlacedText's quick way for a text line of fewer than 16 bytes: the
+// text into Value, the rest of its first 32 bytes zero, as that stores
+// them. Returns where the next line starts; nullptr, having stored
+// nothing, for any other line, which ReadPlacedText then reads.
+inline const unsigned char* ShortTextLine(const unsigned char* v, char* Value) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+    const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8('\n'))));
+    const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8('\r'))));
+    // None among the 16 gives 31, whose CRs below are any of the 16.
+    const int n = std::countr_zero(lf | 0x80000000u);
+    const unsigned before = cr & ((1u << n) - 1);
+    if (n >= 16 || (before != 0 && before != 1u << (n - 1))) return nullptr;
+    const __m128i length = _mm_set1_epi8(static_cast<char>(n - (before != 0)));
+    const __m128i first = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Value), _mm_and_si128(a, _mm_cmpgt_epi8(length, first)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Value + 16), _mm_setzero_si128());
+    return v + n + 1;
+#else
+    int n = 0;
+    while (n < 16 && v[n] != '\n') ++n;
+    const int length = n - (n > 0 && v[n - 1] == '\r');
+    if (n == 16 || std::memchr(v, '\r', length)) return nullptr;
+    std::memcpy(Value, v, length);
+    std::memset(Value + length, 0, 32 - length);
+    return v + n + 1;
+#endif
+}
+
 // Where the next line starts when a line end (LF or CR LF) stands at e,
 // nullptr otherwise.
 inline const unsigned char* AfterLineEnd(const char* e) {

@@ -47,15 +47,106 @@ static int FaceFieldOf(int code) {
     return code == 8 ? FaceLayer : code == 0 ? FaceEnd : FaceOther;
 }
 
-// The corners' numbers are read where they stand in the input buffer.
-// Wide: by the vector unit's way, in the copy made for AVX2.
 static CodeOrder_Type FaceOrder;
+
+// The code line as R12 writers write it, right-justified in three: its
+// first four bytes, the last an LF, or the CR of a CR LF.
+constexpr std::uint32_t CodeWord(int code, char end) {
+    const char c[4] = {code < 100 ? ' ' : static_cast<char>('0' + code / 100),
+                       code < 10 ? ' ' : static_cast<char>('0' + code / 10 % 10), static_cast<char>('0' + code % 10),
+                       end};
+    return static_cast<std::uint8_t>(c[0]) | static_cast<std::uint8_t>(c[1]) << 8 |
+           static_cast<std::uint8_t>(c[2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(c[3])) << 24;
+}
+template <int CrLf>
+inline int IsCodeLine(const unsigned char* p, int code) {
+    std::uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x == CodeWord(code, CrLf ? '\r' : '\n') && (!CrLf || p[4] == '\n');
+}
+
+// The usual 3DFACE after its name: its layer, the corners' coordinates
+// in order, and the next entity's group 0, each code line in one form.
+constexpr int UsualFaceCoordinateCodes[12] = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33};
+// Room for that face with values the quick ways take: the code lines, a
+// layer of fewer than 16 bytes, and coordinates of at most 16.
+constexpr std::uintptr_t UsualFaceRoom = 13 * 5 + 16 + 12 * 16;
+
+// The usual face, its code lines known by one compare each: returns 1
+// with the face read up to the next group 0's value, as the general loop
+// reads it. At the first group that differs, or whose value the quick
+// ways do not take, returns 0, having read what the general loop would
+// have read up to there, and left Group's code and line and the code
+// guess as it would: that loop goes on from there.
+template <int Wide, int CrLf>
+static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& guess) {
+    constexpr int Code = 4 + CrLf;
+    const std::int64_t line = Group.line;
+    const unsigned char* p = r.next + Code;
+    const unsigned char* next = ShortTextLine(p, Face3D.Layer);
+    if (!next) {
+        Group.code = 8;
+        Group.line = line + 2;
+        guess = GuessAfter(FaceOrder, 8);
+        ReadPlacedText(r, p, Face3D.Layer);
+        return 0;
+    }
+    p = next;
+#pragma GCC unroll 12
+    for (int k = 0; k < 12; ++k) {
+        const int code = UsualFaceCoordinateCodes[k];
+        if (!IsCodeLine<CrLf>(p, code)) {
+            const int before = k ? UsualFaceCoordinateCodes[k - 1] : 8;
+            Group.code = static_cast<std::int16_t>(before);
+            Group.line = line + 2 * (k + 1);
+            guess = GuessAfter(FaceOrder, before);
+            r.next = p;
+            return 0;
+        }
+        float& coordinate = PointCoordinateAt(Face3D.p, k);
+#if defined(TRIVEX_WIDE_FLOATS)
+        next = Wide ? UsualFloatLineWide(coordinate, p + Code) : UsualFloatLine(coordinate, p + Code);
+#else
+        next = UsualFloatLine(coordinate, p + Code);
+#endif
+        if (!next) {
+            Group.code = static_cast<std::int16_t>(code);
+            Group.line = line + 2 * (k + 2);
+            guess = GuessAfter(FaceOrder, code);
+            ReadPlacedFloat<Wide>(r, p + Code, coordinate);
+            return 0;
+        }
+        p = next;
+    }
+    if (!IsCodeLine<CrLf>(p, 0)) {
+        Group.code = 33;
+        Group.line = line + 26;
+        guess = GuessAfter(FaceOrder, 33);
+        r.next = p;
+        return 0;
+    }
+    Group.code = 0;
+    Group.line = line + 28;
+    ReadPlacedValue(r, p + Code);
+    return 1;
+}
+
+// The corners' numbers are read where they stand in the input buffer:
+// the usual face by its layout, any other from where that left it, group
+// by group. Wide: by the vector unit's way, in the copy made for AVX2.
 template <int Wide>
 static inline void Read3DFaceIn() {
     Face3D.Look = DefaultLook;
     const CodeGuess_Type* guess = GuessAfter(FaceOrder, 0);
     PlacedInput_Type input;
     TakePlacedInput(input);
+    if (reinterpret_cast<std::uintptr_t>(input.next) + UsualFaceRoom <= input.limit) {
+        if (IsCodeLine<0>(input.next, 8)) {
+            if (ReadUsualFace<Wide, 0>(input, guess)) goto read;
+        } else if (IsCodeLine<1>(input.next, 8)) {
+            if (ReadUsualFace<Wide, 1>(input, guess)) goto read;
+        }
+    }
     for (;;) {
         int field;
         const unsigned char* v = ReadPlacedCode<FaceFieldOf>(input, FaceOrder, guess, field);
@@ -74,6 +165,7 @@ static inline void Read3DFaceIn() {
             default: ReadLookGroup(Face3D.Look); break;
         }
     }
+read:
     GivePlacedInput(input);
     Group.lastread = 1;
 }
