@@ -465,6 +465,80 @@ __attribute__((target("avx2"))) inline const unsigned char* UsualFloatLineWide(f
     return NextLineAt(v, lf, reinterpret_cast<const char*>(after));
 }
 
+// The constants of FloatLineWide, made once by a reader that reads many
+// values and kept in registers: opaque to the compiler, which would make
+// each again at every value.
+struct WideConstants_Type {
+    __m128i lf, minus0, nine, pairs, fours, eights;
+};
+struct WideConstantBytes_Type {
+    alignas(16) std::uint8_t of[6][16];
+    constexpr WideConstantBytes_Type() : of{} {
+        for (int j = 0; j < 16; ++j) {
+            of[0][j] = '\n';
+            of[1][j] = static_cast<std::uint8_t>(-'0');
+            of[2][j] = 9;
+            of[3][j] = j % 2 ? 1 : 10;
+            // 16-bit lanes, low byte first: 100, 1 and 10000, 1.
+            of[4][j] = j % 4 == 0 ? 100 : j % 4 == 2 ? 1 : 0;
+            of[5][j] = j % 4 == 0 ? 10000 % 256 : j % 4 == 1 ? 10000 / 256 : j % 4 == 2 ? 1 : 0;
+        }
+    }
+};
+inline constexpr WideConstantBytes_Type WideConstantBytes;
+__attribute__((target("avx2"))) inline WideConstants_Type WideConstants() {
+    // Loaded, not spelled in the code by the compiler, which takes more steps.
+    const std::uint8_t(*of)[16] = WideConstantBytes.of;
+    asm("" : "+r"(of));
+    auto at = [of](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(of[k])); };
+    WideConstants_Type c{at(0), at(1), at(2), at(3), at(4), at(5)};
+    asm("" : "+x"(c.lf), "+x"(c.minus0), "+x"(c.nine), "+x"(c.pairs), "+x"(c.fours), "+x"(c.eights));
+    return c;
+}
+
+// UsualFloatLineWide with the constants at hand, and the next line's start
+// taken straight from the LF's place, which the parse is only checked
+// against: the same number, the same acceptance and the same next line.
+__attribute__((target("avx2"))) inline const unsigned char* FloatLineWide(float& Value,
+                                                                                      const unsigned char* v,
+                                                                                      const WideConstants_Type& c) {
+    const unsigned lf = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), c.lf)));
+    // None among the 16 gives 31, a place no value reaches.
+    const unsigned char* end = v + static_cast<std::uint32_t>(std::countr_zero(lf | 0x80000000u));
+    const int negative = v[0] == '-';
+    const unsigned char* s = v + negative;
+    const __m128i d = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), c.minus0);
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, c.nine), d)));
+    const std::uint32_t whole = static_cast<std::uint32_t>(std::countr_zero(other));
+    if (whole >= 8) return nullptr;
+    const unsigned char* after = s + whole;
+    std::uint32_t places = 0;
+    if (*after == '.') {
+        places = static_cast<std::uint32_t>(std::countr_zero(other >> (whole + 1)));
+        if (places >= 8 || whole + places == 0) return nullptr;
+        after += 1 + places;
+    } else if (whole == 0) {
+        return nullptr;
+    }
+    const __m128i digits = _mm_shuffle_epi8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(FloatShuffles.of[whole * 8 + places])));
+    const __m128i fours = _mm_madd_epi16(_mm_maddubs_epi16(digits, c.pairs), c.fours);
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), c.eights);
+    const __m128d halves = _mm_cvtepi32_pd(eights);
+    double x;
+    if (places) {
+        const double m = _mm_cvtsd_f64(_mm_add_sd(_mm_mul_sd(halves, _mm_set_sd(1e8)), _mm_unpackhi_pd(halves, halves)));
+        x = m * 1e-8;
+        constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
+        if ((std::bit_cast<std::uint64_t>(x) & Low) - (HalfWay - Margin) <= 2 * Margin) x = m / 1e8;
+    } else {
+        x = _mm_cvtsd_f64(halves);
+    }
+    Value = static_cast<float>(negative ? -x : x);
+    if (end != after && (end != after + 1 || *after != '\r')) return nullptr;
+    return end + 1;
+}
+
 // UsualIntegerLine for a minus and one to seven digits with no blanks
 // before them, read as the float's whole part is: the same number and the
 // same next line where it takes a line; nullptr for the rest (blanks, a

@@ -81,6 +81,10 @@ constexpr std::uintptr_t UsualFaceRoom = 13 * 5 + 16 + 12 * 16;
 template <int Wide, int CrLf>
 static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& guess) {
     constexpr int Code = 4 + CrLf;
+#if defined(TRIVEX_WIDE_FLOATS)
+    WideConstants_Type c;
+    if constexpr (Wide) c = WideConstants();
+#endif
     const std::int64_t line = Group.line;
     const unsigned char* p = r.next + Code;
     const unsigned char* next = ShortTextLine(p, Face3D.Layer);
@@ -105,10 +109,11 @@ static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& gues
         }
         float& coordinate = PointCoordinateAt(Face3D.p, k);
 #if defined(TRIVEX_WIDE_FLOATS)
-        next = Wide ? UsualFloatLineWide(coordinate, p + Code) : UsualFloatLine(coordinate, p + Code);
-#else
-        next = UsualFloatLine(coordinate, p + Code);
+        if constexpr (Wide)
+            next = FloatLineWide(coordinate, p + Code, c);
+        else
 #endif
+            next = UsualFloatLine(coordinate, p + Code);
         if (!next) {
             Group.code = static_cast<std::int16_t>(code);
             Group.line = line + 2 * (k + 2);
