@@ -545,3 +545,74 @@ TEST_F(GroupReader, HotReadersReadAsThePlainLoop) {
         std::remove(path.c_str());
     }
 }
+
+// Read3DFace takes the usual face (layer, the corners in order, the next
+// group 0) by its layout and goes on group by group from wherever a face
+// leaves it. A face left at every place, each way: a group put in, one
+// missing, a value the quick ways refuse, a code line in another form.
+TEST_F(GroupReader, FacesLeavingTheUsualLayoutReadAsThePlainLoop) {
+    const int codes[] = {8, 10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33};
+    const char* values[] = {"WALL_PAINT", "859.794121", "394.301338", "48.247737", "860.794121", "-394.301338",
+                            "48.234250",  "860.794121", "395.301338", "48.648877", "859.794121", "395.301338",
+                            "0.5"};
+    struct Change {
+        const char* put;    // a group put in before the place, or
+        int drop;           // the group left out, or
+        const char* value;  // its value as this, or
+        const char* code;   // its code line as this (%d: the code)
+    };
+    const Change changes[] = {
+        {" 62\n5\n", 0, nullptr, nullptr},   {"  5\n1F\n", 0, nullptr, nullptr},
+        {"999\nnote\n", 0, nullptr, nullptr}, {"  8\nTWICE\n", 0, nullptr, nullptr},
+        {nullptr, 1, nullptr, nullptr},        {nullptr, 0, "1e3", nullptr},
+        {nullptr, 0, "  1.5", nullptr},        {nullptr, 0, "", nullptr},
+        {nullptr, 0, "1.5\r", nullptr},        {nullptr, 0, "A\rB", nullptr},
+        {nullptr, 0, "A_LAYER_OF_TWENTY_ONE", nullptr},
+        {nullptr, 0, "12345678901234567890.5", nullptr},
+        {nullptr, 0, nullptr, "%d"},           {nullptr, 0, nullptr, "%3d\r"},
+        {nullptr, 0, nullptr, "0%o"},          {nullptr, 0, nullptr, "%4d"},
+    };
+    auto face = [&](int place, const Change* change, const char* form) {
+        std::string t = "  0\n3DFACE\n";
+        char line[32];
+        for (int k = 0; k <= 13; ++k) {
+            if (change && k == place && change->put) t += change->put;
+            if (k == 13) break;
+            if (change && k == place && change->drop) continue;
+            std::snprintf(line, sizeof line, change && k == place && change->code ? change->code : form, codes[k]);
+            t += line;
+            t += "\n";
+            t += change && k == place && change->value ? change->value : values[k];
+            t += "\n";
+        }
+        return t;
+    };
+    std::string text = "  0\nSECTION\n";
+    while (text.size() < InputBufferSize + InputBufferSize / 4)
+        for (const char* form : {"%3d", "%3d\r"})
+            for (const Change& change : changes)
+                for (int place = 0; place <= 13; ++place) text += face(-1, nullptr, form) + face(place, &change, form);
+    text += "  0\nEOF\n";
+    struct Kept {
+        int wide = WideFloats;
+        ~Kept() { WideFloats = wide; }
+    } kept;
+    const std::string path = ::testing::TempDir() + "/face_layouts.dxf";
+    for (int way : {0, 1}) {
+        if (way && !kept.wide) break;
+        WideFloats = way;
+        SCOPED_TRACE(way ? "wide" : "narrow");
+        Input(text);
+        const std::string expected = ReadAll(1);
+        Input(text);
+        EXPECT_EQ(ReadAll(0), expected);
+        // Faces across the input buffer's ends.
+        for (int pad : {0, 7, 22, 41}) {
+            ASSERT_TRUE(WritePadded(path, text, pad));
+            ASSERT_TRUE(OpenInput(path.c_str()));
+            EXPECT_EQ(ReadAll(0), expected) << "pad " << pad;
+            CloseInput();
+        }
+    }
+    std::remove(path.c_str());
+}
