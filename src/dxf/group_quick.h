@@ -89,6 +89,22 @@ inline void StoreValue(char* value, const unsigned char* p, int length) {
 #endif
 }
 
+// The bytes among the 32 at p that equal those at q, one bit a byte, first
+// byte lowest: a run of code and value lines known by its bytes told at once.
+inline std::uint32_t SameBytes32(const unsigned char* p, const unsigned char* q) {
+#if defined(__SSE2__)
+    auto same = [](const unsigned char* a, const unsigned char* b) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+    };
+    return same(p, q) | same(p + 16, q + 16) << 16;
+#else
+    std::uint32_t m = 0;
+    for (int i = 0; i < 32; ++i) m |= std::uint32_t{p[i] == q[i]} << i;
+    return m;
+#endif
+}
+
 // Bytes that must stand at hand for the quick way: a usual code line (15
 // at most) and the 32 bytes looked at for the value's line end.
 constexpr std::size_t QuickWindow = 48;
@@ -559,6 +575,12 @@ __attribute__((target("avx2"))) inline const unsigned char* UsualIntegerLineWide
         _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1)));
     Value = negative ? -n : n;
     return NextLineAt(v, lf, reinterpret_cast<const char*>(s + digits));
+}
+
+// SameBytes32 by one compare of the 32 bytes.
+__attribute__((target("avx2"))) inline std::uint32_t SameBytes32Wide(const unsigned char* p, const unsigned char* q) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)))));
 }
 #endif
 

@@ -42,6 +42,132 @@ static const Vertex_Type BlankVertex = [] {
     return v;
 }();
 constexpr std::size_t BlankFrom = offsetof(Vertex_Type, Look);
+
+// The vertices of a mesh come written alike, so the layout of the last one
+// read group by group is tried on the next as a whole. Each step is the run
+// of bytes that stands before a number read anew (code lines, and the
+// layer, the flag and the closing group, which come the same each time),
+// told by one compare, and that number's field; the last step ends with the
+// closing group. At the first byte that differs the vertex is read on group
+// by group from there, as if it had been so all along.
+enum LayoutFixed { FixedLayer = 1, FixedType = 2 };
+struct LayoutStep_Type {
+    alignas(32) unsigned char bytes[32];
+    std::uint32_t mask;  // a bit for each of length bytes
+    std::uint8_t length;
+    std::uint8_t field;          // of the number after the bytes, or VertexEnd
+    std::uint8_t groupsBefore;   // groups read before the bytes
+    std::uint8_t groupsThrough;  // and once their code lines are read too
+    std::uint8_t fixedBefore;    // LayoutFixed values read before the bytes
+    std::uint8_t fixedThrough;   // and with them
+    std::int16_t codeBefore;     // the last code before the bytes
+    std::int16_t code;           // the last code in them
+};
+constexpr int MostLayoutSteps = 8;  // 10, 20, 30, 71 to 74, and the end
+struct VertexLayout_Type {
+    LayoutStep_Type step[MostLayoutSteps];
+    int steps = 0;   // 0: none known
+    int relearn = 0;  // the last try failed part way: learn from the next
+    std::int16_t type = 0;
+    std::uint8_t endAt = 0;  // the closing value's start in the last step
+    alignas(16) char layer[32];  // Vertex.Layer's first bytes, as the layer's read leaves them
+    alignas(16) char end[32];    // Group.value's, as the closing group's read leaves them
+};
+static VertexLayout_Type VertexLayout;
+
+// Where a group the general way read stood.
+struct PlacedGroup_Type {
+    const unsigned char* at;  // its code line
+    const unsigned char* v;   // its value line, nullptr when operator>> read it
+    std::int16_t code;
+};
+constexpr int MostLearnedGroups = 10;
+
+// A value line from v to its LF just before next, that the quick ways of
+// ReadPlacedValue and ReadPlacedText take: LF within 32 bytes, a CR only
+// right before it.
+static int QuickTextLine(const unsigned char* v, const unsigned char* next) {
+    const std::ptrdiff_t n = next - 1 - v;
+    if (n < 0 || n >= 32 || next[-1] != '\n') return 0;
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        if (v[i] == '\n' || (v[i] == '\r' && i != n - 1)) return 0;
+    return 1;
+}
+
+// The layout of the vertex just read group by group, the groups g[0] to
+// g[n - 1], the last its closing group, whose value ended at end. Learnt
+// only where every group went the quick way and each code came once; the
+// layout known is kept otherwise.
+static void LearnVertexLayout(const PlacedGroup_Type* g, int n, const unsigned char* end) {
+    VertexLayout_Type L;
+    std::memcpy(L.layer, Vertex.Layer, sizeof L.layer);
+    std::memcpy(L.end, Group.value, sizeof L.end);
+    L.type = Vertex.Type;
+    unsigned seen = 0;
+    int steps = 0, groups = 0, fixed = 0;
+    std::int16_t last = 0;
+    LayoutStep_Type* s = &L.step[0];
+    auto open = [&] {
+        s->length = 0;
+        s->groupsBefore = static_cast<std::uint8_t>(groups);
+        s->fixedBefore = static_cast<std::uint8_t>(fixed);
+        s->codeBefore = last;
+    };
+    auto append = [&](const unsigned char* from, const unsigned char* to) {
+        if (to - from > 32 - s->length) return 0;
+        std::memcpy(s->bytes + s->length, from, static_cast<std::size_t>(to - from));
+        s->length = static_cast<std::uint8_t>(s->length + (to - from));
+        return 1;
+    };
+    open();
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* v = g[i].v;
+        const unsigned char* next = i + 1 < n ? g[i + 1].at : end;
+        const int code = g[i].code, field = VertexFieldOf(code);
+        const unsigned bit = field == VertexOther ? 0 : 1u << field;
+        if (!v || bit == 0 || (seen & bit) || !append(g[i].at, v)) return;
+        seen |= bit;
+        ++groups;
+        last = g[i].code;
+        if (field < VertexType) {
+            s->field = static_cast<std::uint8_t>(field);
+        } else if (field == VertexType) {
+            std::int32_t flag;
+            if (UsualIntegerLine(flag, v) != next || !append(v, next)) return;
+            fixed |= FixedType;
+            continue;
+        } else {
+            if (!QuickTextLine(v, next)) return;
+            if (field == VertexEnd) L.endAt = s->length;
+            if (!append(v, next)) return;
+            if (field == VertexLayer) {
+                fixed |= FixedLayer;
+                continue;
+            }
+            if (i != n - 1) return;
+            s->field = VertexEnd;
+        }
+        s->groupsThrough = static_cast<std::uint8_t>(groups);
+        s->fixedThrough = static_cast<std::uint8_t>(fixed);
+        s->code = last;
+        s->mask = s->length == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << s->length) - 1;
+        ++steps;
+        if (s->field == VertexEnd) break;
+        if (steps == MostLayoutSteps) return;
+        ++s;
+        open();
+    }
+    if (steps == 0 || L.step[steps - 1].field != VertexEnd) return;
+    L.steps = steps;
+    VertexLayout = L;
+}
+
+// The values the bytes of the steps told so far stood for.
+static inline void SetFixed(const VertexLayout_Type& L, int fixed) {
+    if (fixed & FixedLayer) std::memcpy(Vertex.Layer, L.layer, sizeof L.layer);
+    if (fixed & FixedType) Vertex.Type = L.type;
+}
+
 template <int Wide>
 static inline void ReadVertexIn() {
     std::memcpy(reinterpret_cast<char*>(&Vertex) + BlankFrom, reinterpret_cast<const char*>(&BlankVertex) + BlankFrom,
@@ -49,9 +175,91 @@ static inline void ReadVertexIn() {
     const CodeGuess_Type* guess = GuessAfter(VertexOrder, 0);
     PlacedInput_Type input;
     TakePlacedInput(input);
+    int field;
+    const unsigned char* v;
+    // The groups read, while the layout is learnt from them.
+    PlacedGroup_Type learnt[MostLearnedGroups];
+    int learning = 0, groups = 0;
+    VertexLayout_Type& L = VertexLayout;
+    if (input.limit != 0) {
+        if (L.steps == 0 || L.relearn) {
+            learning = 1;
+            L.relearn = 0;
+        } else {
+            // Room for the 32 bytes told and the number after them, as a
+            // group at the limit has.
+            const unsigned char* const last = reinterpret_cast<const unsigned char*>(input.limit) + 15;
+            const unsigned char* p = input.next;
+            const LayoutStep_Type* s = L.step;
+            for (;; ++s) {
+                if (p + s->length > last) break;
+#if defined(TRIVEX_WIDE_FLOATS)
+                const std::uint32_t same = Wide ? SameBytes32Wide(p, s->bytes) : SameBytes32(p, s->bytes);
+#else
+                const std::uint32_t same = SameBytes32(p, s->bytes);
+#endif
+                if ((same & s->mask) != s->mask) break;
+                v = p + s->length;
+                field = s->field;
+                if (field < 3) {
+                    float& coordinate = PointCoordinateAt(&Vertex.Location, field);
+#if defined(TRIVEX_WIDE_FLOATS)
+                    p = Wide ? UsualFloatLineWide(coordinate, v) : UsualFloatLine(coordinate, v);
+#else
+                    p = UsualFloatLine(coordinate, v);
+#endif
+                    if (!p) goto OnValue;
+                    continue;
+                }
+                if (field < VertexType) {
+                    const int face = field - 3;
+                    p = IntegerLineIn<Wide>(Vertex.Face[face], v);
+                    if (!p) goto OnValue;
+                    if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
+                    ++Vertex.VCount;
+                    continue;
+                }
+                // The closing group.
+                SetFixed(L, s->fixedThrough);
+                Group.line += 2 * s->groupsThrough;
+                Group.code = 0;
+                std::memcpy(Group.value, L.end, sizeof L.end);
+                Group.text = reinterpret_cast<const char*>(v - s->length + L.endAt);
+                input.next = v;
+                goto Read;
+            OnValue:
+                // Its code line told, the number not the usual one.
+                SetFixed(L, s->fixedThrough);
+                Group.line += 2 * s->groupsThrough;
+                Group.code = s->code;
+                guess = GuessAfter(VertexOrder, s->code);
+                L.relearn = 1;
+                goto Value;
+            }
+            // The bytes at p differ: group by group from there.
+            SetFixed(L, s->fixedBefore);
+            Group.line += 2 * s->groupsBefore;
+            Group.code = s->codeBefore;
+            guess = GuessAfter(VertexOrder, s->codeBefore);
+            input.next = p;
+            if (s == L.step)
+                learning = 1;
+            else
+                L.relearn = 1;
+        }
+    }
     for (;;) {
-        int field;
-        const unsigned char* v = ReadPlacedCode<VertexFieldOf>(input, VertexOrder, guess, field);
+        {
+            const unsigned char* at = input.next;
+            v = ReadPlacedCode<VertexFieldOf>(input, VertexOrder, guess, field);
+            if (learning) {
+                if (groups < MostLearnedGroups)
+                    learnt[groups++] = {at, v, Group.code};
+                else
+                    learning = 0;
+            }
+        }
+    Value:
         if (field < 3) {
             ReadPlacedFloat<Wide>(input, v, PointCoordinateAt(&Vertex.Location, field));
             continue;
@@ -84,6 +292,8 @@ static inline void ReadVertexIn() {
             default: ReadLookGroup(Vertex.Look); break;
         }
     }
+    if (learning) LearnVertexLayout(learnt, groups, input.next);
+Read:
     GivePlacedInput(input);
     // An index of 0 names no vertex: writers end a triangle's record with
     // 74 = 0. The corners are the non-zero indices in group order. A record
