@@ -616,3 +616,92 @@ TEST_F(GroupReader, FacesLeavingTheUsualLayoutReadAsThePlainLoop) {
     }
     std::remove(path.c_str());
 }
+
+// ReadVertex reads a vertex by the layout of one read before, told by
+// whole runs of code and value lines, and keeps a coordinate's line and
+// number for the next vertex: every way a vertex can differ from the ones
+// before (a layer, a flag, a number of another shape, a group more or
+// fewer or twice, another order, CR LF, the closing SEQEND, a buffer end)
+// must leave what the plain loop leaves.
+TEST_F(GroupReader, VerticesWrittenAlikeReadAsThePlainLoop) {
+    std::mt19937 random(11);
+    const std::vector<std::vector<int>> layouts = {
+        {8, 10, 20, 30, 70},                      // a polygon mesh's vertex
+        {8, 10, 20, 30, 70, 71, 72, 73, 74},      // a face record
+        {8, 10, 20, 30, 70, 71, 72, 73},          // a triangle's
+        {10, 20, 30},                             // no layer, no flag
+        {70, 8, 30, 10, 20},                      // another order
+        {8, 71, 72, 73, 74},                      // no coordinates
+        {8, 10, 20, 30, 70, 5},                   // a handle, read group by group
+        {8, 10, 10, 20, 30, 70},                  // a code twice
+    };
+    const char* coordinates[] = {"0.000000", "1.000000", "0.859794", "-12.5", "3", "1e3", " 1.5",
+                                 "1234567.1234567", "1.5 ", "", "0.0000000", "00.000000"};
+    const char* layers[] = {"SURFACE", "MESHES", "", "A_LAYER_OF_THIRTY_ONE_LETTERS_", "x\r", "SURFACE "};
+    const char* flags[] = {"64", "128", "192", " 64", "64 ", "16", "1.5"};
+    const char* corners[] = {"1", "-17", "32767", "0", " 5", "12345678", "2"};
+    const int extra[] = {8, 10, 20, 30, 70, 71, 74, 5, 62, 42};
+    auto pick = [&](auto& list) -> const char* { return list[random() % std::size(list)]; };
+    std::string text = "  0\nSECTION\n";
+    while (text.size() < InputBufferSize + InputBufferSize / 4) {
+        const std::vector<int>& codes = layouts[random() % layouts.size()];
+        const char* layer = pick(layers);
+        const char* flag = pick(flags);
+        const char* end = random() % 3 ? "\n" : "\r\n";
+        std::string last[3] = {"0.000000", "0.000000", "0.000000"};
+        for (int n = 2 + static_cast<int>(random() % 30); n > 0; --n) {
+            text += std::string("  0") + end + "VERTEX" + end;
+            std::vector<int> groups = codes;
+            // Now and then a group fewer or more.
+            if (random() % 12 == 0) groups.erase(groups.begin() + static_cast<long>(random() % groups.size()));
+            if (random() % 12 == 0)
+                groups.insert(groups.begin() + static_cast<long>(random() % (groups.size() + 1)), extra[random() % 10]);
+            for (int code : groups) {
+                std::string value;
+                const int odd = random() % 16 == 0;
+                if (code == 8) {
+                    value = odd ? pick(layers) : layer;
+                } else if (code == 70) {
+                    value = odd ? pick(flags) : flag;
+                } else if (code >= 10 && code <= 30) {
+                    // A row repeats one coordinate, a face record all.
+                    std::string& kept = last[code / 10 - 1];
+                    if (random() % 2) kept = random() % 2 ? pick(coordinates) : std::to_string(random() % 1000) + ".25";
+                    value = kept;
+                } else if (code >= 71 && code <= 74) {
+                    value = pick(corners);
+                } else {
+                    value = code == 5 ? std::to_string(random() % 4096) : "1";
+                }
+                char line[16];
+                std::snprintf(line, sizeof line, "%3d", code);
+                const char* lineEnd = odd && random() % 2 ? (end[0] == '\n' ? "\r\n" : "\n") : end;
+                text += line + std::string(lineEnd) + value + lineEnd;
+            }
+        }
+        if (random() % 2) text += std::string("  0") + end + "SEQEND" + end;
+    }
+    text += "  0\nEOF\n";
+    struct Kept {
+        int wide = WideFloats;
+        ~Kept() { WideFloats = wide; }
+    } kept;
+    const std::string path = ::testing::TempDir() + "/vertices_alike.dxf";
+    for (int way : {0, 1}) {
+        if (way && !kept.wide) break;
+        WideFloats = way;
+        SCOPED_TRACE(way ? "wide" : "narrow");
+        for (int pad = 0; pad < 48; pad += 5) {
+            ASSERT_TRUE(WritePadded(path, text, pad));
+            std::string expected, got;
+            for (int plain : {1, 0}) {
+                ASSERT_TRUE(OpenInput(path.c_str()));
+                (plain ? expected : got) = ReadAll(plain);
+                CloseInput();
+            }
+            ASSERT_GT(expected.size(), 100000u);
+            ASSERT_EQ(got, expected) << "pad " << pad;
+        }
+    }
+    std::remove(path.c_str());
+}

@@ -89,6 +89,18 @@ inline void StoreValue(char* value, const unsigned char* p, int length) {
 #endif
 }
 
+// The bytes among the 16 at p that equal those at q, one bit a byte.
+inline std::uint32_t SameBytes16(const unsigned char* p, const unsigned char* q) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)))));
+#else
+    std::uint32_t m = 0;
+    for (int i = 0; i < 16; ++i) m |= std::uint32_t{p[i] == q[i]} << i;
+    return m;
+#endif
+}
+
 // The bytes among the 32 at p that equal those at q, one bit a byte, first
 // byte lowest: a run of code and value lines known by its bytes told at once.
 inline std::uint32_t SameBytes32(const unsigned char* p, const unsigned char* q) {

@@ -62,6 +62,13 @@ struct LayoutStep_Type {
     std::uint8_t fixedThrough;   // and with them
     std::int16_t codeBefore;     // the last code before the bytes
     std::int16_t code;           // the last code in them
+    // A coordinate's line as the last vertex had it, through its LF, and
+    // its number: a row of a mesh repeats one, a face record all three.
+    // The mask has a bit no compare sets until a number is kept.
+    alignas(16) unsigned char seen[16];
+    std::uint32_t seenMask;
+    std::uint8_t seenLength;
+    float seenValue;
 };
 constexpr int MostLayoutSteps = 8;  // 10, 20, 30, 71 to 74, and the end
 struct VertexLayout_Type {
@@ -151,6 +158,7 @@ static void LearnVertexLayout(const PlacedGroup_Type* g, int n, const unsigned c
         s->fixedThrough = static_cast<std::uint8_t>(fixed);
         s->code = last;
         s->mask = s->length == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << s->length) - 1;
+        s->seenMask = std::uint32_t{1} << 16;
         ++steps;
         if (s->field == VertexEnd) break;
         if (steps == MostLayoutSteps) return;
@@ -190,7 +198,7 @@ static inline void ReadVertexIn() {
             // group at the limit has.
             const unsigned char* const last = reinterpret_cast<const unsigned char*>(input.limit) + 15;
             const unsigned char* p = input.next;
-            const LayoutStep_Type* s = L.step;
+            LayoutStep_Type* s = L.step;
             for (;; ++s) {
                 if (p + s->length > last) break;
 #if defined(TRIVEX_WIDE_FLOATS)
@@ -203,12 +211,23 @@ static inline void ReadVertexIn() {
                 field = s->field;
                 if (field < 3) {
                     float& coordinate = PointCoordinateAt(&Vertex.Location, field);
+                    if ((SameBytes16(v, s->seen) & s->seenMask) == s->seenMask) {
+                        coordinate = s->seenValue;
+                        p = v + s->seenLength;
+                        continue;
+                    }
 #if defined(TRIVEX_WIDE_FLOATS)
                     p = Wide ? UsualFloatLineWide(coordinate, v) : UsualFloatLine(coordinate, v);
 #else
                     p = UsualFloatLine(coordinate, v);
 #endif
                     if (!p) goto OnValue;
+                    // A line past the 16 bytes sets a mask bit no compare
+                    // gives, and is never taken so.
+                    std::memcpy(s->seen, v, sizeof s->seen);
+                    s->seenLength = static_cast<std::uint8_t>(p - v);
+                    s->seenMask = (std::uint32_t{1} << (p - v)) - 1;
+                    s->seenValue = coordinate;
                     continue;
                 }
                 if (field < VertexType) {
