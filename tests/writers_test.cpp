@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,51 @@ TEST_F(TriangleWriter, CornersAfterRunsOfNewOnesAreWrittenAsFormatted) {
             expected += "triangle { " + vector(f.p[0]) + ", " + vector(f.p[2]) + ", " + vector(f.p[3]) + "}\n";
         }
     }
+    EXPECT_EQ(WrittenLF(), expected);
+}
+
+// A set of four corners that are new is written from the texts of all its
+// coordinates at once when each is of the quick form, else the general way:
+// each value of the table, of either sign, in each of the twelve places,
+// among others of that form and of other signs, comes out as the number
+// format writes it, and so do the sets around it.
+TEST_F(TriangleWriter, FourNewCornersAreWrittenAsFormatted) {
+    const float Values[] = {
+        0.0f, -0.0f, 1.0f, 999.0f, 123.456f, 0.5f,
+        1.0f / 128, 3.0f / 128, 999.0f + 1.0f / 128,  // millionths that end in exactly a half
+        std::nextafter(1.0f / 128, 0.0f), std::nextafter(1.0f / 128, 1.0f),
+        std::bit_cast<float>(0x38d1b718u), std::bit_cast<float>(0x38d1b717u),  // 0.0001 and below
+        std::bit_cast<float>(0x447a0000u), std::bit_cast<float>(0x4479ffffu),  // 1000 and below
+        0.0001f, 0.00012f, 16777216.0f, 1e30f, 1e-30f, 1e-45f,
+        std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    char text[VectorTextSize];
+    auto vector = [&text](point p) {
+        FormatVector(p, text);
+        return std::string(text);
+    };
+    const point Base[4] = {{1.25f, 2.5f, 3.75f}, {-4.125f, 5.0f, 0.0625f}, {7.5f, -8.25f, 9.0f}, {10.5f, 11.0f, -0.5f}};
+    std::string expected;
+    for (float v : Values)
+        for (float sign : {1.0f, -1.0f})
+            for (int place = 0; place < 12; ++place) {
+                point q[4] = {Base[0], Base[1], Base[2], Base[3]};
+                (&q[place / 3].x)[place % 3] = sign * v;
+                Face3D_Type f = Corners(q[0], q[1], q[2], q[3]);
+                WriteTriangle(f, 4);
+                // A value that meets a base coordinate may leave out a triangle.
+                const int which = TrianglesOf(f, 4);
+                if (which & FirstTriangle)
+                    expected += "triangle { " + vector(q[0]) + ", " + vector(q[1]) + ", " + vector(q[2]) + "}\n";
+                if (which & SecondTriangle)
+                    expected += "triangle { " + vector(q[0]) + ", " + vector(q[2]) + ", " + vector(q[3]) + "}\n";
+            }
+    // The same at level 2, where the statements start further in.
+    Trivex::index = 2;
+    const Face3D_Type deep = Corners({0.001f, 999.5f, -0.0f}, {-1, 2, 3}, {4, 5, 6}, {-0.25f, 0.125f, 98.765f});
+    WriteTriangle(deep, 4);
+    expected += "    triangle { <0.001,999.5,0>, <-1,2,3>, <4,5,6>}\n"
+                "    triangle { <0.001,999.5,0>, <4,5,6>, <-0.25,0.125,98.764999>}\n";
+    Trivex::index = 0;
     EXPECT_EQ(WrittenLF(), expected);
 }
 

@@ -27,6 +27,7 @@
 #endif
 
 #include "digits.h"
+#include "fixed_form.h"
 #include "output.h"
 #include "povout.h"
 
@@ -429,69 +430,14 @@ static inline std::uint64_t HighestBit(std::uint64_t x) {
 #endif
 }
 
-// The high half of a * b, and the low half in low: one multiply, where
-// the compiler's 128-bit products move their halves about.
-static inline std::uint64_t MultiplyHigh(std::uint64_t a, const std::uint64_t& b, std::uint64_t& low) {
-#if defined(__x86_64__)
-    std::uint64_t high;
-    __asm__("mulq %3" : "=a"(low), "=d"(high) : "a"(a), "m"(b) : "cc");
-    return high;
-#else
-    const Fixed p = Fixed{a} * b;
-    low = static_cast<std::uint64_t>(p);
-    return static_cast<std::uint64_t>(p >> 64);
-#endif
-}
-
-// The tables of the fixed form, together so that one base address serves
-// them all: the factor 2^19 * 10^6 of either sign; the multipliers of the
-// whole and the places; the text of 0 to 999 without leading zeros, first
-// character lowest, and its length apart; the point and the first three
-// places, and the last three places, as they lie in a word at the point,
-// each with a code of its length in the top byte; the length by the codes.
-struct FixedTables {
-    double scale[2];
-    std::uint64_t perMillion, thousand;
-    std::uint32_t whole[1000];
-    std::uint8_t length[1000];
-    std::uint64_t high[1000], low[1000];
-    std::uint8_t placesLength[64];
-};
-
-static constexpr FixedTables Fixed3 = [] {
-    FixedTables t{};
-    t.scale[0] = 524288e6;
-    t.scale[1] = -524288e6;
-    t.perMillion = 18446744073710u;  // ceil(2^64 / 10^6)
-    t.thousand = 1000;
-    for (std::uint32_t i = 0; i < 1000; ++i) {
-        std::uint32_t text = 0, length = 0;
-        for (std::uint32_t p = i >= 100 ? 100 : i >= 10 ? 10 : 1; p != 0; p /= 10, ++length)
-            text |= ('0' + i / p % 10) << (8 * length);
-        t.whole[i] = text;
-        t.length[i] = static_cast<std::uint8_t>(length);
-        // The places they give: to the last digit not zero, none for 0.
-        std::uint64_t count = i == 0 ? 0 : i % 10 != 0 ? 3 : i % 100 != 0 ? 2 : 1;
-        const std::uint64_t chars = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
-        t.high[i] = '.' | chars << 8 | (count == 0 ? 0 : 1 + count) << 56;
-        t.low[i] = chars << 32 | (count == 0 ? 0 : 4 + count) << 59;
-    }
-    // The length from the point by the sum of the codes: the last three
-    // places', when they have one, else the first three's.
-    for (std::uint32_t code = 0; code < 64; ++code)
-        t.placesLength[code] = static_cast<std::uint8_t>(code >= 8 ? code >> 3 : code);
-    return t;
-}();
-
 // The fixed form from N, the value in millionths: the integer part, then
 // the point and the six places with their trailing zeros dropped. Writes
 // up to 17 bytes from s (digits past the end are overwritten or ignored);
 // returns the end.
 //
 // N below 10^9 (the value below 1000): the whole text and the places three
-// digits at a time from tables. N / 10^6 is the high half of N * ceil(2^64
-// / 10^6), the low half the rest over 10^6 in 64-bit fixed point, less than
-// 2^29 units high: its products by 1000 give the places.
+// digits at a time from tables (fixed_form.h); SmallMillionthsText there
+// gives the same text in registers.
 static inline char* PutSmallMillionths(char* s, std::uint64_t N) {
     std::uint64_t rest;
     const std::uint64_t whole = MultiplyHigh(N, Fixed3.perMillion, rest);
@@ -550,13 +496,6 @@ static inline char* PutMillionths(char* s, std::uint64_t N) {
     return s;
 #endif
 }
-
-// The floats of the fixed form: from the first one whose value times 10^4
-// reaches 1 (the steps take the fixed form from m = a * 10^4 >= 1 on, that
-// product being exact) up to 2^24, as bits without the sign.
-constexpr std::uint32_t FixedLow = 0x38d1b718u, FixedEnd = 0x4b800000u;
-// Below 1000 the millionths stay below 10^9 (the float below 1000 is 1000 - 2^-14).
-constexpr std::uint32_t SmallEnd = 0x447a0000u;
 
 // The fixed form of a float from 0.0001 up to 2^24 straight from its bits:
 // a * 10^6 is exact in 64 bits, and the steps give it rounded to an
@@ -671,42 +610,21 @@ __attribute__((always_inline)) static inline char* PutFloat(float value, char* s
 #if defined(__x86_64__)
 // The three coordinates of a vector at once, when each is zero or of the
 // fixed form below 1000 and no half is near: the range, the millionths and
-// the halves of all three in one pass of the vector unit, and one branch.
-// Adding 2^52 rounds the millionths * 2^19 of each lane to an integer
-// where Rounded truncates: at most one unit more, which moves the edges of
-// the band of NearHalf by that unit, the band being twice as wide as the
-// roundings need. Returns nullptr for the ways of each float.
+// the halves of all three in one pass of the vector unit (SmallMillionths),
+// and one branch. Returns nullptr for the ways of each float.
 __attribute__((always_inline)) static inline char* PutSmallVector(const point& p, char* s) {
     const __m128i bits = _mm_castps_si128(
         _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p))), _mm_load_ss(&p.z)));
-    const __m128i size = _mm_and_si128(bits, _mm_set1_epi32(0x7fffffff));
-    const __m128i zero = _mm_cmpeq_epi32(size, _mm_setzero_si128());
-    const __m128i outside =
-        _mm_or_si128(_mm_andnot_si128(zero, _mm_cmplt_epi32(size, _mm_set1_epi32(static_cast<int>(FixedLow)))),
-                     _mm_cmpgt_epi32(size, _mm_set1_epi32(static_cast<int>(SmallEnd - 1))));
-    const __m128 a = _mm_castsi128_ps(size);
-    const __m128d scale = _mm_set1_pd(524288e6), magic = _mm_set1_pd(0x1p52 + 0x1p18 + 0x1p8);
-    const __m128i field = _mm_set1_epi64x((std::int64_t{1} << 52) - 1);
-    // The millionths * 2^19, biased as Rounded has them, of x and y, then z.
-    const __m128i y01 = _mm_and_si128(_mm_castpd_si128(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(a), scale), magic)), field);
-    const __m128i y2 =
-        _mm_and_si128(_mm_castpd_si128(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(a, a)), scale), magic)), field);
-    const __m128i band = _mm_set1_epi64x(0x7fe00);
-    const __m128 near = _mm_shuffle_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(y01, band), _mm_setzero_si128())),
-                                       _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(y2, band), _mm_setzero_si128())),
-                                       _MM_SHUFFLE(2, 0, 2, 0));
-    if ((_mm_movemask_ps(_mm_or_ps(near, _mm_castsi128_ps(outside))) & 7) != 0) return nullptr;
-    // The sign of each but a zero's.
-    const unsigned negative = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(zero, bits))));
-    const __m128i n01 = _mm_srli_epi64(y01, 19), n2 = _mm_srli_epi64(y2, 19);
-    const std::uint64_t n[3] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(n01)),
-                                static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(n01, n01))),
-                                static_cast<std::uint64_t>(_mm_cvtsi128_si64(n2))};
+    const SmallLanes lanes = SmallMillionths(bits);
+    if ((lanes.outside & 7) != 0) return nullptr;
+    const std::uint64_t n[3] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes.low)),
+                                static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes.low, lanes.low))),
+                                static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes.high))};
     *s++ = '<';
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
         *s = '-';
-        s = PutSmallMillionths(s + ((negative >> c) & 1), n[c]);
+        s = PutSmallMillionths(s + ((lanes.negative >> c) & 1), n[c]);
         *s++ = c < 2 ? ',' : '>';
     }
     return s;

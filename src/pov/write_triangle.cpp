@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "bounds.h"
+#include "fixed_form.h"
 #include "options.h"
 #include "output.h"
 #include "look.h"
@@ -435,6 +436,130 @@ static char* PutNewFlatSet(SetTexts& t, const point* p, char* s) {
     return s + 3;
 }
 
+#if defined(__x86_64__)
+// A coordinate's text in two words held in registers, so that a corner
+// written twice is stored twice, never read back from the bytes just
+// stored narrowly: what goes before the number (Lead, LeadLength bytes of
+// it), its minus, the whole digits; then the point and places.
+struct CoordinateWords {
+    std::uint64_t head, places;
+    std::uint64_t headLength, length;
+};
+
+// Signed: the minus is written when negative; without, no coordinate of
+// the set has one.
+template <std::uint64_t Lead, unsigned LeadLength, int Signed>
+__attribute__((always_inline)) static inline CoordinateWords Words(std::uint64_t N, unsigned negative) {
+    const SmallText text = SmallMillionthsText(N);
+    if (!Signed)
+        return {Lead | text.whole << (8 * LeadLength), text.places, LeadLength + text.wholeLength,
+                LeadLength + text.wholeLength + text.placesLength};
+    const std::uint64_t minus = (std::uint64_t{'-'} << (8 * LeadLength)) & (0 - std::uint64_t{negative});
+    return {Lead | minus | text.whole << (8 * (LeadLength + negative)), text.places,
+            LeadLength + negative + text.wholeLength, LeadLength + negative + text.wholeLength + text.placesLength};
+}
+
+static inline char* PutWords(const CoordinateWords& w, char* s) {
+    std::memcpy(s, &w.head, 8);
+    std::memcpy(s + w.headLength, &w.places, 8);
+    return s + w.length;
+}
+
+// A corner's three coordinates. The first corner of a statement follows
+// its '<'; the others bring the end of the corner before them with them.
+struct CornerWords {
+    CoordinateWords c[3];
+};
+
+constexpr std::uint64_t NextCorner = '>' | ',' << 8 | ' ' << 16 | '<' << 24;  // ">, <"
+
+template <int First, int Signed>
+__attribute__((always_inline)) static inline CornerWords Corner(std::uint64_t x, std::uint64_t y, std::uint64_t z,
+                                                                unsigned negative) {
+    CornerWords w;
+    w.c[0] = First ? Words<0, 0, Signed>(x, negative & 1) : Words<NextCorner, 4, Signed>(x, negative & 1);
+    w.c[1] = Words<',', 1, Signed>(y, (negative >> 1) & 1);
+    w.c[2] = Words<',', 1, Signed>(z, (negative >> 2) & 1);
+    return w;
+}
+
+static inline char* PutCorner(const CornerWords& w, char* s) {
+    return PutWords(w.c[2], PutWords(w.c[1], PutWords(w.c[0], s)));
+}
+
+// The start of a statement by level with its first corner's '<', and the
+// end with its last corner's '>'.
+static const StatementHead FlatCornerHeads[3] = {
+    {"triangle { <", 12}, {"  triangle { <", 14}, {"    triangle { <", 16}};
+constexpr char StatementEnd[4] = {'>', '}', '\r', '\n'};
+
+// Both triangles of a flat set of four corners none of whose texts is
+// kept, from the millionths of its coordinates (SmallMillionths) by axis,
+// each corner's words stored where each statement has it. With Keep, the
+// texts stand in t for Recent.
+template <int Signed>
+__attribute__((always_inline)) static inline char* PutSmallFlatSet(SetTexts& t, const SmallLanes* axis, int keep,
+                                                                   char* s) {
+    const SmallLanes &X = axis[0], &Y = axis[1], &Z = axis[2];
+    // The signs by corner: x, y, z in bits 0 to 2.
+    const auto signs = [&](int k) {
+        return Signed ? ((X.negative >> k) & 1) | ((Y.negative >> k) & 1) << 1 | ((Z.negative >> k) & 1) << 2 : 0;
+    };
+    const auto lane = [](__m128i v, int high) {
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(high ? _mm_unpackhi_epi64(v, v) : v));
+    };
+    const CornerWords c0 = Corner<1, Signed>(lane(X.low, 0), lane(Y.low, 0), lane(Z.low, 0), signs(0));
+    const CornerWords c1 = Corner<0, Signed>(lane(X.low, 1), lane(Y.low, 1), lane(Z.low, 1), signs(1));
+    const CornerWords c2 = Corner<0, Signed>(lane(X.high, 0), lane(Y.high, 0), lane(Z.high, 0), signs(2));
+    const CornerWords c3 = Corner<0, Signed>(lane(X.high, 1), lane(Y.high, 1), lane(Z.high, 1), signs(3));
+    const StatementHead& head = FlatCornerHeads[IndentLength(index) >> 1];
+    Written.Triangles += 2;
+    std::memcpy(s, head.text, sizeof head.text);
+    s += head.length;
+    char* const text0 = s - 1;
+    s = PutCorner(c0, s);
+    char* const text1 = s + 3;
+    s = PutCorner(c1, s);
+    char* const text2 = s + 3;
+    s = PutCorner(c2, s);
+    std::memcpy(s, StatementEnd, 4);
+    s += 4;
+    std::memcpy(s, head.text, sizeof head.text);
+    s += head.length;
+    s = PutCorner(c2, PutCorner(c0, s));
+    char* const text3 = s + 3;
+    s = PutCorner(c3, s);
+    std::memcpy(s, StatementEnd, 4);
+    if (keep) {
+        // Each text from its '<' to its '>'.
+        t.text[0] = text0;
+        t.text[1] = text1;
+        t.text[2] = text2;
+        t.text[3] = text3;
+        const CornerWords* c[4] = {&c0, &c1, &c2, &c3};
+        for (int k = 0; k < 4; ++k)
+            t.length[k] = static_cast<int>(c[k]->c[0].length + c[k]->c[1].length + c[k]->c[2].length) + (k == 0 ? 2 : -2);
+        t.known |= 0xF;
+        t.spelled |= 0xF;
+    }
+    return s + 4;
+}
+
+// The same when every coordinate is zero or of the fixed form below 1000
+// and none is near a half; nullptr, having written nothing that counts,
+// for the general way.
+__attribute__((noinline)) static char* PutSmallFlatSet(SetTexts& t, const point* p, int keep, char* s) {
+    __m128 corner[4] = {CornerLanes(p, 0), CornerLanes(p, 1), CornerLanes(p, 2), LastCornerLanes(p)};
+    _MM_TRANSPOSE4_PS(corner[0], corner[1], corner[2], corner[3]);
+    const SmallLanes axis[3] = {SmallMillionths(_mm_castps_si128(corner[0])),
+                                SmallMillionths(_mm_castps_si128(corner[1])),
+                                SmallMillionths(_mm_castps_si128(corner[2]))};
+    if ((axis[0].outside | axis[1].outside | axis[2].outside) & 0xF) return nullptr;
+    if ((axis[0].negative | axis[1].negative | axis[2].negative) & 0xF) return PutSmallFlatSet<1>(t, axis, keep, s);
+    return PutSmallFlatSet<0>(t, axis, keep, s);
+}
+#endif
+
 static inline void Key(std::uint32_t key[3], point v) {
     key[0] = std::bit_cast<std::uint32_t>(v.x);
     key[1] = std::bit_cast<std::uint32_t>(v.y);
@@ -540,7 +665,12 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
         return;  // nothing was formatted that Recent does not hold
     }
     if (!n && which == (FirstTriangle | SecondTriangle) && (t.known & 0xF) == 0) {
+#if defined(__x86_64__)
+        char* end = PutSmallFlatSet(t, p, looked, s);
+        s = end ? end : PutNewFlatSet(t, p, s);
+#else
         s = PutNewFlatSet(t, p, s);
+#endif
     } else {
         if (which & FirstTriangle) s = PutSetTriangle<0>(t, p, n, clear & FirstTriangle, 0, 1, 2, s);
         if (which & SecondTriangle) s = PutSetTriangle<0>(t, p, n, clear & SecondTriangle, 0, 2, 3, s);
