@@ -555,8 +555,23 @@ __attribute__((noinline)) static char* PutSmallFlatSet(SetTexts& t, const point*
                                 SmallMillionths(_mm_castps_si128(corner[1])),
                                 SmallMillionths(_mm_castps_si128(corner[2]))};
     if ((axis[0].outside | axis[1].outside | axis[2].outside) & 0xF) return nullptr;
-    if ((axis[0].negative | axis[1].negative | axis[2].negative) & 0xF) return PutSmallFlatSet<1>(t, axis, keep, s);
+    if ((axis[0].negative | axis[1].negative | axis[2].negative) & 0xF)
+        return PutSmallFlatSet<1>(t, axis, keep, s);
     return PutSmallFlatSet<0>(t, axis, keep, s);
+}
+
+// Four new corners of a flat set while the recent texts are paused (a
+// 3DFACE's, nearly always): nothing is looked up or kept, so the set
+// needs none of the general way's records. 0, having written nothing,
+// when its coordinates are not all of the quick form.
+static inline int PutPausedFlatSet(const point* p) {
+    if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
+    SetTexts unused;
+    char* end = PutSmallFlatSet(unused, p, 0, Out.buffer + Out.used);
+    if (end == nullptr) return 0;
+    --RecentPaused;  // as the general way counts the set
+    Out.used = static_cast<std::size_t>(end - Out.buffer);
+    return 1;
 }
 #endif
 
@@ -680,9 +695,17 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
     if (t.spelled) KeepRecent(t, p, n);
 }
 
+// The triangles of a flat set, a 3DFACE's.
+static inline void PutFlatTriangles(const point* p, int which) {
+#if defined(__x86_64__)
+    if (which == (FirstTriangle | SecondTriangle) && RecentPaused > 0 && !ReadyScene && PutPausedFlatSet(p)) return;
+#endif
+    PutTriangles(p, nullptr, which);
+}
+
 void WriteTriangle(const Face3D_Type& Face, int Vertices) {
     int which = TrianglesOf(Face, Vertices);
-    if (which != 0) PutTriangles(Face.p, nullptr, which);
+    if (which != 0) PutFlatTriangles(Face.p, which);
 }
 
 void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int Vertices) {
@@ -834,6 +857,15 @@ static inline void PutEntityLine(const EntityLine& line) {
     Out.used += static_cast<std::size_t>(line.length);
 }
 
+// The texture writer may convert the name in place: the face keeps its
+// own, copied only when the line is not the one written last. Apart, so
+// that the face's way needs no room for the copy.
+__attribute__((noinline)) static void WriteFaceTexture(const Face3D_Type& Face3D, WriteMode Mode) {
+    char layer[TextSize];
+    std::strcpy(layer, Face3D.Layer);
+    WriteTexture(layer, Face3D.Look, Mode);
+}
+
 void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode) {
     if (Mode != Single) {
         WriteTriangle(Face3D, 4);
@@ -848,14 +880,8 @@ void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode) {
     CountObject(L);
     PutEntityLine(which == (FirstTriangle | SecondTriangle) ? UnionLines[level] : ObjectLines[level]);
     index = static_cast<std::int16_t>(L + 1);
-    PutTriangles(Face3D.p, nullptr, which);
-    // The texture writer may convert the name in place: the face keeps its
-    // own, copied only when the line is not the one written last.
-    if (ReadyScene || !PutKeptTexture(Face3D.Layer)) {
-        char layer[TextSize];
-        std::strcpy(layer, Face3D.Layer);
-        WriteTexture(layer, Face3D.Look, Mode);
-    }
+    PutFlatTriangles(Face3D.p, which);
+    if (ReadyScene || !PutKeptTexture(Face3D.Layer)) WriteFaceTexture(Face3D, Mode);
     index = static_cast<std::int16_t>(L);
     PutEntityLine(EndLines[level]);
 }
