@@ -522,6 +522,7 @@ __attribute__((always_inline)) static inline char* PutSmallFlatSet(SetTexts& t, 
     s = PutCorner(c1, s);
     char* const text2 = s + 3;
     s = PutCorner(c2, s);
+    char* const end2 = s;
     std::memcpy(s, StatementEnd, 4);
     s += 4;
     std::memcpy(s, head.text, sizeof head.text);
@@ -531,14 +532,16 @@ __attribute__((always_inline)) static inline char* PutSmallFlatSet(SetTexts& t, 
     s = PutCorner(c3, s);
     std::memcpy(s, StatementEnd, 4);
     if (keep) {
-        // Each text from its '<' to its '>'.
+        // Each text from its '<' to its '>', which the next corner's lead
+        // or the statement's end brought.
         t.text[0] = text0;
         t.text[1] = text1;
         t.text[2] = text2;
         t.text[3] = text3;
-        const CornerWords* c[4] = {&c0, &c1, &c2, &c3};
-        for (int k = 0; k < 4; ++k)
-            t.length[k] = static_cast<int>(c[k]->c[0].length + c[k]->c[1].length + c[k]->c[2].length) + (k == 0 ? 2 : -2);
+        t.length[0] = static_cast<int>(text1 - 2 - text0);
+        t.length[1] = static_cast<int>(text2 - 2 - text1);
+        t.length[2] = static_cast<int>(end2 + 1 - text2);
+        t.length[3] = static_cast<int>(s + 1 - text3);
         t.known |= 0xF;
         t.spelled |= 0xF;
     }
