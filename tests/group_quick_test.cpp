@@ -189,11 +189,13 @@ int FloatLine(const std::string& text, int crlf, float& f) {
         } else if (next) {
             EXPECT_GE(text.size() + crlf, 16u) << text;
         }
-        // With its constants kept: exactly the same.
-        float kept = -95.0f;
-        EXPECT_EQ(FloatLineWide(kept, v, WideConstants()), wideNext) << text;
-        if (wideNext) {
-            EXPECT_EQ(std::memcmp(&kept, &wide, sizeof f), 0) << text;
+        // With its constants kept and the bit steps: exactly the same.
+        if (WideBits) {
+            float kept = -95.0f;
+            EXPECT_EQ(FloatLineWide(kept, v, WideConstants()), wideNext) << text;
+            if (wideNext) {
+                EXPECT_EQ(std::memcmp(&kept, &wide, sizeof f), 0) << text;
+            }
         }
     }
 #endif

@@ -524,28 +524,39 @@ __attribute__((target("avx2"))) inline WideConstants_Type WideConstants() {
     return c;
 }
 
-// UsualFloatLineWide with the constants at hand, and the next line's start
+// 1 when the processor also has the bit steps FloatLineWide takes (BMI1
+// and BMI2, which every processor with AVX2 known so far has).
+inline const int WideBits =
+    (__builtin_cpu_init(), __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("bmi2") != 0);
+
+// UsualFloatLineWide with the constants at hand, the next line's start
 // taken straight from the LF's place, which the parse is only checked
-// against: the same number, the same acceptance and the same next line.
-__attribute__((target("avx2"))) inline const unsigned char* FloatLineWide(float& Value,
-                                                                                      const unsigned char* v,
-                                                                                      const WideConstants_Type& c) {
-    const unsigned lf = static_cast<unsigned>(
+// against, and the quotient always divided: the division rounds once to
+// the double the product is tried for, so the float is the same. The same
+// number, the same acceptance and the same next line. For readers made for
+// AVX2 and the bit steps.
+__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatLineWide(float& Value,
+                                                                                 const unsigned char* v,
+                                                                                 const WideConstants_Type& c) {
+    const std::uint64_t lf = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), c.lf)));
-    // None among the 16 gives 31, a place no value reaches.
-    const unsigned char* end = v + static_cast<std::uint32_t>(std::countr_zero(lf | 0x80000000u));
+    // None among the 16 gives 64, a place no value reaches.
+    const unsigned char* end = v + _tzcnt_u64(lf);
     const int negative = v[0] == '-';
     const unsigned char* s = v + negative;
     const __m128i d = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), c.minus0);
+    // Bits 16 and up stand for no digits, past the 16 bytes looked at.
     const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, c.nine), d)));
-    const std::uint32_t whole = static_cast<std::uint32_t>(std::countr_zero(other));
+    const unsigned whole = _tzcnt_u32(other);
     if (whole >= 8) return nullptr;
     const unsigned char* after = s + whole;
-    std::uint32_t places = 0;
+    unsigned places = 0;
     if (*after == '.') {
-        places = static_cast<std::uint32_t>(std::countr_zero(other >> (whole + 1)));
-        if (places >= 8 || whole + places == 0) return nullptr;
-        after += 1 + places;
+        // The next that is no digit ends the places.
+        const unsigned stop = _tzcnt_u32(_blsr_u32(other));
+        places = stop - whole - 1;
+        if (places >= 8 || stop == 1) return nullptr;
+        after = s + stop;
     } else if (whole == 0) {
         return nullptr;
     }
@@ -553,15 +564,9 @@ __attribute__((target("avx2"))) inline const unsigned char* FloatLineWide(float&
     const __m128i fours = _mm_madd_epi16(_mm_maddubs_epi16(digits, c.pairs), c.fours);
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), c.eights);
     const __m128d halves = _mm_cvtepi32_pd(eights);
-    double x;
-    if (places) {
-        const double m = _mm_cvtsd_f64(_mm_add_sd(_mm_mul_sd(halves, _mm_set_sd(1e8)), _mm_unpackhi_pd(halves, halves)));
-        x = m * 1e-8;
-        constexpr std::uint64_t Low = (std::uint64_t{1} << 29) - 1, HalfWay = std::uint64_t{1} << 28, Margin = 64;
-        if ((std::bit_cast<std::uint64_t>(x) & Low) - (HalfWay - Margin) <= 2 * Margin) x = m / 1e8;
-    } else {
-        x = _mm_cvtsd_f64(halves);
-    }
+    // m exact, and a whole number m / 1e8 exact too.
+    const double m = _mm_cvtsd_f64(_mm_add_sd(_mm_mul_sd(halves, _mm_set_sd(1e8)), _mm_unpackhi_pd(halves, halves)));
+    const double x = m / 1e8;
     Value = static_cast<float>(negative ? -x : x);
     if (end != after && (end != after + 1 || *after != '\r')) return nullptr;
     return end + 1;

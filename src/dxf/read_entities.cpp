@@ -177,13 +177,14 @@ read:
 
 #if defined(TRIVEX_WIDE_FLOATS)
 // Flattened, so that the vector unit's parse is inlined here.
-__attribute__((target("avx2"), flatten, noinline)) static void Read3DFaceWide() { Read3DFaceIn<1>(); }
+__attribute__((target("avx2,bmi,bmi2"), flatten, noinline)) static void Read3DFaceWide() { Read3DFaceIn<1>(); }
 #else
 static void Read3DFaceWide() { Read3DFaceIn<0>(); }
+constexpr int WideBits = 0;
 #endif
 
 void Read3DFace() {
-    if (WideFloats)
+    if (WideFloats && WideBits)
         Read3DFaceWide();
     else
         Read3DFaceIn<0>();
