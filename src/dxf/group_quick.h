@@ -529,19 +529,17 @@ __attribute__((target("avx2"))) inline WideConstants_Type WideConstants() {
 inline const int WideBits =
     (__builtin_cpu_init(), __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("bmi2") != 0);
 
-// UsualFloatLineWide with the constants at hand, the next line's start
-// taken straight from the LF's place, which the parse is only checked
-// against, and the quotient always divided: the division rounds once to
-// the double the product is tried for, so the float is the same. The same
-// number, the same acceptance and the same next line. For readers made for
-// AVX2 and the bit steps.
-__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatLineWide(float& Value,
-                                                                                 const unsigned char* v,
-                                                                                 const WideConstants_Type& c) {
-    const std::uint64_t lf = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), c.lf)));
-    // None among the 16 gives 64, a place no value reaches.
-    const unsigned char* end = v + _tzcnt_u64(lf);
+// UsualFloatLineWide's parse with the constants at hand, for a value line
+// whose first LF stands at end (found by the caller; anywhere past the 16
+// bytes at v when there is none). Checked against that, and the quotient
+// always divided: the division rounds once to the double that the product
+// and its check are there to give, so the float is the same. Returns where
+// the next line starts, nullptr for any value line UsualFloatLineWide does
+// not take. For readers made for AVX2 and the bit steps.
+__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEndingAt(float& Value,
+                                                                                     const unsigned char* v,
+                                                                                     const unsigned char* end,
+                                                                                     const WideConstants_Type& c) {
     const int negative = v[0] == '-';
     const unsigned char* s = v + negative;
     const __m128i d = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), c.minus0);
@@ -570,6 +568,24 @@ __attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatLineWi
     Value = static_cast<float>(negative ? -x : x);
     if (end != after && (end != after + 1 || *after != '\r')) return nullptr;
     return end + 1;
+}
+
+// UsualFloatLineWide by FloatWideEndingAt, the next line's start taken
+// straight from the LF's place: the same number, the same acceptance and
+// the same next line.
+__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatLineWide(float& Value,
+                                                                                 const unsigned char* v,
+                                                                                 const WideConstants_Type& c) {
+    const std::uint64_t lf = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), c.lf)));
+    // None among the 16 gives 64, a place no value reaches.
+    return FloatWideEndingAt(Value, v, v + _tzcnt_u64(lf), c);
+}
+
+// The LFs among the 32 bytes at v, one bit a byte, first byte lowest.
+__attribute__((target("avx2"))) inline std::uint64_t LineFeeds32Wide(const unsigned char* v, const WideConstants_Type& c) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), _mm256_broadcastsi128_si256(c.lf))));
 }
 
 // UsualIntegerLine for a minus and one to seven digits with no blanks

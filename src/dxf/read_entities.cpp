@@ -96,32 +96,56 @@ static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& gues
         return 0;
     }
     p = next;
-#pragma GCC unroll 12
-    for (int k = 0; k < 12; ++k) {
+    // Where the face leaves the layout before the group of coordinate k,
+    // and where coordinate k's value is not for the quick ways.
+    auto leave = [&](int k) {
+        const int before = k ? UsualFaceCoordinateCodes[k - 1] : 8;
+        Group.code = static_cast<std::int16_t>(before);
+        Group.line = line + 2 * (k + 1);
+        guess = GuessAfter(FaceOrder, before);
+        r.next = p;
+        return 0;
+    };
+    auto refuse = [&](int k) {
         const int code = UsualFaceCoordinateCodes[k];
-        if (!IsCodeLine<CrLf>(p, code)) {
-            const int before = k ? UsualFaceCoordinateCodes[k - 1] : 8;
-            Group.code = static_cast<std::int16_t>(before);
-            Group.line = line + 2 * (k + 1);
-            guess = GuessAfter(FaceOrder, before);
-            r.next = p;
-            return 0;
-        }
-        float& coordinate = PointCoordinateAt(Face3D.p, k);
+        Group.code = static_cast<std::int16_t>(code);
+        Group.line = line + 2 * (k + 2);
+        guess = GuessAfter(FaceOrder, code);
+        ReadPlacedFloat<Wide>(r, p + Code, PointCoordinateAt(Face3D.p, k));
+        return 0;
+    };
 #if defined(TRIVEX_WIDE_FLOATS)
-        if constexpr (Wide)
-            next = FloatLineWide(coordinate, p + Code, c);
-        else
-#endif
-            next = UsualFloatLine(coordinate, p + Code);
-        if (!next) {
-            Group.code = static_cast<std::int16_t>(code);
-            Group.line = line + 2 * (k + 2);
-            guess = GuessAfter(FaceOrder, code);
-            ReadPlacedFloat<Wide>(r, p + Code, coordinate);
-            return 0;
+    if constexpr (Wide) {
+        // Two groups at a time: the LFs of the 32 bytes at the first value
+        // give its end, the next code line's and the second value's, so the
+        // place of each pair waits on one search.
+#pragma GCC unroll 6
+        for (int k = 0; k < 12; k += 2) {
+            if (!IsCodeLine<CrLf>(p, UsualFaceCoordinateCodes[k])) return leave(k);
+            const unsigned char* v = p + Code;
+            const std::uint64_t lf = LineFeeds32Wide(v, c);
+            std::uint64_t later = lf & (lf - 1);
+            later &= later - 1;
+            // None gives a place past every value's reach.
+            next = FloatWideEndingAt(PointCoordinateAt(Face3D.p, k), v, v + std::countr_zero(lf), c);
+            if (!next) return refuse(k);
+            p = next;
+            if (!IsCodeLine<CrLf>(p, UsualFaceCoordinateCodes[k + 1])) return leave(k + 1);
+            next = FloatWideEndingAt(PointCoordinateAt(Face3D.p, k + 1), p + Code,
+                                     v + std::countr_zero(later | std::uint64_t{1} << 40), c);
+            if (!next) return refuse(k + 1);
+            p = next;
         }
-        p = next;
+    } else
+#endif
+    {
+#pragma GCC unroll 12
+        for (int k = 0; k < 12; ++k) {
+            if (!IsCodeLine<CrLf>(p, UsualFaceCoordinateCodes[k])) return leave(k);
+            next = UsualFloatLine(PointCoordinateAt(Face3D.p, k), p + Code);
+            if (!next) return refuse(k);
+            p = next;
+        }
     }
     if (!IsCodeLine<CrLf>(p, 0)) {
         Group.code = 33;
