@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <set>
 #include <string>
@@ -502,6 +503,49 @@ TEST_F(BlockMesh2, WrittenWhenTheFileEndsInTheBlock) {
     EXPECT_EQ(triangles[1], triangles[0]);
 }
 
+// Faces of each shape on shared corners: both triangles, the first or the
+// second alone, none, and corners that are NaN, which equal nothing (each
+// look adds one anew), or -0, which meets 0. The mesh2 names the vertices
+// a plain search gives, looking up the corners (0, 1, 2), (0, 2, 3) of the
+// triangles that stand.
+TEST_F(FaceRun, IndicesOfEveryFaceShape) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const point a{0, 0, 0}, b{1, 0, 0}, c{1, 1, 0}, d{0, 1, 0}, e{2, 1, 0}, n{nan, 0, 0}, z{-0.0f, 1, 0};
+    const std::vector<std::array<point, 4>> faces = {
+        {a, b, c, d}, {a, b, c, c}, {a, a, c, e}, {a, a, a, d}, {n, b, c, d}, {a, b, n, e},
+        {n, n, n, n}, {b, n, n, n}, {z, b, e, a}, {e, c, d, d}, {c, e, e, b}, {a, b, c, d},
+    };
+    std::vector<point> vertices;
+    std::vector<int> expected;
+    auto look = [&vertices](const point& p) {
+        for (std::size_t k = 0; k < vertices.size(); ++k)
+            if (vertices[k] == p) return static_cast<int>(k);
+        vertices.push_back(p);
+        return static_cast<int>(vertices.size() - 1);
+    };
+    Face3D_Type face{};
+    std::strcpy(face.Layer, "0");
+    for (const auto& f : faces) {
+        if (!(f[0] == f[1] || f[1] == f[2] || f[2] == f[0]))
+            for (int k : {0, 1, 2}) expected.push_back(look(f[k]));
+        if (!(f[0] == f[2] || f[2] == f[3] || f[3] == f[0]))
+            for (int k : {0, 2, 3}) expected.push_back(look(f[k]));
+        for (int k = 0; k < 4; ++k) face.p[k] = f[k];
+        AddFaceToRun(face, Single);
+    }
+    EndFaceRun();
+    const std::string text = WrittenLF();
+    ASSERT_EQ(Mesh2Sizes(text), (std::vector<std::pair<long, long>>{
+                                    {static_cast<long>(vertices.size()), static_cast<long>(expected.size() / 3)}}));
+    std::vector<int> got;
+    const std::size_t list = text.find("face_indices {");
+    static const std::regex Index("[<,]([0-9]+)");
+    const std::string items = text.substr(text.find('\n', list), text.find('}', list) - text.find('\n', list));
+    for (auto it = std::sregex_iterator(items.begin(), items.end(), Index); it != std::sregex_iterator(); ++it)
+        got.push_back(std::stoi((*it)[1]));
+    EXPECT_EQ(got, expected);
+}
+
 // The corner table's slots depend on the process's hash key, the mesh2 not:
 // faces of a grid that share corners (some as -0, which meets 0), with
 // cells repeated and a corner or two coinciding within a face, written under
@@ -538,8 +582,8 @@ TEST_F(FaceRun, TheSameUnderAnyKey) {
 
 // A key under which every corner meets on one slot: each look walks the
 // full buckets before it and finds its corner past them, or the first
-// empty slot; the short runs after a long one clear each slot by walking
-// to it. The text is the one a random key gives.
+// empty slot; the short runs after a long one find none of its corners.
+// The text is the one a random key gives.
 TEST_F(FaceRun, TheSameWhenEveryCornerMeetsOnOneSlot) {
     const HashKey_Type saved = HashKey;
     auto write = [this] {

@@ -18,144 +18,115 @@
 namespace Trivex {
 
 namespace {
-struct PendingFace_Type {
-    point p[4];
-    std::uint32_t hash[4];  // also the float after the last corner
-    int which;              // the triangles that stand, never 0
-    int ordered;            // 1 when no corner is a NaN
-};
-constexpr int PendingDepth = 8;
 struct FaceRun_Type {
     char Layer[TextSize];
     Look_Type Look;
     WriteMode Mode;
     std::int32_t Faces;  // faces that gave a triangle
+    // While the run is read, Vertices holds the corners in the order they
+    // are to be looked up (CornerCount of them) and Triangles names them by
+    // that number; EndFaceRun then finds the distinct ones, moved down in
+    // place, and the triangles' indices into them.
     point* Vertices;
-    std::uint32_t* Hash;  // each vertex's hash (CornerHash), to place it again when Table grows
-    std::int32_t VertexCount, VertexSlots;  // Hash is VertexSlots long too
+    std::int32_t CornerCount, VertexSlots;
     std::int32_t (*Triangles)[3];
     std::int32_t TriangleCount, TriangleSlots;
-    std::int32_t* Table;  // -1 for an empty slot, else a vertex index and hash bits (below)
-    std::int32_t TableSlots;  // a power of two, at least twice VertexCount
-    int Shift;                // 32 less the bits of a slot number: a hash's home is hash >> Shift
-    // The faces read last, each added PendingDepth faces later (or at the
-    // run's end): its home slots have been fetched meanwhile. PendingCount
-    // of them from PendingFirst on, round.
-    PendingFace_Type Pending[PendingDepth];
-    int PendingFirst, PendingCount;
+    std::int32_t* Table;      // -1 for an empty slot, else a vertex index and hash bits (below)
+    std::int32_t TableSlots;  // a power of two, at least twice CornerCount
 };
 FaceRun_Type FaceRun;
 }  // namespace
+
+// A face adds at most six corners: those of both triangles when a corner
+// equals no corner (a NaN), which each look adds anew.
+constexpr std::int32_t FaceCorners = 6;
+constexpr std::int32_t RunCorners = FaceCorners * RunFaceLimit;
 
 // A slot of Table: -1 when empty, else the vertex's index in the low
 // IndexBits and some bits of its hash above them, so that a look passes
 // over an occupied slot of another corner without reading the vertex, which
 // in a large run stands far off in memory.
-constexpr int IndexBits = 18;
-static_assert(std::int64_t{4} * RunFaceLimit <= std::int64_t{1} << IndexBits, "a run's corners fit the index bits");
+constexpr int IndexBits = 19;
+static_assert(RunCorners <= std::int32_t{1} << IndexBits, "a run's corners fit the index bits");
 constexpr std::int32_t IndexMask = (std::int32_t{1} << IndexBits) - 1;
 constexpr int CheckBits = 31 - IndexBits;
-// A run has at most RunCorners corners, so Table at most twice as many
-// slots: a home (the hash's top bits) and a check (its low CheckBits) that
-// never share a bit.
-constexpr std::int32_t RunCorners = 4 * RunFaceLimit;
-static_assert(std::bit_width(std::uint32_t{2} * RunCorners - 1) + CheckBits <= 32, "home and check bits apart");
+// Table has at most twice as many slots as a run has corners: a home (the
+// hash's top bits) and a check (its low CheckBits) that never share a bit.
+constexpr std::int32_t MostTableSlots = static_cast<std::int32_t>(std::bit_ceil(std::uint32_t{2} * RunCorners));
+static_assert(std::countr_zero(static_cast<std::uint32_t>(MostTableSlots)) + CheckBits <= 32, "home and check bits apart");
 
 // 32 bits of the keyed hash (keyed_hash.h) of a corner's coordinate bits,
-// -0 taken as 0 (Face_Type), so that corners operator== finds equal meet.
-// Keyed: corners made to meet on one slot under a fixed hash would make
-// each look walk them all.
-static inline std::uint32_t CornerHash(const std::uint32_t* bits) {
-    return static_cast<std::uint32_t>(HashTriple(bits[0], bits[1], bits[2]) >> 32);
+// -0 taken as 0 (-0 + 0 is 0), so that corners operator== finds equal
+// meet. Keyed: corners made to meet on one slot under a fixed hash would
+// make each look walk them all.
+static inline std::uint32_t CornerHash(const point& p) {
+    return static_cast<std::uint32_t>(HashTriple(std::bit_cast<std::uint32_t>(p.x + 0.0f),
+                                                 std::bit_cast<std::uint32_t>(p.y + 0.0f),
+                                                 std::bit_cast<std::uint32_t>(p.z + 0.0f)) >> 32);
 }
 
 static inline std::int32_t Check(std::uint32_t hash) {
     return static_cast<std::int32_t>((hash << IndexBits) & 0x7fffffffu);
 }
 
-static void Place(std::int32_t k) {
-    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    const std::uint32_t hash = FaceRun.Hash[k];
-    std::uint32_t s = (hash >> FaceRun.Shift) & ~3u;
-    while (FaceRun.Table[s] >= 0) s = (s + 1) & mask;
-    FaceRun.Table[s] = Check(hash) | k;
-}
-
-// Every slot of the table empty, sixteen bytes a store.
-static void EmptyTable() {
+// The first slots of the table empty, sixteen bytes a store.
+static void EmptyTable(std::int32_t slots) {
 #if defined(__SSE2__)
     const __m128i empty = _mm_set1_epi32(-1);
-    for (std::int32_t s = 0; s < FaceRun.TableSlots; s += 4)
+    for (std::int32_t s = 0; s < slots; s += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(FaceRun.Table + s), empty);
 #else
-    for (std::int32_t s = 0; s < FaceRun.TableSlots; ++s) FaceRun.Table[s] = -1;
+    for (std::int32_t s = 0; s < slots; ++s) FaceRun.Table[s] = -1;
 #endif
 }
 
-// The slots of the first count vertices emptied: all at once when they are
-// many, else each found again from its home on, where its entry is.
-static void ForgetVertices(std::int32_t count) {
-    if (count >= FaceRun.TableSlots / 16) {
-        EmptyTable();
-        return;
-    }
-    const std::uint32_t mask = static_cast<std::uint32_t>(FaceRun.TableSlots) - 1;
-    for (std::int32_t k = 0; k < count; ++k) {
-        const std::uint32_t hash = FaceRun.Hash[k];
-        const std::int32_t entry = Check(hash) | k;
-        std::uint32_t s = (hash >> FaceRun.Shift) & ~3u;
-        while (FaceRun.Table[s] != entry) s = (s + 1) & mask;
-        FaceRun.Table[s] = -1;
-    }
+// The slots of the table a run of so many corners uses: twice as many, a
+// power of two, sixteen at least.
+static inline std::int64_t SlotsFor(std::int64_t corners) {
+    const std::int64_t wanted = corners < 8 ? 16 : 2 * corners;
+    return static_cast<std::int64_t>(std::bit_ceil(static_cast<std::uint64_t>(wanted)));
 }
 
-// Room for the corners and triangles of the faces held and the one read.
-// Nothing of the run changes until all of it is there, so an
-// error exit finds it whole.
+// Room for the corners and triangles of one more face, and the table for
+// them. Nothing of the run changes until all of it is there, so an error
+// exit finds it whole, and the run's end needs no memory of its own.
 static void Reserve() {
-    // The slot after the last corner too, which its store reaches.
-    const std::int64_t corners = std::int64_t{FaceRun.VertexCount} + 4 * (PendingDepth + 1) + 1;
+    // The slot after the last corner too, which a corner's 16-byte load
+    // and store reach.
+    const std::int64_t corners = std::int64_t{FaceRun.CornerCount} + FaceCorners + 1;
     if (corners > FaceRun.VertexSlots) {
-        // Hash grows with Vertices, to as many slots.
-        void* p = FaceRun.Hash;
-        std::int32_t slots = FaceRun.VertexSlots;
-        GrowSlots(p, slots, corners - 1, sizeof(std::uint32_t));
-        FaceRun.Hash = static_cast<std::uint32_t*>(p);
-        p = FaceRun.Vertices;
+        void* p = FaceRun.Vertices;
         GrowSlots(p, FaceRun.VertexSlots, corners - 1, sizeof(point));
         FaceRun.Vertices = static_cast<point*>(p);
     }
-    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2 * (PendingDepth + 1);
+    const std::int64_t triangles = std::int64_t{FaceRun.TriangleCount} + 2;
     if (triangles > FaceRun.TriangleSlots) {
         void* p = FaceRun.Triangles;
         GrowSlots(p, FaceRun.TriangleSlots, triangles - 1, sizeof(FaceRun.Triangles[0]));
         FaceRun.Triangles = static_cast<std::int32_t(*)[3]>(p);
     }
-    const std::int64_t most = corners < RunCorners ? corners : RunCorners;
-    if (2 * most > FaceRun.TableSlots) {
-        // Eight times as large at once, up to the most a run needs: each
-        // vertex is then placed again a seventh of a time, not once.
+    const std::int64_t slots = SlotsFor(std::int64_t{FaceRun.CornerCount} + FaceCorners);
+    if (slots > FaceRun.TableSlots) {
+        // Eight times as large at once, up to the most a run needs. Its
+        // content is set at the run's end.
         std::int64_t wanted = 8 * std::int64_t{FaceRun.TableSlots};
-        if (wanted < 2 * most) wanted = 2 * most;
-        if (wanted > 2 * RunCorners) wanted = 2 * RunCorners;
+        if (wanted < slots) wanted = slots;
+        if (wanted > MostTableSlots) wanted = MostTableSlots;
         void* p = nullptr;
-        std::int32_t slots = FaceRun.TableSlots;
-        GrowSlots(p, slots, wanted - 1, sizeof(std::int32_t));
+        std::int32_t grown = FaceRun.TableSlots;
+        GrowSlots(p, grown, wanted - 1, sizeof(std::int32_t));
         std::free(FaceRun.Table);
         FaceRun.Table = static_cast<std::int32_t*>(p);
-        FaceRun.TableSlots = slots;
-        FaceRun.Shift = 32 - std::countr_zero(static_cast<std::uint32_t>(slots));
-        EmptyTable();
-        for (std::int32_t k = 0; k < FaceRun.VertexCount; ++k) Place(k);
+        FaceRun.TableSlots = grown;
     }
 }
 
-// The run's table as a face is added, in locals: the stores into its
-// arrays cannot then change FaceRun's counts under the compiler's eyes.
+// The run's table as its corners are looked up, in locals: the stores
+// into its arrays cannot then change FaceRun's counts under the
+// compiler's eyes.
 namespace {
 struct Corners_Type {
     point* Vertices;
-    std::uint32_t* Hash;
     std::int32_t* Table;
     std::uint32_t mask;
     int shift;
@@ -166,14 +137,15 @@ struct Corners_Type {
 // The index of corner p, whose hash is given, added when no equal corner
 // is there yet. Table's slots are looked at in buckets of four from the
 // bucket of the home on: a corner stands in the first bucket that had an
-// empty slot when it came, at the first empty one (as Place puts it), so
-// the look ends at a bucket with an empty slot. Four slots in one compare:
-// a new corner costs no guess at each occupied slot.
+// empty slot when it came, at the first empty one, so the look ends at a
+// bucket with an empty slot. Four slots in one compare: a new corner costs
+// no guess at each occupied slot. p stands at or after the vertex it
+// becomes, and is followed by a float.
 static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uint32_t hash) {
     const std::int32_t check = Check(hash);
     std::uint32_t s = (hash >> c.shift) & ~3u;
 #if defined(__SSE2__)
-    const __m128 lanes = _mm_loadu_ps(&p.x);  // p is followed by a float, not looked at
+    const __m128 lanes = _mm_loadu_ps(&p.x);  // the float after p is not looked at
     const __m128i checks = _mm_set1_epi32(check), high = _mm_set1_epi32(~IndexMask);
     for (;; s = (s + 4) & c.mask) {
         const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.Table + s));
@@ -181,7 +153,8 @@ static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uin
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(e, high), checks))));
         for (; match != 0; match &= match - 1) {
             const std::int32_t k = c.Table[s + static_cast<unsigned>(std::countr_zero(match))] & IndexMask;
-            if ((_mm_movemask_ps(_mm_cmpeq_ps(PointLanes(c.Vertices[k]), lanes)) & 7) == 7) return k;
+            // Vertex k stands before p, so its 16 bytes are there.
+            if ((_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&c.Vertices[k].x), lanes)) & 7) == 7) return k;
         }
         const unsigned empty = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(e)));
         if (empty != 0) {
@@ -198,28 +171,83 @@ static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uin
 #endif
     const std::int32_t k = c.count++;
 #if defined(__SSE2__)
-    _mm_storeu_ps(&c.Vertices[k].x, lanes);  // lane 3 on the slot after, which Reserve keeps
+    // Lane 3 goes to the vertex after, which is p's own float when k is
+    // p's place, or one still to be written.
+    _mm_storeu_ps(&c.Vertices[k].x, lanes);
 #else
-    c.Vertices[k] = p;
+    c.Vertices[k] = p;  // the same point when k is p's place
 #endif
-    c.Hash[k] = hash;
     c.Table[s] = check | k;
     return k;
 }
 
-// A face read: which triangles stand by the triangle writers' rule
-// (TrianglesOf: none with two equal corners), whether every coordinate
-// equals itself (no NaN), and the bits of the coordinates with -0 taken as
-// 0 (-0 + 0 is 0), which the hash reads.
+// How many corners ahead of the one looked up are hashed and their home
+// slots fetched: the table, larger than the cache in a long run, is then
+// met where it was fetched.
+constexpr std::uint32_t HashAhead = 32;
+
+// The first corner number of a face of two triangles and four corners
+// without a NaN, the commonest, is marked by this bit: its six indices
+// are then set at once.
+constexpr std::int32_t FourCorners = INT32_MIN;
+
+// The run's corners looked up in order, each becoming the vertex of an
+// equal one before or a new one, and the triangles' corner numbers turned
+// into vertex indices. A corner's number first meets in the triangles in
+// the order of the numbers, and a triangle names only corners of its own
+// face, at most FaceCorners back.
+static void FindVertices() {
+    const std::uint32_t corners = static_cast<std::uint32_t>(FaceRun.CornerCount);
+    const std::int32_t slots = static_cast<std::int32_t>(SlotsFor(corners));
+    EmptyTable(slots);
+    Corners_Type c = {FaceRun.Vertices, FaceRun.Table, static_cast<std::uint32_t>(slots) - 1,
+                      32 - std::countr_zero(static_cast<std::uint32_t>(slots)), 0};
+    const point* raw = FaceRun.Vertices;
+    std::uint32_t hash[HashAhead];
+    auto ahead = [&](std::uint32_t n) {
+        const std::uint32_t h = CornerHash(raw[n]);
+        hash[n % HashAhead] = h;
+        __builtin_prefetch(&c.Table[(h >> c.shift) & ~3u]);
+    };
+    for (std::uint32_t n = 0; n < HashAhead && n < corners; ++n) ahead(n);
+    // The corner numbered n, its hash taken, and the one HashAhead on hashed.
+    auto look = [&](std::uint32_t n) {
+        const std::uint32_t h = hash[n % HashAhead];
+        if (n + HashAhead < corners) ahead(n + HashAhead);
+        return CornerIndex(c, raw[n], h);
+    };
+    std::int32_t index[8];  // the vertices of the last corners, by number modulo 8
+    std::uint32_t next = 0;
+    std::int32_t* t = FaceRun.Triangles[0];
+    const std::int32_t* end = t + 3 * std::int64_t{FaceRun.TriangleCount};
+    while (t != end) {
+        if (t[0] < 0) {
+            const std::uint32_t n = static_cast<std::uint32_t>(t[0] & ~FourCorners);
+            const std::int32_t a = look(n), b = look(n + 1), d = look(n + 2), e = look(n + 3);
+            t[0] = a, t[1] = b, t[2] = d, t[3] = a, t[4] = d, t[5] = e;
+            next = n + 4;
+            t += 6;
+            continue;
+        }
+        const std::uint32_t n = static_cast<std::uint32_t>(*t);
+        if (n == next) index[next++ % 8] = look(n);
+        *t++ = index[n % 8];
+    }
+    FaceRun.CornerCount = c.count;
+}
+
+// Which triangles of a face stand by the triangle writers' rule
+// (TrianglesOf: none with two equal corners), and whether every
+// coordinate equals itself (no NaN).
 namespace {
 struct Face_Type {
-    std::uint32_t bits[12];
     int which;
     int ordered;
 };
 }  // namespace
 
-static inline void ShapeOf(const point* p, Face_Type& f) {
+static inline Face_Type ShapeOf(const point* p) {
+    Face_Type f;
 #if defined(__SSE2__)
     // The twelve coordinates as three loads, and each corner in lanes 0 to
     // 2 of a load of its own; the last from its predecessor's z on, so as
@@ -229,70 +257,52 @@ static inline void ShapeOf(const point* p, Face_Type& f) {
     const __m128 all = _mm_and_ps(_mm_and_ps(_mm_cmpord_ps(first, first), _mm_cmpord_ps(middle, middle)),
                                   _mm_cmpord_ps(last, last));
     f.ordered = _mm_movemask_ps(all) == 0xF;
-    const __m128 zero = _mm_setzero_ps();
-    _mm_storeu_ps(reinterpret_cast<float*>(f.bits), _mm_add_ps(first, zero));
-    _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 4), _mm_add_ps(middle, zero));
-    _mm_storeu_ps(reinterpret_cast<float*>(f.bits + 8), _mm_add_ps(last, zero));
     const __m128 d = _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1));
     f.which = FourCornerTriangles(first, _mm_loadu_ps(q + 3), _mm_loadu_ps(q + 6), d);
 #else
     f.ordered = p[0] == p[0] && p[1] == p[1] && p[2] == p[2] && p[3] == p[3];
-    const float* q = &p[0].x;
-    for (int k = 0; k < 12; ++k) f.bits[k] = std::bit_cast<std::uint32_t>(q[k] + 0.0f);
     f.which = FourCornerTriangles(p[0], p[1], p[2], p[3]);
 #endif
+    return f;
 }
 
-// The hashes of a face's corners, their home slots fetched: the processor
-// brings them while it reads the next face.
-static inline void HashCorners(const Face_Type& f, std::uint32_t hash[4]) {
-    for (int k = 0; k < 4; ++k) {
-        hash[k] = CornerHash(f.bits + 3 * k);
-        __builtin_prefetch(&FaceRun.Table[(hash[k] >> FaceRun.Shift) & ~3u]);
-    }
-}
-
-// The oldest held face's triangles into the run, their corners looked up in the
+// The face's triangles into the run, their corners to be looked up in the
 // order (0, 1, 2), (0, 2, 3); corners 0 and 2 of the second triangle are
 // the first's, unless a corner equals no corner (a NaN), which each look
 // adds anew.
-[[gnu::always_inline]] static inline void AddPendingFace() {
-    const PendingFace_Type& f = FaceRun.Pending[FaceRun.PendingFirst];
-    FaceRun.PendingFirst = (FaceRun.PendingFirst + 1) % PendingDepth;
-    --FaceRun.PendingCount;
-    const int which = f.which;
-    const point* p = f.p;
-    const std::uint32_t* hash = f.hash;
-    Corners_Type c = {FaceRun.Vertices, FaceRun.Hash, FaceRun.Table,
-                      static_cast<std::uint32_t>(FaceRun.TableSlots) - 1, FaceRun.Shift, FaceRun.VertexCount};
+static inline void AddTriangles(const point* p, Face_Type face) {
+    point* v = FaceRun.Vertices + FaceRun.CornerCount;
     std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount];
-    std::int32_t count = FaceRun.TriangleCount;
-    if (which == (FirstTriangle | SecondTriangle) && f.ordered) {
-        const std::int32_t a = CornerIndex(c, p[0], hash[0]);
-        const std::int32_t b = CornerIndex(c, p[1], hash[1]);
-        const std::int32_t d = CornerIndex(c, p[2], hash[2]);
-        const std::int32_t e = CornerIndex(c, p[3], hash[3]);
-        t[0] = a, t[1] = b, t[2] = d, t[3] = a, t[4] = d, t[5] = e;
-        count += 2;
-    } else {
-        std::int32_t a = -1, d = -1;
-        if (which & FirstTriangle) {
-            a = t[0] = CornerIndex(c, p[0], hash[0]);
-            t[1] = CornerIndex(c, p[1], hash[1]);
-            d = t[2] = CornerIndex(c, p[2], hash[2]);
-            t += 3;
-            count += 1;
-        }
-        if (which & SecondTriangle) {
-            const int first = which & FirstTriangle;
-            t[0] = first && p[0] == p[0] ? a : CornerIndex(c, p[0], hash[0]);
-            t[1] = first && p[2] == p[2] ? d : CornerIndex(c, p[2], hash[2]);
-            t[2] = CornerIndex(c, p[3], hash[3]);
-            count += 1;
+    const std::int32_t n = FaceRun.CornerCount;
+    if (face.which == (FirstTriangle | SecondTriangle) && face.ordered) {
+        std::memcpy(v, p, 4 * sizeof(point));
+        t[0] = n | FourCorners, t[1] = n + 1, t[2] = n + 2, t[3] = n, t[4] = n + 2, t[5] = n + 3;
+        FaceRun.CornerCount = n + 4;
+        FaceRun.TriangleCount += 2;
+        return;
+    }
+    std::int32_t m = n, a = -1, d = -1;
+    if (face.which & FirstTriangle) {
+        v[0] = p[0], v[1] = p[1], v[2] = p[2];
+        a = t[0] = m, t[1] = m + 1, d = t[2] = m + 2;
+        m += 3;
+        t += 3;
+    }
+    if (face.which & SecondTriangle) {
+        const int first = face.which & FirstTriangle;
+        const point* corner[3] = {&p[0], &p[2], &p[3]};
+        const std::int32_t known[3] = {first && p[0] == p[0] ? a : -1, first && p[2] == p[2] ? d : -1, -1};
+        for (int k = 0; k < 3; ++k) {
+            if (known[k] >= 0) {
+                t[k] = known[k];
+            } else {
+                FaceRun.Vertices[m] = *corner[k];
+                t[k] = m++;
+            }
         }
     }
-    FaceRun.VertexCount = c.count;
-    FaceRun.TriangleCount = count;
+    FaceRun.CornerCount = m;
+    FaceRun.TriangleCount += face.which == (FirstTriangle | SecondTriangle) ? 2 : 1;
 }
 
 // With the ready scene a face of another look (colour or transparency)
@@ -321,8 +331,7 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
     if (FaceRun.Faces != 0 && (!SameLayer(FaceRun.Layer, Face3D.Layer) || FaceRun.Mode != Mode ||
                                !SameLook(FaceRun.Look, Face3D.Look)))
         EndFaceRun();
-    Face_Type face;
-    ShapeOf(Face3D.p, face);
+    const Face_Type face = ShapeOf(Face3D.p);
     if (face.which == 0) return;
     Reserve();
     if (FaceRun.Faces == 0) {
@@ -330,39 +339,25 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
         FaceRun.Look = Face3D.Look;
         FaceRun.Mode = Mode;
     }
-    // This face is held, and when the queue is full the oldest held added:
-    // the corner table, larger than the cache in a long run, is then met
-    // where it was fetched PendingDepth faces ago (one face ago was too
-    // close once the reading got quicker). The vertices come out in the
-    // same order.
-    std::uint32_t hash[4];
-    HashCorners(face, hash);
-    if (FaceRun.PendingCount == PendingDepth) AddPendingFace();
-    PendingFace_Type& f = FaceRun.Pending[(FaceRun.PendingFirst + FaceRun.PendingCount++) % PendingDepth];
-    std::memcpy(f.p, Face3D.p, sizeof f.p);
-    std::memcpy(f.hash, hash, sizeof hash);
-    f.which = face.which;
-    f.ordered = face.ordered;
+    AddTriangles(Face3D.p, face);
     if (++FaceRun.Faces == RunFaceLimit) EndFaceRun();
 }
 
 void EndFaceRun() {
     if (FaceRun.Faces == 0) return;
-    while (FaceRun.PendingCount != 0) AddPendingFace();
+    FindVertices();
     // Emptied before it is written: should the writing end the run, the
     // exit must not write it again.
-    const std::int32_t vertices = FaceRun.VertexCount, triangles = FaceRun.TriangleCount;
+    const std::int32_t vertices = FaceRun.CornerCount, triangles = FaceRun.TriangleCount;
     FaceRun.Faces = 0;
-    FaceRun.VertexCount = 0;
+    FaceRun.CornerCount = 0;
     FaceRun.TriangleCount = 0;
-    ForgetVertices(vertices);
     WriteMesh2({FaceRun.Vertices, nullptr, nullptr, vertices, FaceRun.Triangles, triangles}, FaceRun.Layer,
                FaceRun.Look, FaceRun.Mode);
 }
 
 void ResetFaceRun() {
     std::free(FaceRun.Vertices);
-    std::free(FaceRun.Hash);
     std::free(FaceRun.Triangles);
     std::free(FaceRun.Table);
     FaceRun = {};
