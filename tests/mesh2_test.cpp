@@ -505,18 +505,29 @@ TEST_F(BlockMesh2, WrittenWhenTheFileEndsInTheBlock) {
 
 // Faces of each shape on shared corners: both triangles, the first or the
 // second alone, none, and corners that are NaN, which equal nothing (each
-// look adds one anew), or -0, which meets 0. The mesh2 names the vertices
-// a plain search gives, looking up the corners (0, 1, 2), (0, 2, 3) of the
-// triangles that stand.
+// look adds one anew), or -0, which meets 0; some on a line. The mesh2
+// names the vertices a plain search gives, looking up the corners (0, 1,
+// 2), (0, 2, 3) of the triangles that stand, and the warning counts the
+// triangles whose corners lie on a line.
 TEST_F(FaceRun, IndicesOfEveryFaceShape) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const point a{0, 0, 0}, b{1, 0, 0}, c{1, 1, 0}, d{0, 1, 0}, e{2, 1, 0}, n{nan, 0, 0}, z{-0.0f, 1, 0};
+    const point f{2, 0, 0}, g{3, 0, 0};
     const std::vector<std::array<point, 4>> faces = {
-        {a, b, c, d}, {a, b, c, c}, {a, a, c, e}, {a, a, a, d}, {n, b, c, d}, {a, b, n, e},
-        {n, n, n, n}, {b, n, n, n}, {z, b, e, a}, {e, c, d, d}, {c, e, e, b}, {a, b, c, d},
+        {a, b, c, d}, {a, b, c, c}, {a, a, c, e}, {a, a, a, d}, {n, b, c, d}, {a, b, n, e}, {n, n, n, n},
+        {b, n, n, n}, {z, b, e, a}, {e, c, d, d}, {c, e, e, b}, {a, b, f, g}, {a, b, f, d}, {a, b, f, f},
+        {a, c, f, g}, {a, b, c, d},
     };
     std::vector<point> vertices;
     std::vector<int> expected;
+    int degenerate = 0;
+    auto online = [](const point& p, const point& q, const point& r) {
+        const long double u[3] = {static_cast<long double>(q.x) - p.x, static_cast<long double>(q.y) - p.y,
+                                  static_cast<long double>(q.z) - p.z};
+        const long double v[3] = {static_cast<long double>(r.x) - p.x, static_cast<long double>(r.y) - p.y,
+                                  static_cast<long double>(r.z) - p.z};
+        return u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] && u[0] * v[1] == u[1] * v[0];
+    };
     auto look = [&vertices](const point& p) {
         for (std::size_t k = 0; k < vertices.size(); ++k)
             if (vertices[k] == p) return static_cast<int>(k);
@@ -526,10 +537,12 @@ TEST_F(FaceRun, IndicesOfEveryFaceShape) {
     Face3D_Type face{};
     std::strcpy(face.Layer, "0");
     for (const auto& f : faces) {
-        if (!(f[0] == f[1] || f[1] == f[2] || f[2] == f[0]))
-            for (int k : {0, 1, 2}) expected.push_back(look(f[k]));
-        if (!(f[0] == f[2] || f[2] == f[3] || f[3] == f[0]))
-            for (int k : {0, 2, 3}) expected.push_back(look(f[k]));
+        for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+            const point &p = f[t[0]], &q = f[t[1]], &r = f[t[2]];
+            if (p == q || q == r || r == p) continue;
+            for (int k : t) expected.push_back(look(f[k]));
+            degenerate += online(p, q, r);
+        }
         for (int k = 0; k < 4; ++k) face.p[k] = f[k];
         AddFaceToRun(face, Single);
     }
@@ -544,6 +557,8 @@ TEST_F(FaceRun, IndicesOfEveryFaceShape) {
     for (auto it = std::sregex_iterator(items.begin(), items.end(), Index); it != std::sregex_iterator(); ++it)
         got.push_back(std::stoi((*it)[1]));
     EXPECT_EQ(got, expected);
+    EXPECT_EQ(degenerate, 6);
+    EXPECT_EQ(Errors.str(), "Warning : 6 degenerate triangles in mesh2, left as they are.\n");
 }
 
 // The corner table's slots depend on the process's hash key, the mesh2 not:

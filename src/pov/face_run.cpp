@@ -195,8 +195,10 @@ constexpr std::int32_t FourCorners = INT32_MIN;
 // equal one before or a new one, and the triangles' corner numbers turned
 // into vertex indices. A corner's number first meets in the triangles in
 // the order of the numbers, and a triangle names only corners of its own
-// face, at most FaceCorners back.
-static void FindVertices() {
+// face, at most FaceCorners back. Returns the count of triangles on a line
+// (FlatDegenerate), found on the way: on the corners as read, which equal
+// their vertices (-0 and 0 give the same test).
+static std::int64_t FindVertices() {
     const std::uint32_t corners = static_cast<std::uint32_t>(FaceRun.CornerCount);
     const std::int32_t slots = static_cast<std::int32_t>(SlotsFor(corners));
     EmptyTable(slots);
@@ -216,24 +218,32 @@ static void FindVertices() {
         if (n + HashAhead < corners) ahead(n + HashAhead);
         return CornerIndex(c, raw[n], h);
     };
+    std::int64_t degenerate = 0;
     std::int32_t index[8];  // the vertices of the last corners, by number modulo 8
     std::uint32_t next = 0;
     std::int32_t* t = FaceRun.Triangles[0];
     const std::int32_t* end = t + 3 * std::int64_t{FaceRun.TriangleCount};
     while (t != end) {
         if (t[0] < 0) {
+            // Tested before the looks, whose vertices may cover these corners.
             const std::uint32_t n = static_cast<std::uint32_t>(t[0] & ~FourCorners);
+            degenerate += FlatDegenerate(raw[n], raw[n + 1], raw[n + 2]) + FlatDegenerate(raw[n], raw[n + 2], raw[n + 3]);
             const std::int32_t a = look(n), b = look(n + 1), d = look(n + 2), e = look(n + 3);
             t[0] = a, t[1] = b, t[2] = d, t[3] = a, t[4] = d, t[5] = e;
             next = n + 4;
             t += 6;
             continue;
         }
-        const std::uint32_t n = static_cast<std::uint32_t>(*t);
-        if (n == next) index[next++ % 8] = look(n);
-        *t++ = index[n % 8];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t n = static_cast<std::uint32_t>(t[k]);
+            if (n == next) index[next++ % 8] = look(n);
+            t[k] = index[n % 8];
+        }
+        degenerate += FlatDegenerate(c.Vertices[t[0]], c.Vertices[t[1]], c.Vertices[t[2]]);
+        t += 3;
     }
     FaceRun.CornerCount = c.count;
+    return degenerate;
 }
 
 // Which triangles of a face stand by the triangle writers' rule
@@ -345,7 +355,7 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
 
 void EndFaceRun() {
     if (FaceRun.Faces == 0) return;
-    FindVertices();
+    const std::int64_t degenerate = FindVertices();
     // Emptied before it is written: should the writing end the run, the
     // exit must not write it again.
     const std::int32_t vertices = FaceRun.CornerCount, triangles = FaceRun.TriangleCount;
@@ -353,7 +363,7 @@ void EndFaceRun() {
     FaceRun.CornerCount = 0;
     FaceRun.TriangleCount = 0;
     WriteMesh2({FaceRun.Vertices, nullptr, nullptr, vertices, FaceRun.Triangles, triangles}, FaceRun.Layer,
-               FaceRun.Look, FaceRun.Mode);
+               FaceRun.Look, FaceRun.Mode, degenerate);
 }
 
 void ResetFaceRun() {

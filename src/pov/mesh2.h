@@ -3,6 +3,7 @@
 // names it by index. The triangles are those the triangle writers would
 // write, in their order and corner order, dropped by the same rule.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -32,8 +33,34 @@ struct Mesh2_Type {
 // with the texture of Layer and Look (look.h), in Multiple mode bare. Nothing is written for
 // a mesh without triangles, which POV-Ray refuses. Degenerate triangles
 // (see write_mesh2.cpp) are kept, as POV-Ray takes them in a mesh2 without
-// a word, and counted in one warning on std::cerr. Leaves index as found.
-void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode);
+// a word, and counted in one warning on std::cerr. Flat is that count for
+// a flat mesh2 when its maker has it (FlatDegenerate), else negative.
+// Leaves index as found.
+void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode,
+                std::int64_t Flat = -1);
+
+// Nearly every triangle is far from a line: one component of the cross
+// product, its two products taken in double, shows it. A side (a
+// difference of floats) and a product come within 2^-51 of their values in
+// double, within 2^-62 in long double, and nothing overflows or underflows
+// in either for floats; so products apart by more than 2^-40 of their size
+// in double are apart in long double too, and their difference is no zero.
+// An infinity or a NaN fails the test and takes the long way.
+inline int Apart(double a, double b) { return std::fabs(a - b) > 0x1p-40 * (std::fabs(a) + std::fabs(b)); }
+
+inline int SurelyOffALine(const point& a, const point& b, const point& c) {
+    const double u[3] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y,
+                         static_cast<double>(b.z) - a.z};
+    const double v[3] = {static_cast<double>(c.x) - a.x, static_cast<double>(c.y) - a.y,
+                         static_cast<double>(c.z) - a.z};
+    return Apart(u[0] * v[1], u[1] * v[0]) || Apart(u[1] * v[2], u[2] * v[1]) || Apart(u[2] * v[0], u[0] * v[2]);
+}
+// Whether three corners lie on one line, in long double: the long way.
+int OnALine(const point& a, const point& b, const point& c);
+// A flat triangle that POV-Ray calls degenerate: three corners on a line.
+inline int FlatDegenerate(const point& a, const point& b, const point& c) {
+    return !SurelyOffALine(a, b, c) && OnALine(a, b, c);
+}
 
 // The polyline just read (the same arguments as WriteMesh) as one mesh2;
 // faces and cells are walked and split as WriteMesh does, with its warnings.

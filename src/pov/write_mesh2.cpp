@@ -173,33 +173,19 @@ static void PutIndices(int level, const char* keyword, const std::int32_t (*tria
 // triangle or smooth_triangle statement, but keeps silently in a mesh2:
 // three distinct corners on one line, or, with normals, corner normals
 // that do not all lie strictly on one side of the triangle's plane
-// (smooth_rule.h). In long double, on the floats.
-//
-// Nearly every triangle is far from a line: one component of the cross
-// product, its two products taken in double, shows it. A side (a
-// difference of floats) and a product come within 2^-51 of their values in
-// double, within 2^-62 in long double, and nothing overflows or underflows
-// in either for floats; so products apart by more than 2^-40 of their size
-// in double are apart in long double too, and their difference is no zero.
-// An infinity or a NaN fails the test and takes the long way.
-static inline int Apart(double a, double b) { return std::fabs(a - b) > 0x1p-40 * (std::fabs(a) + std::fabs(b)); }
-
-static inline int SurelyOffALine(const point& a, const point& b, const point& c) {
-    const double u[3] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y,
-                         static_cast<double>(b.z) - a.z};
-    const double v[3] = {static_cast<double>(c.x) - a.x, static_cast<double>(c.y) - a.y,
-                         static_cast<double>(c.z) - a.z};
-    return Apart(u[0] * v[1], u[1] * v[0]) || Apart(u[1] * v[2], u[2] * v[1]) || Apart(u[2] * v[0], u[0] * v[2]);
+// (smooth_rule.h). In long double, on the floats, after the quick test of
+// SurelyOffALine (mesh2.h).
+int OnALine(const point& a, const point& b, const point& c) {
+    const long double u[3] = {static_cast<long double>(b.x) - a.x, static_cast<long double>(b.y) - a.y,
+                              static_cast<long double>(b.z) - a.z};
+    const long double v[3] = {static_cast<long double>(c.x) - a.x, static_cast<long double>(c.y) - a.y,
+                              static_cast<long double>(c.z) - a.z};
+    const long double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return n[0] == 0 && n[1] == 0 && n[2] == 0;
 }
 
 static int Degenerate(const point* p, const point* n) {
-    if (SurelyOffALine(p[0], p[1], p[2])) return n && NormalsDropTriangle(p[0], p[1], p[2], n[0], n[1], n[2]);
-    const long double u[3] = {static_cast<long double>(p[1].x) - p[0].x, static_cast<long double>(p[1].y) - p[0].y,
-                              static_cast<long double>(p[1].z) - p[0].z};
-    const long double v[3] = {static_cast<long double>(p[2].x) - p[0].x, static_cast<long double>(p[2].y) - p[0].y,
-                              static_cast<long double>(p[2].z) - p[0].z};
-    const long double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    if (c[0] == 0 && c[1] == 0 && c[2] == 0) return 1;
+    if (!SurelyOffALine(p[0], p[1], p[2]) && OnALine(p[0], p[1], p[2])) return 1;
     return n && NormalsDropTriangle(p[0], p[1], p[2], n[0], n[1], n[2]);
 }
 
@@ -312,23 +298,18 @@ static int AllClearlyStand(const Mesh2_Type& Mesh2) {
 // The degenerate triangles of a flat mesh2, its corners read where they
 // stand.
 template <bool Ordered>
-static std::int64_t FlatDegenerate(const Mesh2_Type& Mesh2) {
+static std::int64_t CountFlatDegenerate(const Mesh2_Type& Mesh2) {
     const point* V = Mesh2.Vertices;
     const std::int32_t* O = Mesh2.Order;
     const std::int32_t(*T)[3] = Mesh2.Triangles;
     std::int64_t count = 0;
-    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t) {
-        const point& a = V[Ordered ? O[T[t][0]] : T[t][0]];
-        const point& b = V[Ordered ? O[T[t][1]] : T[t][1]];
-        const point& c = V[Ordered ? O[T[t][2]] : T[t][2]];
-        if (SurelyOffALine(a, b, c)) continue;
-        const point p[3] = {a, b, c};
-        count += Degenerate(p, nullptr);
-    }
+    for (std::int32_t t = 0; t < Mesh2.TriangleCount; ++t)
+        count += FlatDegenerate(V[Ordered ? O[T[t][0]] : T[t][0]], V[Ordered ? O[T[t][1]] : T[t][1]],
+                                V[Ordered ? O[T[t][2]] : T[t][2]]);
     return count;
 }
 
-void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode) {
+void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, WriteMode Mode, std::int64_t Flat) {
     if (Mesh2.TriangleCount == 0) return;
     if (HoldMesh2(Mesh2, Layer, Look, Mode)) return;
     const int clear = Mesh2.Normals && AllClearlyStand(Mesh2);
@@ -371,7 +352,10 @@ void WriteMesh2(Mesh2_Type Mesh2, const char* Layer, const Look_Type& Look, Writ
         Put("}\n\n");
     }
 
-    std::int64_t degenerate = Mesh2.Normals ? 0 : Mesh2.Order ? FlatDegenerate<true>(Mesh2) : FlatDegenerate<false>(Mesh2);
+    std::int64_t degenerate = Mesh2.Normals ? 0
+                              : Flat >= 0   ? Flat
+                              : Mesh2.Order ? CountFlatDegenerate<true>(Mesh2)
+                                            : CountFlatDegenerate<false>(Mesh2);
     for (std::int32_t t = 0; t < Mesh2.TriangleCount && Mesh2.Normals && !clear; ++t) {
         point p[3], n[3];
         for (int c = 0; c < 3; ++c) {
