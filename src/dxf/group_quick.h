@@ -610,6 +610,25 @@ __attribute__((target("avx2"))) inline const unsigned char* UsualIntegerLineWide
     return NextLineAt(v, lf, reinterpret_cast<const char*>(s + digits));
 }
 
+// UsualIntegerLineWide with the constants at hand: the same number, the
+// same acceptance and the same next line.
+__attribute__((target("avx2"))) inline const unsigned char* IntegerLineWide(std::int32_t& Value, const unsigned char* v,
+                                                                            const WideConstants_Type& c) {
+    const unsigned lf = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), c.lf)));
+    const int negative = v[0] == '-';
+    const unsigned char* s = v + negative;
+    const __m128i d = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), c.minus0);
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, c.nine), d)));
+    const int digits = std::countr_zero(other);
+    if (digits == 0 || digits >= 8) return nullptr;
+    const __m128i placed = _mm_shuffle_epi8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(FloatShuffles.of[digits * 8])));
+    const __m128i fours = _mm_madd_epi16(_mm_maddubs_epi16(placed, c.pairs), c.fours);
+    const int n = _mm_cvtsi128_si32(_mm_madd_epi16(_mm_packs_epi32(fours, fours), c.eights));
+    Value = negative ? -n : n;
+    return NextLineAt(v, lf, reinterpret_cast<const char*>(s + digits));
+}
+
 // SameBytes32 by one compare of the 32 bytes.
 __attribute__((target("avx2"))) inline std::uint32_t SameBytes32Wide(const unsigned char* p, const unsigned char* q) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(

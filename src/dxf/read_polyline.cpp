@@ -176,97 +176,18 @@ static inline void SetFixed(const VertexLayout_Type& L, int fixed) {
     if (fixed & FixedType) Vertex.Type = L.type;
 }
 
+// The vertex read on group by group from where the reading in place stands
+// (next, limit), guess the entry for the code before; from the value line
+// v of field when AtValue, its code line read. While learning, from the
+// vertex's start, the groups are kept and the layout learnt from them.
 template <int Wide>
-static inline void ReadVertexIn() {
-    std::memcpy(reinterpret_cast<char*>(&Vertex) + BlankFrom, reinterpret_cast<const char*>(&BlankVertex) + BlankFrom,
-                sizeof(Vertex_Type) - BlankFrom);
-    const CodeGuess_Type* guess = GuessAfter(VertexOrder, 0);
-    PlacedInput_Type input;
-    TakePlacedInput(input);
-    int field;
-    const unsigned char* v;
-    // The groups read, while the layout is learnt from them.
+__attribute__((always_inline)) static inline void ReadVertexGroupsIn(const unsigned char* next, std::uintptr_t limit,
+                                                                     const CodeGuess_Type* guess, int field,
+                                                                     const unsigned char* v, int AtValue, int learning) {
+    PlacedInput_Type input{next, limit};
     PlacedGroup_Type learnt[MostLearnedGroups];
-    int learning = 0, groups = 0;
-    VertexLayout_Type& L = VertexLayout;
-    if (input.limit != 0) {
-        if (L.steps == 0 || L.relearn) {
-            learning = 1;
-            L.relearn = 0;
-        } else {
-            // Room for the 32 bytes told and the number after them, as a
-            // group at the limit has.
-            const unsigned char* const last = reinterpret_cast<const unsigned char*>(input.limit) + 15;
-            const unsigned char* p = input.next;
-            LayoutStep_Type* s = L.step;
-            for (;; ++s) {
-                if (p + s->length > last) break;
-#if defined(TRIVEX_WIDE_FLOATS)
-                const std::uint32_t same = Wide ? SameBytes32Wide(p, s->bytes) : SameBytes32(p, s->bytes);
-#else
-                const std::uint32_t same = SameBytes32(p, s->bytes);
-#endif
-                if ((same & s->mask) != s->mask) break;
-                v = p + s->length;
-                field = s->field;
-                if (field < 3) {
-                    float& coordinate = PointCoordinateAt(&Vertex.Location, field);
-                    if ((SameBytes16(v, s->seen) & s->seenMask) == s->seenMask) {
-                        coordinate = s->seenValue;
-                        p = v + s->seenLength;
-                        continue;
-                    }
-#if defined(TRIVEX_WIDE_FLOATS)
-                    p = Wide ? UsualFloatLineWide(coordinate, v) : UsualFloatLine(coordinate, v);
-#else
-                    p = UsualFloatLine(coordinate, v);
-#endif
-                    if (!p) goto OnValue;
-                    // A line past the 16 bytes sets a mask bit no compare
-                    // gives, and is never taken so.
-                    std::memcpy(s->seen, v, sizeof s->seen);
-                    s->seenLength = static_cast<std::uint8_t>(p - v);
-                    s->seenMask = (std::uint32_t{1} << (p - v)) - 1;
-                    s->seenValue = coordinate;
-                    continue;
-                }
-                if (field < VertexType) {
-                    const int face = field - 3;
-                    p = IntegerLineIn<Wide>(Vertex.Face[face], v);
-                    if (!p) goto OnValue;
-                    if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
-                    ++Vertex.VCount;
-                    continue;
-                }
-                // The closing group.
-                SetFixed(L, s->fixedThrough);
-                Group.line += 2 * s->groupsThrough;
-                Group.code = 0;
-                std::memcpy(Group.value, L.end, sizeof L.end);
-                Group.text = reinterpret_cast<const char*>(v - s->length + L.endAt);
-                input.next = v;
-                goto Read;
-            OnValue:
-                // Its code line told, the number not the usual one.
-                SetFixed(L, s->fixedThrough);
-                Group.line += 2 * s->groupsThrough;
-                Group.code = s->code;
-                guess = GuessAfter(VertexOrder, s->code);
-                L.relearn = 1;
-                goto Value;
-            }
-            // The bytes at p differ: group by group from there.
-            SetFixed(L, s->fixedBefore);
-            Group.line += 2 * s->groupsBefore;
-            Group.code = s->codeBefore;
-            guess = GuessAfter(VertexOrder, s->codeBefore);
-            input.next = p;
-            if (s == L.step)
-                learning = 1;
-            else
-                L.relearn = 1;
-        }
-    }
+    int groups = 0;
+    if (AtValue) goto Value;
     for (;;) {
         {
             const unsigned char* at = input.next;
@@ -312,8 +233,133 @@ static inline void ReadVertexIn() {
         }
     }
     if (learning) LearnVertexLayout(learnt, groups, input.next);
-Read:
     GivePlacedInput(input);
+}
+
+// Out of line, so that the vertices read by their layout need none of its
+// room.
+__attribute__((noinline)) static void ReadVertexGroups(const unsigned char* next, std::uintptr_t limit,
+                                                       const CodeGuess_Type* guess, int field, const unsigned char* v,
+                                                       int AtValue, int learning) {
+    ReadVertexGroupsIn<0>(next, limit, guess, field, v, AtValue, learning);
+}
+#if defined(TRIVEX_WIDE_FLOATS)
+__attribute__((target("avx2"), flatten, noinline)) static void ReadVertexGroupsWide(
+    const unsigned char* next, std::uintptr_t limit, const CodeGuess_Type* guess, int field, const unsigned char* v,
+    int AtValue, int learning) {
+    ReadVertexGroupsIn<1>(next, limit, guess, field, v, AtValue, learning);
+}
+#endif
+
+template <int Wide>
+static inline void ReadVertexIn() {
+    std::memcpy(reinterpret_cast<char*>(&Vertex) + BlankFrom, reinterpret_cast<const char*>(&BlankVertex) + BlankFrom,
+                sizeof(Vertex_Type) - BlankFrom);
+    PlacedInput_Type input;
+    TakePlacedInput(input);
+    auto groups = [](const unsigned char* next, std::uintptr_t limit, const CodeGuess_Type* guess, int field,
+                     const unsigned char* v, int AtValue, int learning) {
+#if defined(TRIVEX_WIDE_FLOATS)
+        if constexpr (Wide) {
+            ReadVertexGroupsWide(next, limit, guess, field, v, AtValue, learning);
+            return;
+        }
+#endif
+        ReadVertexGroups(next, limit, guess, field, v, AtValue, learning);
+    };
+    VertexLayout_Type& L = VertexLayout;
+    if (input.limit == 0 || L.steps == 0 || L.relearn) {
+        L.relearn = 0;
+        groups(input.next, input.limit, GuessAfter(VertexOrder, 0), 0, nullptr, 0, input.limit != 0);
+    } else {
+#if defined(TRIVEX_WIDE_FLOATS)
+        WideConstants_Type c;
+        if constexpr (Wide) c = WideConstants();
+#endif
+        // Room for the 32 bytes told and the number after them, as a
+        // group at the limit has.
+        const unsigned char* const last = reinterpret_cast<const unsigned char*>(input.limit) + 15;
+        const unsigned char* p = input.next;
+        LayoutStep_Type* s = L.step;
+        for (;; ++s) {
+            if (p + s->length > last) goto Differs;
+#if defined(TRIVEX_WIDE_FLOATS)
+            const std::uint32_t same = Wide ? SameBytes32Wide(p, s->bytes) : SameBytes32(p, s->bytes);
+#else
+            const std::uint32_t same = SameBytes32(p, s->bytes);
+#endif
+            if ((same & s->mask) != s->mask) goto Differs;
+            const unsigned char* v = p + s->length;
+            const int field = s->field;
+            if (field < 3) {
+                float& coordinate = PointCoordinateAt(&Vertex.Location, field);
+                if ((SameBytes16(v, s->seen) & s->seenMask) == s->seenMask) {
+                    coordinate = s->seenValue;
+                    p = v + s->seenLength;
+                    continue;
+                }
+#if defined(TRIVEX_WIDE_FLOATS)
+                if constexpr (Wide)
+                    p = FloatLineWide(coordinate, v, c);
+                else
+                    p = UsualFloatLine(coordinate, v);
+#else
+                p = UsualFloatLine(coordinate, v);
+#endif
+                if (p) {
+                    // A line past the 16 bytes sets a mask bit no compare
+                    // gives, and is never taken so.
+                    std::memcpy(s->seen, v, sizeof s->seen);
+                    s->seenLength = static_cast<std::uint8_t>(p - v);
+                    s->seenMask = (std::uint32_t{1} << (p - v)) - 1;
+                    s->seenValue = coordinate;
+                    continue;
+                }
+            } else if (field < VertexType) {
+                const int face = field - 3;
+#if defined(TRIVEX_WIDE_FLOATS)
+                if constexpr (Wide) {
+                    p = IntegerLineWide(Vertex.Face[face], v, c);
+                    if (!p) p = UsualIntegerLine(Vertex.Face[face], v);
+                } else {
+                    p = UsualIntegerLine(Vertex.Face[face], v);
+                }
+#else
+                p = UsualIntegerLine(Vertex.Face[face], v);
+#endif
+                if (p) {
+                    if (Group.hasnumber == 2) Vertex.Narrow |= static_cast<std::uint8_t>(1 << face);
+                    ++Vertex.VCount;
+                    continue;
+                }
+            } else {
+                // The closing group.
+                SetFixed(L, s->fixedThrough);
+                Group.line += 2 * s->groupsThrough;
+                Group.code = 0;
+                std::memcpy(Group.value, L.end, sizeof L.end);
+                Group.text = reinterpret_cast<const char*>(v - s->length + L.endAt);
+                In.next = v;
+                goto Done;
+            }
+            // Its code line told, the number not the usual one.
+            SetFixed(L, s->fixedThrough);
+            Group.line += 2 * s->groupsThrough;
+            Group.code = s->code;
+            L.relearn = 1;
+            groups(v, input.limit, GuessAfter(VertexOrder, s->code), field, v, 1, 0);
+            goto Done;
+        }
+    Differs:
+        // The bytes at p differ: group by group from there, learning
+        // where that is the vertex's start.
+        SetFixed(L, s->fixedBefore);
+        Group.line += 2 * s->groupsBefore;
+        Group.code = s->codeBefore;
+        if (s != L.step) L.relearn = 1;
+        groups(p, input.limit, GuessAfter(VertexOrder, s->codeBefore), 0, nullptr, 0, s == L.step);
+    }
+Done:
     // An index of 0 names no vertex: writers end a triangle's record with
     // 74 = 0. The corners are the non-zero indices in group order. A record
     // of repeated groups keeps its count, which the writers refuse.
