@@ -251,6 +251,16 @@ __attribute__((target("avx2"), flatten, noinline)) static void ReadVertexGroupsW
 }
 #endif
 
+// Bit k for Face[k] of 0.
+static inline unsigned ZeroCorners(const std::int32_t Face[4]) {
+#if defined(__SSE2__)
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Face));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, _mm_setzero_si128()))));
+#else
+    return unsigned{Face[0] == 0} | unsigned{Face[1] == 0} << 1 | unsigned{Face[2] == 0} << 2 | unsigned{Face[3] == 0} << 3;
+#endif
+}
+
 template <int Wide>
 static inline void ReadVertexIn() {
     std::memcpy(reinterpret_cast<char*>(&Vertex) + BlankFrom, reinterpret_cast<const char*>(&BlankVertex) + BlankFrom,
@@ -362,8 +372,11 @@ static inline void ReadVertexIn() {
 Done:
     // An index of 0 names no vertex: writers end a triangle's record with
     // 74 = 0. The corners are the non-zero indices in group order. A record
-    // of repeated groups keeps its count, which the writers refuse.
-    if (Vertex.VCount != 0 && Vertex.VCount <= 4) {
+    // of repeated groups keeps its count, which the writers refuse. Nothing
+    // moves when the count's first corners are the non-zero ones, as a
+    // record's 71 to 7n in order leave them.
+    if (Vertex.VCount != 0 && Vertex.VCount <= 4 &&
+        ZeroCorners(Vertex.Face) != ((0xFu << Vertex.VCount) & 0xFu)) {
         std::int32_t corners = 0;
         std::uint8_t narrow = 0;
         for (int k = 0; k < 4; ++k)
