@@ -869,6 +869,16 @@ void ReadPolyLine() {
         Group.lastread = 1;  // the group after the header is the next entity's
     } else {
         Vertex_Count = 1;
+#if defined(__SSE2__)
+        // The bounds in lanes while the vertices come: the minimum of q and
+        // lo is q only where q < lo, as the compare field by field takes it.
+        auto load3 = [](const point& p) {
+            double xy;
+            std::memcpy(&xy, &p.x, sizeof xy);
+            return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&p.z));
+        };
+        __m128 lo = load3(PolyLine.min), hi = load3(PolyLine.max);
+#endif
         while (!ValueIs("SEQEND")) {
             ReadVertex();
             // The code-0 group ReadVertex handed back names the next record
@@ -880,6 +890,11 @@ void ReadPolyLine() {
                 point q = Vertex.Location;
                 Mesh[Vertex_Count] = q;
                 Normals[Vertex_Count] = ZeroVector;
+#if defined(__SSE2__)
+                const __m128 q4 = load3(q);
+                lo = _mm_min_ps(q4, lo);
+                hi = _mm_max_ps(q4, hi);
+#else
                 point& lo = PolyLine.min;
                 point& hi = PolyLine.max;
                 if (q.x < lo.x) lo.x = q.x;
@@ -888,6 +903,7 @@ void ReadPolyLine() {
                 if (q.x > hi.x) hi.x = q.x;
                 if (q.y > hi.y) hi.y = q.y;
                 if (q.z > hi.z) hi.z = q.z;
+#endif
                 ++Vertex_Count;
             } else if (Vertex.Type & VertexFlag::FaceRecord) {
                 ReserveFaceSlot(Face_Count);
@@ -906,6 +922,15 @@ void ReadPolyLine() {
                                                     Is3D ? 0.0f : Vertex.EndWidth < 0 ? EndWidth : Vertex.EndWidth};
             }
         }
+#if defined(__SSE2__)
+        auto store3 = [](point& p, __m128 v) {
+            const double xy = _mm_cvtsd_f64(_mm_castps_pd(v));
+            std::memcpy(&p.x, &xy, sizeof xy);
+            _mm_store_ss(&p.z, _mm_movehl_ps(v, v));
+        };
+        store3(PolyLine.min, lo);
+        store3(PolyLine.max, hi);
+#endif
     }
 
     // A face or cell that names a vertex the polyline did not give is left
