@@ -574,7 +574,8 @@ TEST_F(GroupReader, FacesLeavingTheUsualLayoutReadAsThePlainLoop) {
         {nullptr, 0, nullptr, "%d"},           {nullptr, 0, nullptr, "%3d\r"},
         {nullptr, 0, nullptr, "0%o"},          {nullptr, 0, nullptr, "%4d"},
     };
-    auto face = [&](int place, const Change* change, const char* form) {
+    // every: a value for every coordinate, else their usual ones.
+    auto face = [&](int place, const Change* change, const char* form, const char* every = nullptr) {
         std::string t = "  0\n3DFACE\n";
         char line[32];
         for (int k = 0; k <= 13; ++k) {
@@ -584,7 +585,7 @@ TEST_F(GroupReader, FacesLeavingTheUsualLayoutReadAsThePlainLoop) {
             std::snprintf(line, sizeof line, change && k == place && change->code ? change->code : form, codes[k]);
             t += line;
             t += "\n";
-            t += change && k == place && change->value ? change->value : values[k];
+            t += change && k == place && change->value ? change->value : every && k ? every : values[k];
             t += "\n";
         }
         return t;
@@ -594,6 +595,10 @@ TEST_F(GroupReader, FacesLeavingTheUsualLayoutReadAsThePlainLoop) {
         for (const char* form : {"%3d", "%3d\r"})
             for (const Change& change : changes)
                 for (int place = 0; place <= 13; ++place) text += face(-1, nullptr, form) + face(place, &change, form);
+    // Numbers long enough that two in a row stand past 32 bytes.
+    for (const char* form : {"%3d", "%3d\r"})
+        for (const char* every : {"-1234567.123456", "-1234567.1234567", "1234567.1234567\r", "12.5"})
+            text += face(-1, nullptr, form, every);
     text += "  0\nEOF\n";
     struct Kept {
         int wide = WideFloats;

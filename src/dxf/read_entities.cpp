@@ -126,13 +126,16 @@ static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& gues
             const std::uint64_t lf = LineFeeds32Wide(v, c);
             std::uint64_t later = lf & (lf - 1);
             later &= later - 1;
-            // None gives a place past every value's reach.
+            // None among the 32 gives a place past every value's reach.
             next = FloatWideEndingAt(PointCoordinateAt(Face3D.p, k), v, v + std::countr_zero(lf), c);
             if (!next) return refuse(k);
             p = next;
             if (!IsCodeLine<CrLf>(p, UsualFaceCoordinateCodes[k + 1])) return leave(k + 1);
-            next = FloatWideEndingAt(PointCoordinateAt(Face3D.p, k + 1), p + Code,
-                                     v + std::countr_zero(later | std::uint64_t{1} << 40), c);
+            // A second value ending past the 32 bytes looks for its own LF.
+            if (__builtin_expect(later != 0, 1))
+                next = FloatWideEndingAt(PointCoordinateAt(Face3D.p, k + 1), p + Code, v + std::countr_zero(later), c);
+            else
+                next = FloatLineWide(PointCoordinateAt(Face3D.p, k + 1), p + Code, c);
             if (!next) return refuse(k + 1);
             p = next;
         }
