@@ -83,7 +83,7 @@ TEST_F(MeshTexts, WriteWhatTheCornerSetsWrite) {
 
 // Grids written by WriteMesh, whose small meshes judge their cells all at
 // once, against the same cells written one by one. Positions come from a
-// few values so that cells have equal corners; normals are random, some
+// few values so that cells have equal corners, near the origin or far; normals are random, some
 // zero, some turned away, so that cells stand clearly, are mended or are
 // dropped, and every grid is open or closed in M and N.
 std::string GridCellByCell(const PolyLine_Type& grid, const std::vector<point>& mesh,
@@ -111,11 +111,12 @@ TEST_F(MeshTexts, GridCellsJudgedAtOnceAreWrittenAsOneByOne) {
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (const Size size : sizes) {
-        for (int variant = 0; variant < 8; ++variant) {
-            const int closed = variant & 3, tilted = variant >> 2;
+        for (int variant = 0; variant < 12; ++variant) {
+            // Far from the origin, texts of 40 bytes and more.
+            const int closed = variant & 3, tilted = variant >> 2 == 1, far = variant >> 2 == 2;
             for (int smooth = 0; smooth < 2; ++smooth) {
                 SCOPED_TRACE(std::to_string(size.M) + " x " + std::to_string(size.N) + ", closed " +
-                             std::to_string(closed) + (tilted ? ", tilted" : "") + (smooth ? ", smooth" : ", flat"));
+                             std::to_string(closed) + (tilted ? ", tilted" : far ? ", far" : "") + (smooth ? ", smooth" : ", flat"));
                 PolyLine_Type grid{};
                 grid.Type = static_cast<std::int16_t>(PolyLineFlag::PolygonMesh |
                                                       ((closed & 1) ? PolyLineFlag::ClosedInM : 0) |
@@ -141,6 +142,7 @@ TEST_F(MeshTexts, GridCellsJudgedAtOnceAreWrittenAsOneByOne) {
                     }
                     mesh[v] = {static_cast<float>(next() >> 30), static_cast<float>(next() >> 30),
                                static_cast<float>(next() >> 29) * 0.5f};
+                    if (far) mesh[v] = mesh[v] + point{-98765.43f, 12345.67f, -4321.09f};
                     normals[v] = kind == 0   ? ZeroVector
                                  : kind == 1 ? point{0.0f, 0.0f, -1.0f}
                                              : Unit({static_cast<float>(next() >> 24) / 128.0f - 1.0f,

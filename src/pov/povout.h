@@ -100,14 +100,17 @@ void WriteSmoothTriangle(const Face3D_Type& Face, const Face3D_Type& Normal, int
 // at most are read). StartMeshTexts begins a mesh of Count vertices: the
 // texts of its first vertices, positions and (Normals not null) normals,
 // are kept for the rest of it; Mesh and Normals must not change until the
-// next StartMeshTexts, which returns the vertex number below which every
-// text the mesh writes is kept (0 for none).
-std::int32_t StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count);
+// next StartMeshTexts.
+void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count);
 void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_t* Vertex, int Vertices,
                       int smooth);
-// The Count cells Corner of a mesh whose every text is kept, judged by
-// JudgeGridCells (mesh_cells.h) into Judged: as WriteMeshCorners writes
-// them one by one.
+// StartJudgedTexts begins a mesh of Count vertices, at most
+// JudgedGridVertices (mesh_cells.h), written by WriteJudgedCells: the texts
+// of all its vertices, positions and (Normals not null) normals, are kept
+// as its corners have them. 0 when they are not, for the ways above.
+int StartJudgedTexts(const point* Mesh, const point* Normals, std::int32_t Count);
+// The Count cells Corner of that mesh, judged by JudgeGridCells into
+// Judged: as WriteMeshCorners writes them one by one.
 void WriteJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
                       const std::int32_t* Judged, std::int32_t Count, int smooth);
 void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode);

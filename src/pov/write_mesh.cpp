@@ -31,13 +31,15 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
 
     // Faces and cells naming vertices the polyline did not give are left
     // out, by the same walk as the normal pass (the reader warns).
-    const std::int32_t kept = StartMeshTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
     std::int64_t V[4] = {};
     const std::int64_t gridVertices = std::int64_t{PolyLine.M_Count} * PolyLine.N_Count;
-    if ((PolyLine.Type & PolyLineFlag::PolygonMesh) && gridVertices < Vertex_Count && gridVertices < kept &&
-        gridVertices < JudgedGridVertices) {
-        // A small grid whose vertices all came and whose texts are all
-        // kept, nearly every one: its cells judged at once.
+    // A small grid whose vertices all came, nearly every one: its cells
+    // judged at once, its corners' texts all kept.
+    const int judged = (PolyLine.Type & PolyLineFlag::PolygonMesh) && gridVertices < Vertex_Count &&
+                       gridVertices < JudgedGridVertices &&
+                       StartJudgedTexts(Mesh, smooth ? Normals : nullptr, static_cast<std::int32_t>(gridVertices + 1));
+    if (!judged) StartMeshTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
+    if (judged) {
         const std::int32_t cells =
             JudgeGridCells(Mesh, smooth ? Normals : nullptr, PolyLine.M_Count, PolyLine.N_Count,
                            (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0,

@@ -158,7 +158,7 @@ static int Keep(MeshText& kept, point p) {
 // bytes to leave the store queue, one formatted a while ago is in the cache.
 // Each depends on nothing but the vector's bits, so the triangles come out
 // as they would with texts formatted on first use.
-std::int32_t StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
+void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
     if (++MeshNumber == 0) {  // after 2^32 meshes: forget them all
         std::memset(&KeptMeshTexts, 0, sizeof KeptMeshTexts);
         MeshNumber = 1;
@@ -170,7 +170,6 @@ std::int32_t StartMeshTexts(const point* Mesh, const point* Normals, std::int32_
         for (std::int32_t v = 0; v < kept; ++v) normals &= Keep(MeshTexts[1][v], Normals[v]);
     AllPositionsBelow = positions && kept > 0 ? static_cast<std::uint64_t>(kept) : 0;
     AllNormalsBelow = normals ? AllPositionsBelow : 0;
-    return static_cast<std::int32_t>(Normals ? AllNormalsBelow : AllPositionsBelow);
 }
 
 // The texts of one corner set as they become known: positions in slots 0
@@ -806,11 +805,91 @@ void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_
     WriteCornersApart(Mesh, Normals, Vertex, Vertices, smooth);
 }
 
-// Judged cells (mesh_cells.h) whose texts the mesh keeps all, straight from
-// the kept texts; one the quick judgement left unclear goes the general way.
-template <int Smooth>
+// The corner texts of a judged mesh by vertex number: the position, then
+// (smooth) the normal, each followed by ", " as a statement has them, so
+// that a corner is one block move. The statement's last ", " gives way to
+// its end.
+constexpr int CornerTextSize = 120;
+struct alignas(64) CornerText {
+    char text[CornerTextSize];
+    int length;
+    int spare;
+};
+static_assert(sizeof(CornerText) == 128);
+struct CornerTextTable {
+    CornerText corner[JudgedGridVertices];
+    CornerText after;  // room for a block move from the last corner
+};
+static CornerTextTable JudgedTexts;
+// The bytes a corner's block move takes: each text fits it.
+static int CornerMove = 0;
+
+// Both texts of a vertex as a smooth corner has them.
+static inline int PutCornerText(CornerText& corner, const point& p, const point* n) {
+    int length = FormatVector(p, corner.text);
+    std::memcpy(corner.text + length, ", ", 2);
+    length += 2;
+    if (n) {
+        length += FormatVector(*n, corner.text + length);
+        std::memcpy(corner.text + length, ", ", 2);
+        length += 2;
+    }
+    corner.length = length;
+    return length;
+}
+
+int StartJudgedTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
+    if (Count > JudgedGridVertices) return 0;
+    // The corner texts take the place of the mesh's kept texts: a cell
+    // written the general way formats its own.
+    if (++MeshNumber == 0) {
+        std::memset(&KeptMeshTexts, 0, sizeof KeptMeshTexts);
+        MeshNumber = 1;
+    }
+    AllPositionsBelow = AllNormalsBelow = 0;
+    // A corner's texts run at most into the next corner's, formatted after
+    // it (the last has a spare): one too long for the block moves only
+    // makes the mesh go the general way.
+    static_assert(2 * VectorTextSize + 5 <= 2 * sizeof(CornerText));
+    int longest = 0;
+    for (std::int32_t v = 0; v < Count; ++v) {
+        const int length = PutCornerText(JudgedTexts.corner[v], Mesh[v], Normals ? &Normals[v] : nullptr);
+        longest = length > longest ? length : longest;
+    }
+    if (longest > CornerTextSize) return 0;
+    CornerMove = longest <= 32 ? 32 : longest <= 64 ? 64 : 128;
+    return 1;
+}
+
+template <int Bytes>
+__attribute__((always_inline)) static inline void MoveBlock(char* to, const char* from) {
+    __m128i w[Bytes / 16];
+    for (int k = 0; k < Bytes / 16; ++k) w[k] = Load16(from + 16 * k);
+    for (int k = 0; k < Bytes / 16; ++k) Store16(to + 16 * k, w[k]);
+}
+
+// A statement on three corner texts at s; returns its end.
+template <int Smooth, int Bytes>
+__attribute__((always_inline)) static inline char* PutCornerStatement(const CornerText* a, const CornerText* b,
+                                                                      const CornerText* c, char* s) {
+    s = PutStatementHead<Smooth>(s);
+    MoveBlock<Bytes>(s, a->text);
+    s += a->length;
+    MoveBlock<Bytes>(s, b->text);
+    s += b->length;
+    MoveBlock<Bytes>(s, c->text);
+    s += c->length - 2;
+    std::memcpy(s, "}\r\n", 3);
+    return s + 3;
+}
+static_assert(32 + 3 * 128 <= StatementSize, "two statements of corner texts fit the room made for them");
+
+// Judged cells (mesh_cells.h) from the corner texts; one the quick
+// judgement left unclear goes the general way.
+template <int Smooth, int Bytes>
 static void PutJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
                            const std::int32_t* Judged, std::int32_t Count) {
+    const CornerText* T = JudgedTexts.corner;
     for (std::int32_t k = 0; k < Count; ++k) {
         const std::int32_t* v = Corner[k];
         const int which = Judged[k];
@@ -826,22 +905,31 @@ static void PutJudgedCells(const point* Mesh, const point* Normals, const std::i
             AddDrawn(Mesh[v[2]]);
             if (which & SecondTriangle) AddDrawn(Mesh[v[3]]);
         }
-        const MeshText* P[4] = {&MeshTexts[0][v[0]], &MeshTexts[0][v[1]], &MeshTexts[0][v[2]], &MeshTexts[0][v[3]]};
-        const MeshText* N[4] = {&MeshTexts[1][v[0]], &MeshTexts[1][v[1]], &MeshTexts[1][v[2]], &MeshTexts[1][v[3]]};
         if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
         char* s = Out.buffer + Out.used;
-        if (which & FirstTriangle) s = PutKeptStatement<Smooth>(P, N, 0, 1, 2, s);
-        if (which & SecondTriangle) s = PutKeptStatement<Smooth>(P, N, 0, 2, 3, s);
+        if (which & FirstTriangle) s = PutCornerStatement<Smooth, Bytes>(&T[v[0]], &T[v[1]], &T[v[2]], s);
+        if (which & SecondTriangle) s = PutCornerStatement<Smooth, Bytes>(&T[v[0]], &T[v[2]], &T[v[3]], s);
         Out.used = static_cast<std::size_t>(s - Out.buffer);
     }
+}
+
+template <int Smooth>
+static void PutJudgedCellsOf(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
+                             const std::int32_t* Judged, std::int32_t Count) {
+    if (CornerMove == 32)
+        PutJudgedCells<Smooth, 32>(Mesh, Normals, Corner, Judged, Count);
+    else if (CornerMove == 64)
+        PutJudgedCells<Smooth, 64>(Mesh, Normals, Corner, Judged, Count);
+    else
+        PutJudgedCells<Smooth, 128>(Mesh, Normals, Corner, Judged, Count);
 }
 
 void WriteJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
                       const std::int32_t* Judged, std::int32_t Count, int smooth) {
     if (smooth)
-        PutJudgedCells<1>(Mesh, Normals, Corner, Judged, Count);
+        PutJudgedCellsOf<1>(Mesh, Normals, Corner, Judged, Count);
     else
-        PutJudgedCells<0>(Mesh, Normals, Corner, Judged, Count);
+        PutJudgedCellsOf<0>(Mesh, Normals, Corner, Judged, Count);
 }
 
 // The lines around a face's triangles by level (0 to 2), each moved as one
