@@ -4,6 +4,8 @@
 // conversions in one process).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +38,45 @@ TEST(Output, EachOpeningCountsFromNought) {
         // Nothing was written: standard output stays untouched.
         EXPECT_TRUE(CloseOutput());
     }
+    std::remove(path.c_str());
+}
+
+// A file is sent in pieces that end at multiples of OutputAlignment, the
+// rest kept back until the next flush or the close, and every byte comes
+// out once and in order, whatever the sizes between flushes (a piece
+// shorter than the alignment, more than the buffer holds).
+TEST(Output, FilePiecesEndOnTheAlignment) {
+    const std::string path = ::testing::TempDir() + "/aligned.inc";
+    ASSERT_TRUE(OpenOutput(path.c_str()));
+    std::string expected;
+    std::uint32_t seed = 7;
+    const std::size_t sizes[] = {1000, 300000, 5, 70000, OutputBufferSize - 3, 2, 65536, 131071};
+    for (const std::size_t size : sizes) {
+        std::string text(size, ' ');
+        for (char& c : text) c = static_cast<char>('a' + (seed = seed * 1103515245u + 12345u) % 26);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t n = std::min<std::size_t>(text.size() - at, 4096 + seed % 9000);
+            PutBytes(text.data() + at, n);
+            at += n;
+        }
+        expected += text;
+        FlushOutput();
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 0, SEEK_END);
+        const long sent = std::ftell(f);
+        std::fclose(f);
+        EXPECT_EQ(sent % static_cast<long>(OutputAlignment), 0);
+        EXPECT_EQ(static_cast<std::size_t>(sent) + Out.used, expected.size());
+        EXPECT_LT(Out.used, OutputAlignment);
+    }
+    EXPECT_TRUE(CloseOutput());
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string written(expected.size() + 1, '\0');
+    written.resize(std::fread(written.data(), 1, written.size(), f));
+    std::fclose(f);
+    EXPECT_TRUE(written == expected) << written.size() << " bytes written of " << expected.size();
     std::remove(path.c_str());
 }
 

@@ -2,6 +2,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,20 +56,29 @@ static void Send(const char* p, std::size_t left) {
     }
 }
 
-void FlushOutput() {
+static void Flush(int whole) {
     if (Out.used == 0) return;
-    std::size_t sent = Out.used;
+    std::size_t sent = Out.used, kept = 0;
     if (Out.held != NotHeld) {
         sent = Out.held;
         KeepHeldText(Out.buffer + sent, Out.used - sent);
         Out.held = 0;
+    } else if (!whole && !Out.memory) {
+        // The bytes past the last multiple of OutputAlignment in the file
+        // wait, or all of them when they reach none.
+        const std::size_t past = (Out.handed + sent) % OutputAlignment;
+        kept = past < sent ? past : sent;
+        sent -= kept;
     }
     Send(Out.buffer, sent);
-    Out.used = 0;
+    if (kept != 0) std::memmove(Out.buffer, Out.buffer + sent, kept);
+    Out.used = kept;
 }
 
+void FlushOutput() { Flush(0); }
+
 int CloseOutput() {
-    FlushOutput();
+    Flush(1);
     int ok = !Out.failed;
     if (Out.fd >= 0) {
         // Some file systems only report a full disk when the file is closed.
