@@ -95,4 +95,32 @@ TEST(KeyedHash, LengthAndTrailingZerosCount) {
     EXPECT_NE(HashWords(w, 2), HashWords(w, 3));
 }
 
+#if defined(__SSE2__)
+// Four triples hashed at once in the vector unit give HashTriple's top
+// bits, under any key, for words with any bits set.
+TEST(KeyedHash, FourTriplesAtOnceAsEachAlone) {
+    const HashKey_Type saved = HashKey;
+    std::uint64_t state = 88172645463325252u;
+    auto next = [&state] {  // xorshift
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return state;
+    };
+    for (int round = 0; round < 200; ++round) {
+        if (round % 20 == 0) NewHashKey();
+        if (round == 100) HashKey.triple[0] = HashKey.triple[1] = HashKey.triple[2] = HashKey.triple[3] = ~0ull;
+        std::uint32_t w[12];
+        for (std::uint32_t& v : w) v = static_cast<std::uint32_t>(next() >> (next() % 33));
+        if (round % 3 == 0) w[round % 12] = 0xffffffffu;
+        const TripleLanes_Type k = TripleLanes();
+        auto load = [&w](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + at)); };
+        std::uint32_t got[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(got), HashTriples4(k, load(0), load(4), load(8)));
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(got[t], static_cast<std::uint32_t>(HashTriple(w[3 * t], w[3 * t + 1], w[3 * t + 2]) >> 32))
+                << round << " " << t;
+    }
+    HashKey = saved;
+}
+#endif
+
 }  // namespace

@@ -141,9 +141,9 @@ struct Corners_Type {
 // bucket with an empty slot. Four slots in one compare: a new corner costs
 // no guess at each occupied slot. p stands at or after the vertex it
 // becomes, and is followed by a float.
-static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uint32_t hash) {
-    const std::int32_t check = Check(hash);
-    std::uint32_t s = (hash >> c.shift) & ~3u;
+// Home is the first slot of the hash's home bucket, check its Check.
+static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uint32_t home, std::int32_t check) {
+    std::uint32_t s = home;
 #if defined(__SSE2__)
     const __m128 lanes = _mm_loadu_ps(&p.x);  // the float after p is not looked at
     const __m128i checks = _mm_set1_epi32(check), high = _mm_set1_epi32(~IndexMask);
@@ -183,13 +183,38 @@ static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uin
 
 // How many corners ahead of the one looked up are hashed and their home
 // slots fetched: the table, larger than the cache in a long run, is then
-// met where it was fetched.
-constexpr std::uint32_t HashAhead = 32;
+// met where it was fetched. They are hashed four at a time; Ring holds
+// those hashed and not yet looked up.
+constexpr std::uint32_t HashAhead = 32, Ring = 64;
 
 // The first corner number of a face of two triangles and four corners
 // without a NaN, the commonest, is marked by this bit: its six indices
 // are then set at once.
 constexpr std::int32_t FourCorners = INT32_MIN;
+
+// 1 when both triangles (0, 1, 2), (0, 2, 3) of four corners are surely
+// off a line by the first test of SurelyOffALine (mesh2.h), the same steps
+// on the same doubles, both at once and with corner 2 less corner 0
+// shared; 0 leaves them to FlatDegenerate.
+static inline int FaceSurelyOffLines(const point* p) {
+#if defined(__SSE2__)
+    auto xy = [](const point& q) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q.x))));
+    };
+    const __m128d a = xy(p[0]);
+    const __m128d u = _mm_sub_pd(xy(p[1]), a), v = _mm_sub_pd(xy(p[2]), a), w = _mm_sub_pd(xy(p[3]), a);
+    // (u.x v.y, v.x w.y) against (u.y v.x, v.y w.x)
+    const __m128d first = _mm_mul_pd(_mm_unpacklo_pd(u, v), _mm_unpackhi_pd(v, w));
+    const __m128d second = _mm_mul_pd(_mm_unpackhi_pd(u, v), _mm_unpacklo_pd(v, w));
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d gap = _mm_andnot_pd(sign, _mm_sub_pd(first, second));
+    const __m128d size = _mm_add_pd(_mm_andnot_pd(sign, first), _mm_andnot_pd(sign, second));
+    return _mm_movemask_pd(_mm_cmpgt_pd(gap, _mm_mul_pd(_mm_set1_pd(0x1p-40), size))) == 3;
+#else
+    (void)p;
+    return 0;
+#endif
+}
 
 // The run's corners looked up in order, each becoming the vertex of an
 // equal one before or a new one, and the triangles' corner numbers turned
@@ -205,29 +230,61 @@ static std::int64_t FindVertices() {
     Corners_Type c = {FaceRun.Vertices, FaceRun.Table, static_cast<std::uint32_t>(slots) - 1,
                       32 - std::countr_zero(static_cast<std::uint32_t>(slots)), 0};
     const point* raw = FaceRun.Vertices;
-    std::uint32_t hash[HashAhead];
-    auto ahead = [&](std::uint32_t n) {
-        const std::uint32_t h = CornerHash(raw[n]);
-        hash[n % HashAhead] = h;
-        __builtin_prefetch(&c.Table[(h >> c.shift) & ~3u]);
+    // The home slots and checks of the corners hashed, by number modulo Ring.
+    alignas(16) std::uint32_t home[Ring];
+    alignas(16) std::int32_t check[Ring];
+    std::uint32_t hashed = 0;
+#if defined(__SSE2__)
+    const TripleLanes_Type key = TripleLanes();
+    const __m128i shift = _mm_cvtsi32_si128(c.shift);
+#endif
+    // Corners hashed to hashed + 4, their home buckets fetched; past the
+    // last corner, zeros stand in.
+    auto hashFour = [&] {
+        const point* p = raw + hashed;
+        point last[4];
+        if (corners - hashed < 4) [[unlikely]] {
+            std::memset(last, 0, sizeof last);
+            std::memcpy(last, p, (corners - hashed) * sizeof(point));
+            p = last;
+        }
+#if defined(__SSE2__)
+        const float* q = &p[0].x;
+        const __m128 zero = _mm_setzero_ps();  // -0 + 0 is 0
+        const __m128i h = HashTriples4(key, _mm_castps_si128(_mm_add_ps(_mm_loadu_ps(q), zero)),
+                                       _mm_castps_si128(_mm_add_ps(_mm_loadu_ps(q + 4), zero)),
+                                       _mm_castps_si128(_mm_add_ps(_mm_loadu_ps(q + 8), zero)));
+        const std::uint32_t at = hashed % Ring;
+        _mm_store_si128(reinterpret_cast<__m128i*>(home + at), _mm_and_si128(_mm_srl_epi32(h, shift), _mm_set1_epi32(~3)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(check + at),
+                        _mm_and_si128(_mm_slli_epi32(h, IndexBits), _mm_set1_epi32(0x7fffffff)));
+        for (std::uint32_t k = at; k < at + 4; ++k) __builtin_prefetch(&c.Table[home[k]]);
+#else
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            const std::uint32_t h = CornerHash(p[k]);
+            home[(hashed + k) % Ring] = (h >> c.shift) & ~3u;
+            check[(hashed + k) % Ring] = Check(h);
+            __builtin_prefetch(&c.Table[home[(hashed + k) % Ring]]);
+        }
+#endif
+        hashed += 4;
     };
-    for (std::uint32_t n = 0; n < HashAhead && n < corners; ++n) ahead(n);
-    // The corner numbered n, its hash taken, and the one HashAhead on hashed.
-    auto look = [&](std::uint32_t n) {
-        const std::uint32_t h = hash[n % HashAhead];
-        if (n + HashAhead < corners) ahead(n + HashAhead);
-        return CornerIndex(c, raw[n], h);
-    };
+    while (hashed < HashAhead && hashed < corners) hashFour();
+    // The corner numbered n, once its hash is there.
+    auto look = [&](std::uint32_t n) { return CornerIndex(c, raw[n], home[n % Ring], check[n % Ring]); };
     std::int64_t degenerate = 0;
     std::int32_t index[8];  // the vertices of the last corners, by number modulo 8
     std::uint32_t next = 0;
     std::int32_t* t = FaceRun.Triangles[0];
     const std::int32_t* end = t + 3 * std::int64_t{FaceRun.TriangleCount};
     while (t != end) {
+        // At least one corner is looked up a turn, at most four.
+        if (hashed < next + HashAhead + 4 && hashed < corners) hashFour();
         if (t[0] < 0) {
             // Tested before the looks, whose vertices may cover these corners.
             const std::uint32_t n = static_cast<std::uint32_t>(t[0] & ~FourCorners);
-            degenerate += FlatDegenerate(raw[n], raw[n + 1], raw[n + 2]) + FlatDegenerate(raw[n], raw[n + 2], raw[n + 3]);
+            if (!FaceSurelyOffLines(raw + n))
+                degenerate += FlatDegenerate(raw[n], raw[n + 1], raw[n + 2]) + FlatDegenerate(raw[n], raw[n + 2], raw[n + 3]);
             const std::int32_t a = look(n), b = look(n + 1), d = look(n + 2), e = look(n + 3);
             t[0] = a, t[1] = b, t[2] = d, t[3] = a, t[4] = d, t[5] = e;
             next = n + 4;
