@@ -670,6 +670,16 @@ int FormatVector(const point& p, char* text) {
 
 char* AppendVector(const point& p, char* s) { return PutVector(p, s); }
 
+char* AppendVectors(const point* p, const std::int32_t* order, std::int32_t first, std::int32_t last, char* s) {
+    s = PutVector(p[order ? order[first] : first], s);
+    for (std::int32_t k = first + 1; k < last; ++k) {
+        s[0] = ',';
+        s[1] = ' ';
+        s = PutVector(p[order ? order[k] : k], s + 2);
+    }
+    return s;
+}
+
 void WriteVector(const point& p) {
     if (Out.used + VectorTextSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;

@@ -58,6 +58,10 @@ constexpr int VectorTextSize = 3 * 32 + 4;
 int FormatVector(const point& p, char* text);
 // The same text at s, without the NUL; returns its end.
 char* AppendVector(const point& p, char* s);
+// Vectors first to last - 1 (p[order[k]], or p[k] when order is null),
+// ", " between them, at s, in one loop: a line of a mesh2 list. Returns
+// the end.
+char* AppendVectors(const point* p, const std::int32_t* order, std::int32_t first, std::int32_t last, char* s);
 // The distance between two points as POV-Ray reads their texts (FormatVector):
 // a cylinder or a camera refuses ends that the texts bring together.
 double WrittenDistance(const char* a, const char* b);

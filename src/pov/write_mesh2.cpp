@@ -121,23 +121,19 @@ static void CloseList(int level) {
 constexpr std::size_t ItemText = VectorTextSize + 2;
 constexpr std::size_t LineText = 2 * DeepestLevel + ItemsPerLine * ItemText + 3 + 8;
 
-// The list's items, each put by item(s, k), which returns the end, eight a
-// line, a comma after each but the last; the buffer's room is made once a
-// line.
-template <typename Item>
-static void PutList(int level, const char* keyword, std::int32_t count, Item item) {
+// The list's lines, each put by line(s, k, end), items k to end - 1 with
+// ", " between them, which returns the end: eight items a line, a comma
+// after each line but the last; the buffer's room is made once a line.
+template <typename Line>
+static void PutLines(int level, const char* keyword, std::int32_t count, Line line) {
     OpenList(level, keyword, count);
     const int indent = static_cast<int>(std::strlen(Blanks(level + 1)));
     for (std::int32_t k = 0; k < count;) {
         char* s = Room(LineText);
         std::memcpy(s, LevelBlanks, 2 * DeepestLevel);
-        s = item(s + indent, k);
         const std::int32_t end = count - k > ItemsPerLine ? k + ItemsPerLine : count;
-        for (++k; k < end; ++k) {
-            s[0] = ',';
-            s[1] = ' ';
-            s = item(s + 2, k);
-        }
+        s = line(s + indent, k, end);
+        k = end;
         if (k != count) *s++ = ',';
         s[0] = '\r';
         s[1] = '\n';
@@ -146,13 +142,26 @@ static void PutList(int level, const char* keyword, std::int32_t count, Item ite
     CloseList(level);
 }
 
+// The list's items, each put by item(s, k), which returns the end.
+template <typename Item>
+static void PutList(int level, const char* keyword, std::int32_t count, Item item) {
+    PutLines(level, keyword, count, [item](char* s, std::int32_t k, std::int32_t end) {
+        s = item(s, k);
+        for (++k; k < end; ++k) {
+            s[0] = ',';
+            s[1] = ' ';
+            s = item(s + 2, k);
+        }
+        return s;
+    });
+}
+
+// A line's vectors in one call, the number format's loop.
 static void PutVectors(int level, const char* keyword, const point* vectors, const std::int32_t* order,
                        std::int32_t count) {
-    if (order)
-        PutList(level, keyword, count,
-                [vectors, order](char* s, std::int32_t k) { return AppendVector(vectors[order[k]], s); });
-    else
-        PutList(level, keyword, count, [vectors](char* s, std::int32_t k) { return AppendVector(vectors[k], s); });
+    PutLines(level, keyword, count, [vectors, order](char* s, std::int32_t k, std::int32_t end) {
+        return AppendVectors(vectors, order, k, end, s);
+    });
 }
 
 static void PutIndices(int level, const char* keyword, const std::int32_t (*triangles)[3], std::int32_t count) {
