@@ -33,6 +33,7 @@ struct FaceRun_Type {
     std::int32_t TriangleCount, TriangleSlots;
     std::int32_t* Table;      // -1 for an empty slot, else a vertex index and hash bits (below)
     std::int32_t TableSlots;  // a power of two, at least twice CornerCount
+    std::int32_t Spare;       // the faces there is room for (Reserve)
 };
 FaceRun_Type FaceRun;
 }  // namespace
@@ -87,9 +88,10 @@ static inline std::int64_t SlotsFor(std::int64_t corners) {
     return static_cast<std::int64_t>(std::bit_ceil(static_cast<std::uint64_t>(wanted)));
 }
 
-// Room for the corners and triangles of one more face, and the table for
-// them. Nothing of the run changes until all of it is there, so an error
-// exit finds it whole, and the run's end needs no memory of its own.
+// Room for the corners and triangles of one more face at least, and the
+// table for them; Spare set to the faces there is room for. Nothing of the
+// run changes until all of it is there, so an error exit finds it whole,
+// and the run's end needs no memory of its own.
 static void Reserve() {
     // The slot after the last corner too, which a corner's 16-byte load
     // and store reach.
@@ -119,6 +121,13 @@ static void Reserve() {
         FaceRun.Table = static_cast<std::int32_t*>(p);
         FaceRun.TableSlots = grown;
     }
+    // Each face adds at most FaceCorners corners and two triangles.
+    std::int32_t spare = (FaceRun.VertexSlots - 1 - FaceRun.CornerCount) / FaceCorners;
+    const std::int32_t byTriangles = (FaceRun.TriangleSlots - FaceRun.TriangleCount) / 2;
+    const std::int32_t byTable = (FaceRun.TableSlots / 2 - FaceRun.CornerCount) / FaceCorners;
+    if (byTriangles < spare) spare = byTriangles;
+    if (byTable < spare) spare = byTable;
+    FaceRun.Spare = spare;
 }
 
 // The run's table as its corners are looked up, in locals: the stores
@@ -337,18 +346,10 @@ static inline Face_Type ShapeOf(const point* p) {
 // order (0, 1, 2), (0, 2, 3); corners 0 and 2 of the second triangle are
 // the first's, unless a corner equals no corner (a NaN), which each look
 // adds anew.
-static inline void AddTriangles(const point* p, Face_Type face) {
+[[gnu::noinline]] static void AddOtherTriangles(const point* p, Face_Type face) {
     point* v = FaceRun.Vertices + FaceRun.CornerCount;
     std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount];
-    const std::int32_t n = FaceRun.CornerCount;
-    if (face.which == (FirstTriangle | SecondTriangle) && face.ordered) {
-        std::memcpy(v, p, 4 * sizeof(point));
-        t[0] = n | FourCorners, t[1] = n + 1, t[2] = n + 2, t[3] = n, t[4] = n + 2, t[5] = n + 3;
-        FaceRun.CornerCount = n + 4;
-        FaceRun.TriangleCount += 2;
-        return;
-    }
-    std::int32_t m = n, a = -1, d = -1;
+    std::int32_t m = FaceRun.CornerCount, a = -1, d = -1;
     if (face.which & FirstTriangle) {
         v[0] = p[0], v[1] = p[1], v[2] = p[2];
         a = t[0] = m, t[1] = m + 1, d = t[2] = m + 2;
@@ -370,6 +371,19 @@ static inline void AddTriangles(const point* p, Face_Type face) {
     }
     FaceRun.CornerCount = m;
     FaceRun.TriangleCount += face.which == (FirstTriangle | SecondTriangle) ? 2 : 1;
+}
+
+static inline void AddTriangles(const point* p, Face_Type face) {
+    if (face.which != (FirstTriangle | SecondTriangle) || !face.ordered) {
+        AddOtherTriangles(p, face);
+        return;
+    }
+    const std::int32_t n = FaceRun.CornerCount;
+    std::memcpy(FaceRun.Vertices + n, p, 4 * sizeof(point));
+    std::int32_t* t = FaceRun.Triangles[FaceRun.TriangleCount];
+    t[0] = n | FourCorners, t[1] = n + 1, t[2] = n + 2, t[3] = n, t[4] = n + 2, t[5] = n + 3;
+    FaceRun.CornerCount = n + 4;
+    FaceRun.TriangleCount += 2;
 }
 
 // With the ready scene a face of another look (colour or transparency)
@@ -400,7 +414,8 @@ void AddFaceToRun(const Face3D_Type& Face3D, WriteMode Mode) {
         EndFaceRun();
     const Face_Type face = ShapeOf(Face3D.p);
     if (face.which == 0) return;
-    Reserve();
+    if (FaceRun.Spare == 0) Reserve();
+    --FaceRun.Spare;
     if (FaceRun.Faces == 0) {
         std::memcpy(FaceRun.Layer, Face3D.Layer, TextSize);
         FaceRun.Look = Face3D.Look;
@@ -419,6 +434,7 @@ void EndFaceRun() {
     FaceRun.Faces = 0;
     FaceRun.CornerCount = 0;
     FaceRun.TriangleCount = 0;
+    FaceRun.Spare = 0;
     WriteMesh2({FaceRun.Vertices, nullptr, nullptr, vertices, FaceRun.Triangles, triangles}, FaceRun.Layer,
                FaceRun.Look, FaceRun.Mode, degenerate);
 }
