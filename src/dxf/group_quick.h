@@ -544,7 +544,9 @@ __attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEn
     const unsigned char* s = v + negative;
     const __m128i d = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), c.minus0);
     // Bits 16 and up stand for no digits, past the 16 bytes looked at.
-    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, c.nine), d)));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, c.nine), d)));
+    // Kept as it is, so that the places' end below is one step.
+    asm("" : "+r"(other));
     const unsigned whole = _tzcnt_u32(other);
     if (whole >= 8) return nullptr;
     const unsigned char* after = s + whole;
