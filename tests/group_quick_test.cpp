@@ -576,8 +576,10 @@ TEST_F(GroupReader, FacesLeavingTheUsualLayoutReadAsThePlainLoop) {
     };
     // every: a value for every coordinate, else their usual ones.
     auto face = [&](int place, const Change* change, const char* form, const char* every = nullptr) {
-        std::string t = "  0\n3DFACE\n";
         char line[32];
+        // Its name in the form's line ends too.
+        std::snprintf(line, sizeof line, form, 0);
+        std::string t = std::string(line) + "\n3DFACE" + (std::strchr(form, '\r') ? "\r\n" : "\n");
         for (int k = 0; k <= 13; ++k) {
             if (change && k == place && change->put) t += change->put;
             if (k == 13) break;

@@ -72,6 +72,58 @@ constexpr int UsualFaceCoordinateCodes[12] = {10, 20, 30, 11, 21, 31, 12, 22, 32
 // layer of fewer than 16 bytes, and coordinates of at most 16.
 constexpr std::uintptr_t UsualFaceRoom = 13 * 5 + 16 + 12 * 16;
 
+// The layer line of the last usual face, as ShortTextLine took it: its
+// bytes up to its LF, and what it stored. The same line gives the same
+// text, so the next face's is one compare, and its next line's start is
+// known without a search. At first an empty line.
+struct KeptLayer_Type {
+    alignas(16) unsigned char line[16] = {'\n'}, mask[16] = {0xFF};
+    alignas(16) char text[32] = {};
+    int length = 0;  // the LF's place
+};
+static KeptLayer_Type KeptLayer;
+static inline const unsigned char* KeptLayerLine(const unsigned char* v, char* Value) {
+    unsigned char x[16];
+    std::memcpy(x, v, 16);
+    std::uint64_t a[2], b[2], m[2];
+    std::memcpy(a, x, 16);
+    std::memcpy(b, KeptLayer.line, 16);
+    std::memcpy(m, KeptLayer.mask, 16);
+    if (((a[0] ^ b[0]) & m[0]) | ((a[1] ^ b[1]) & m[1])) return nullptr;
+    // Stored in two halves, as ShortTextLine stores it, the writer loads it.
+    std::memcpy(Value, KeptLayer.text, 16);
+    std::memcpy(Value + 16, KeptLayer.text + 16, 16);
+    return v + KeptLayer.length + 1;
+}
+static inline void KeepLayerLine(const unsigned char* v, const unsigned char* next, const char* Value) {
+    if (!next) return;
+    const int length = static_cast<int>(next - v) - 1;
+    for (int i = 0; i < 16; ++i) {
+        KeptLayer.mask[i] = i <= length ? 0xFF : 0;
+        KeptLayer.line[i] = i <= length ? v[i] : 0;
+    }
+    std::memcpy(KeptLayer.text, Value, 32);
+    KeptLayer.length = length;
+}
+
+// The next entity's name when it is another 3DFACE, as ReadPlacedValue
+// would store it; where the next line starts, nullptr for any other.
+alignas(32) static const char FaceName[32] = "3DFACE";
+template <int CrLf>
+static inline const unsigned char* KnownFaceName(const unsigned char* v) {
+    std::uint64_t x;
+    std::memcpy(&x, v, 8);
+    constexpr std::uint64_t Name = 0x0045434146443300u;  // "3DFACE" from byte 1 on
+    const std::uint64_t line = CrLf ? (x ^ (Name >> 8 | std::uint64_t{'\r'} << 48 | std::uint64_t{'\n'} << 56))
+                                    : (x ^ (Name >> 8 | std::uint64_t{'\n'} << 48)) << 8;
+    if (line != 0) return nullptr;
+    // In two halves, as StoreValue stores it.
+    std::memcpy(Group.value, FaceName, 16);
+    std::memcpy(Group.value + 16, FaceName + 16, 16);
+    Group.text = reinterpret_cast<const char*>(v);
+    return v + 7 + CrLf;
+}
+
 // The usual face, its code lines known by one compare each: returns 1
 // with the face read up to the next group 0's value, as the general loop
 // reads it. At the first group that differs, or whose value the quick
@@ -87,7 +139,8 @@ static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& gues
 #endif
     const std::int64_t line = Group.line;
     const unsigned char* p = r.next + Code;
-    const unsigned char* next = ShortTextLine(p, Face3D.Layer);
+    const unsigned char* next = KeptLayerLine(p, Face3D.Layer);
+    if (!next) next = ShortTextLine(p, Face3D.Layer), KeepLayerLine(p, next, Face3D.Layer);
     if (!next) {
         Group.code = 8;
         Group.line = line + 2;
@@ -159,6 +212,10 @@ static inline int ReadUsualFace(PlacedInput_Type& r, const CodeGuess_Type*& gues
     }
     Group.code = 0;
     Group.line = line + 28;
+    if (const unsigned char* after = KnownFaceName<CrLf>(p + Code)) {
+        r.next = after;
+        return 1;
+    }
     ReadPlacedValue(r, p + Code);
     return 1;
 }
