@@ -179,13 +179,17 @@ static inline std::int32_t CornerIndex(Corners_Type& c, const point& p, std::uin
     }
 #endif
     const std::int32_t k = c.count++;
+    // Where every corner before was new, p is in its place already. A
+    // store there would also cover the start of the next corner, whose load
+    // would then wait for it.
+    if (&c.Vertices[k] != &p) {
 #if defined(__SSE2__)
-    // Lane 3 goes to the vertex after, which is p's own float when k is
-    // p's place, or one still to be written.
-    _mm_storeu_ps(&c.Vertices[k].x, lanes);
+        // Lane 3 goes to the vertex after, one still to be written.
+        _mm_storeu_ps(&c.Vertices[k].x, lanes);
 #else
-    c.Vertices[k] = p;  // the same point when k is p's place
+        c.Vertices[k] = p;
 #endif
+    }
     c.Table[s] = check | k;
     return k;
 }
