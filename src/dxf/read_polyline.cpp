@@ -64,10 +64,15 @@ struct LayoutStep_Type {
     std::int16_t code;           // the last code in them
     // A coordinate's line as the last vertex had it, through its LF, and
     // its number: a row of a mesh repeats one, a face record all three.
-    // The mask has a bit no compare sets until a number is kept.
+    // The mask has a bit no compare sets until a number is kept. One that
+    // came anew four times running is neither looked at nor kept for the
+    // next 32 vertices (seenWait), as a column's and a random one never
+    // come again.
     alignas(16) unsigned char seen[16];
     std::uint32_t seenMask;
     std::uint8_t seenLength;
+    std::uint8_t seenMisses;
+    std::uint8_t seenWait;
     float seenValue;
 };
 constexpr int MostLayoutSteps = 8;  // 10, 20, 30, 71 to 74, and the end
@@ -159,6 +164,7 @@ static void LearnVertexLayout(const PlacedGroup_Type* g, int n, const unsigned c
         s->code = last;
         s->mask = s->length == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << s->length) - 1;
         s->seenMask = std::uint32_t{1} << 16;
+        s->seenMisses = s->seenWait = 0;
         ++steps;
         if (s->field == VertexEnd) break;
         if (steps == MostLayoutSteps) return;
@@ -244,7 +250,7 @@ __attribute__((noinline)) static void ReadVertexGroups(const unsigned char* next
     ReadVertexGroupsIn<0>(next, limit, guess, field, v, AtValue, learning);
 }
 #if defined(TRIVEX_WIDE_FLOATS)
-__attribute__((target("avx2"), flatten, noinline)) static void ReadVertexGroupsWide(
+__attribute__((target("avx2,bmi,bmi2"), flatten, noinline)) static void ReadVertexGroupsWide(
     const unsigned char* next, std::uintptr_t limit, const CodeGuess_Type* guess, int field, const unsigned char* v,
     int AtValue, int learning) {
     ReadVertexGroupsIn<1>(next, limit, guess, field, v, AtValue, learning);
@@ -303,9 +309,11 @@ static inline void ReadVertexIn() {
             const int field = s->field;
             if (field < 3) {
                 float& coordinate = PointCoordinateAt(&Vertex.Location, field);
-                if ((SameBytes16(v, s->seen) & s->seenMask) == s->seenMask) {
+                const int wait = s->seenWait;
+                if (wait == 0 && (SameBytes16(v, s->seen) & s->seenMask) == s->seenMask) {
                     coordinate = s->seenValue;
                     p = v + s->seenLength;
+                    s->seenMisses = 0;
                     continue;
                 }
 #if defined(TRIVEX_WIDE_FLOATS)
@@ -317,12 +325,20 @@ static inline void ReadVertexIn() {
                 p = UsualFloatLine(coordinate, v);
 #endif
                 if (p) {
+                    if (wait != 0) {
+                        s->seenWait = static_cast<std::uint8_t>(wait - 1);
+                        continue;
+                    }
                     // A line past the 16 bytes sets a mask bit no compare
                     // gives, and is never taken so.
                     std::memcpy(s->seen, v, sizeof s->seen);
                     s->seenLength = static_cast<std::uint8_t>(p - v);
                     s->seenMask = (std::uint32_t{1} << (p - v)) - 1;
                     s->seenValue = coordinate;
+                    if (++s->seenMisses >= 4) {
+                        s->seenMisses = 3;
+                        s->seenWait = 32;
+                    }
                     continue;
                 }
             } else if (field < VertexType) {
@@ -393,13 +409,14 @@ Done:
 
 #if defined(TRIVEX_WIDE_FLOATS)
 // Flattened, so that the vector unit's parse is inlined here.
-__attribute__((target("avx2"), flatten, noinline)) static void ReadVertexWide() { ReadVertexIn<1>(); }
+__attribute__((target("avx2,bmi,bmi2"), flatten, noinline)) static void ReadVertexWide() { ReadVertexIn<1>(); }
 #else
 static void ReadVertexWide() { ReadVertexIn<0>(); }
+constexpr int WideBits = 0;
 #endif
 
 void ReadVertex() {
-    if (WideFloats)
+    if (WideFloats && WideBits)
         ReadVertexWide();
     else
         ReadVertexIn<0>();
