@@ -161,18 +161,30 @@ std::int32_t JudgeGridCells(const point* Mesh, const point* Normals, std::int32_
                             int N_wrap, std::int32_t (*Corner)[4], std::int32_t* Judged) {
     const std::int32_t Columns = N + N_wrap, Rows = M + M_wrap;
     if (Columns <= 1 || Rows <= 1) return 0;
+    // Column c of the grid is every N-th vertex from c + 1; the last row
+    // and column slots repeat the first.
     for (std::int32_t c = 0; c <= N; ++c) {
-        for (std::int32_t r = 0; r <= M; ++r) {
-            const std::int32_t v = static_cast<std::int32_t>(GridVertex(r == M ? 0 : r, c == N ? 0 : c, N)),
-                               slot = c * (M + 1) + r;
-            Grid.axis[0][slot] = Mesh[v].x;
-            Grid.axis[1][slot] = Mesh[v].y;
-            Grid.axis[2][slot] = Mesh[v].z;
-            if (Normals) {
-                Grid.axis[3][slot] = Normals[v].x;
-                Grid.axis[4][slot] = Normals[v].y;
-                Grid.axis[5][slot] = Normals[v].z;
+        const point* q = Mesh + (c == N ? 0 : c) + 1;
+        const point* n = Normals ? Normals + (q - Mesh) : nullptr;
+        float* slot = Grid.axis[0] + c * (M + 1);
+        for (std::int32_t r = 0; r < M; ++r, q += N, ++slot) {
+            slot[0] = q->x;
+            slot[GridSlots] = q->y;
+            slot[2 * GridSlots] = q->z;
+        }
+        slot[0] = slot[-M];
+        slot[GridSlots] = slot[GridSlots - M];
+        slot[2 * GridSlots] = slot[2 * GridSlots - M];
+        if (n) {
+            slot -= M;
+            for (std::int32_t r = 0; r < M; ++r, n += N, ++slot) {
+                slot[3 * GridSlots] = n->x;
+                slot[4 * GridSlots] = n->y;
+                slot[5 * GridSlots] = n->z;
             }
+            slot[3 * GridSlots] = slot[3 * GridSlots - M];
+            slot[4 * GridSlots] = slot[4 * GridSlots - M];
+            slot[5 * GridSlots] = slot[5 * GridSlots - M];
         }
     }
     std::int32_t k = 0;

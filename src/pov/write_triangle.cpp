@@ -868,11 +868,14 @@ __attribute__((always_inline)) static inline void MoveBlock(char* to, const char
     for (int k = 0; k < Bytes / 16; ++k) Store16(to + 16 * k, w[k]);
 }
 
-// A statement on three corner texts at s; returns its end.
-template <int Smooth, int Bytes>
-__attribute__((always_inline)) static inline char* PutCornerStatement(const CornerText* a, const CornerText* b,
-                                                                      const CornerText* c, char* s) {
-    s = PutStatementHead<Smooth>(s);
+// A statement on three corner texts at s, after the head of its level;
+// returns its end.
+template <int Bytes>
+__attribute__((always_inline)) static inline char* PutCornerStatement(const StatementHead& head, const CornerText* a,
+                                                                      const CornerText* b, const CornerText* c,
+                                                                      char* s) {
+    MoveBlock<32>(s, head.text);
+    s += head.length;
     MoveBlock<Bytes>(s, a->text);
     s += a->length;
     MoveBlock<Bytes>(s, b->text);
@@ -890,6 +893,9 @@ template <int Smooth, int Bytes>
 static void PutJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
                            const std::int32_t* Judged, std::int32_t Count) {
     const CornerText* T = JudgedTexts.corner;
+    // The level stays for the mesh; the statements are counted at its end.
+    const StatementHead& head = (Smooth ? SmoothHeads : FlatHeads)[IndentLength(index) >> 1];
+    std::uint64_t written = 0;
     for (std::int32_t k = 0; k < Count; ++k) {
         const std::int32_t* v = Corner[k];
         const int which = Judged[k];
@@ -907,10 +913,12 @@ static void PutJudgedCells(const point* Mesh, const point* Normals, const std::i
         }
         if (Out.used + 2 * StatementSize > OutputBufferSize) FlushOutput();
         char* s = Out.buffer + Out.used;
-        if (which & FirstTriangle) s = PutCornerStatement<Smooth, Bytes>(&T[v[0]], &T[v[1]], &T[v[2]], s);
-        if (which & SecondTriangle) s = PutCornerStatement<Smooth, Bytes>(&T[v[0]], &T[v[2]], &T[v[3]], s);
+        if (which & FirstTriangle) s = PutCornerStatement<Bytes>(head, &T[v[0]], &T[v[1]], &T[v[2]], s);
+        if (which & SecondTriangle) s = PutCornerStatement<Bytes>(head, &T[v[0]], &T[v[2]], &T[v[3]], s);
+        written += (which & 1) + (which >> 1);
         Out.used = static_cast<std::size_t>(s - Out.buffer);
     }
+    Written.Triangles += written;
 }
 
 template <int Smooth>
