@@ -2,6 +2,7 @@
 // them are those of the corner-set writers, across meshes that reuse the
 // same vertex numbers for other points, past the vertices kept, for cells
 // that name one vertex twice, and for grids whose cells are judged at once.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -171,4 +172,76 @@ TEST_F(MeshTexts, GridCellsJudgedAtOnceAreWrittenAsOneByOne) {
     }
     EXPECT_GT(smoothWritten, 20);
     EXPECT_GT(flatInSmooth, 20);
+}
+
+// Polyface meshes written by WriteMesh, whose small meshes judge their
+// face records a run at a time, against the records written one by one:
+// four corners (some marked invisible, some repeated, some vertex 0), three,
+// two and five corners, records naming vertices the mesh lacks, and more
+// records than one run holds.
+std::string FacesOneByOne(const PolyLine_Type& mesh, const std::vector<point>& points,
+                          const std::vector<point>& normals, const std::vector<std::array<std::int32_t, 4>>& faces,
+                          const std::vector<std::int32_t>& counts, int smooth) {
+    std::string text;
+    AttachOutput(&text);
+    StartMeshTexts(points.data(), smooth ? normals.data() : nullptr, mesh.V_Count);
+    std::int64_t v[4] = {};
+    ForEachFace(reinterpret_cast<const std::int32_t(*)[4]>(faces.data()), counts.data(), mesh.F_Count, mesh.V_Count,
+                [&](const std::int32_t corners[4], std::int32_t n) {
+                    for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = CornerVertex(corners[k]);
+                    WriteMeshCorners(points.data(), normals.data(), v, n, smooth);
+                });
+    CloseOutput();
+    return text;
+}
+
+TEST_F(MeshTexts, FaceRecordsJudgedAtOnceAreWrittenAsOneByOne) {
+    std::uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const std::int32_t vertices : {5, 300, 1024}) {
+        for (const std::int32_t records : {3, 700, 2500}) {
+            for (int smooth = 0; smooth < 2; ++smooth) {
+                SCOPED_TRACE(std::to_string(vertices) + " vertices, " + std::to_string(records) + " records" +
+                             (smooth ? ", smooth" : ", flat"));
+                PolyLine_Type mesh{};
+                mesh.Type = PolyLineFlag::PolyfaceMesh;
+                mesh.V_Count = vertices;
+                mesh.F_Count = records;
+                std::vector<point> points(static_cast<std::size_t>(vertices) + 1, ZeroVector),
+                    normals(points.size(), ZeroVector);
+                for (std::size_t v = 1; v < points.size(); ++v) {
+                    points[v] = {static_cast<float>(next() >> 29), static_cast<float>(next() >> 29),
+                                 static_cast<float>(next() >> 28) * 0.25f};
+                    const std::uint32_t kind = next() >> 29;
+                    normals[v] = kind == 0 ? ZeroVector
+                                           : Unit({static_cast<float>(next() >> 24) / 128.0f - 1.0f,
+                                                   static_cast<float>(next() >> 24) / 128.0f - 1.0f,
+                                                   static_cast<float>(next() >> 24) / 256.0f});
+                }
+                std::vector<std::array<std::int32_t, 4>> faces(static_cast<std::size_t>(records));
+                std::vector<std::int32_t> counts(faces.size());
+                for (std::size_t f = 0; f < faces.size(); ++f) {
+                    const std::uint32_t kind = next() >> 28;
+                    counts[f] = kind == 0 ? 3 : kind == 1 ? 2 : kind == 2 ? 5 : 4;
+                    for (auto& c : faces[f]) {
+                        c = static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(vertices));
+                        if ((next() >> 28) == 0) c = -c;                       // an invisible edge
+                        if ((next() >> 27) == 0) c = vertices + 3;             // no such vertex
+                        if ((next() >> 28) == 0) c = faces[f][0];              // repeated
+                    }
+                }
+                SmoothTriangles = static_cast<std::int16_t>(smooth);
+                const std::string expected = FacesOneByOne(mesh, points, normals, faces, counts, smooth);
+                if (records > 3) {
+                    ASSERT_NE(expected.find("triangle"), std::string::npos);
+                }
+                std::string text;
+                AttachOutput(&text);
+                WriteMesh(mesh, points.data(), normals.data(), reinterpret_cast<const std::int32_t(*)[4]>(faces.data()),
+                          counts.data(), Multiple);
+                CloseOutput();
+                EXPECT_EQ(text, expected);
+            }
+        }
+    }
 }

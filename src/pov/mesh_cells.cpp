@@ -10,6 +10,7 @@
 
 #include "povout.h"
 #include "smooth_rule.h"
+#include "records.h"
 #include "vector4.h"
 
 namespace Trivex {
@@ -81,41 +82,44 @@ __attribute__((always_inline)) inline I OneSide(V da, V db, V dc, V e) {
     return ((da > e) & (db > e) & (dc > e)) | ((da < below) & (db < below) & (dc < below));
 }
 
+// The judgement of the corner sets whose corners p[k] and normals n[k]
+// (Smooth) stand a set a lane, x, y, z apart.
+template <class V, class I, int Smooth>
+__attribute__((always_inline)) inline I JudgeCorners(const V (*p)[3], const V (*n)[3]) {
+    const I across = Same<V, I>(p[0], p[2]);
+    const I first = ~(Same<V, I>(p[0], p[1]) | Same<V, I>(p[1], p[2]) | across),
+            second = ~(across | Same<V, I>(p[2], p[3]) | Same<V, I>(p[3], p[0]));
+    I judgement = (first & int{FirstTriangle}) | (second & int{SecondTriangle});
+    if (Smooth) {
+        V e1[3], e2[3], e3[3];
+        for (int c = 0; c < 3; ++c) e1[c] = p[1][c] - p[0][c], e2[c] = p[2][c] - p[0][c], e3[c] = p[3][c] - p[0][c];
+        const V s1 = Size<V, I>(e1), s2 = Size<V, I>(e2), s3 = Size<V, I>(e3);
+        const V m1 = Margin(s1, s2), m2 = Margin(s2, s3);
+        V a[3], b[3];
+        Cross(e1, e2, a);
+        Cross(e2, e3, b);
+        const I clearFirst = OneSide<V, I>(Dot(a, n[0]), Dot(a, n[1]), Dot(a, n[2]), m1);
+        const I clearSecond = OneSide<V, I>(Dot(b, n[0]), Dot(b, n[2]), Dot(b, n[3]), m2);
+        judgement |= ((first & ~clearFirst) | (second & ~clearSecond)) & int{CellUnclear};
+    }
+    return judgement;
+}
+
 // The cells of rows j to j + lanes - 1 down a column: corners 0 and 1 in
 // the column right, 2 and 3 in the column left, as GridCell has them. A
 // judgement a lane into judged, with the normals when Smooth.
 template <class V, class I, int Smooth>
 __attribute__((always_inline)) inline void JudgeLanes(const float* right, const float* left, std::int32_t j,
                                                       std::int32_t* judged) {
-    V p0[3], p1[3], p2[3], p3[3];
-    for (int c = 0; c < 3; ++c) {
-        p0[c] = LoadLanes<V>(right + c * GridSlots + j);
-        p1[c] = LoadLanes<V>(right + c * GridSlots + j - 1);
-        p2[c] = LoadLanes<V>(left + c * GridSlots + j - 1);
-        p3[c] = LoadLanes<V>(left + c * GridSlots + j);
+    V p[4][3], n[4][3];
+    for (int c = 0; c < (Smooth ? 6 : 3); ++c) {
+        V(&q)[4][3] = c < 3 ? p : n;
+        q[0][c % 3] = LoadLanes<V>(right + c * GridSlots + j);
+        q[1][c % 3] = LoadLanes<V>(right + c * GridSlots + j - 1);
+        q[2][c % 3] = LoadLanes<V>(left + c * GridSlots + j - 1);
+        q[3][c % 3] = LoadLanes<V>(left + c * GridSlots + j);
     }
-    const I across = Same<V, I>(p0, p2);
-    const I first = ~(Same<V, I>(p0, p1) | Same<V, I>(p1, p2) | across),
-            second = ~(across | Same<V, I>(p2, p3) | Same<V, I>(p3, p0));
-    I judgement = (first & int{FirstTriangle}) | (second & int{SecondTriangle});
-    if (Smooth) {
-        V n0[3], n1[3], n2[3], n3[3], e1[3], e2[3], e3[3];
-        for (int c = 0; c < 3; ++c) {
-            n0[c] = LoadLanes<V>(right + (3 + c) * GridSlots + j);
-            n1[c] = LoadLanes<V>(right + (3 + c) * GridSlots + j - 1);
-            n2[c] = LoadLanes<V>(left + (3 + c) * GridSlots + j - 1);
-            n3[c] = LoadLanes<V>(left + (3 + c) * GridSlots + j);
-            e1[c] = p1[c] - p0[c], e2[c] = p2[c] - p0[c], e3[c] = p3[c] - p0[c];
-        }
-        const V s1 = Size<V, I>(e1), s2 = Size<V, I>(e2), s3 = Size<V, I>(e3);
-        const V m1 = Margin(s1, s2), m2 = Margin(s2, s3);
-        V a[3], b[3];
-        Cross(e1, e2, a);
-        Cross(e2, e3, b);
-        const I clearFirst = OneSide<V, I>(Dot(a, n0), Dot(a, n1), Dot(a, n2), m1);
-        const I clearSecond = OneSide<V, I>(Dot(b, n0), Dot(b, n2), Dot(b, n3), m2);
-        judgement |= ((first & ~clearFirst) | (second & ~clearSecond)) & int{CellUnclear};
-    }
+    const I judgement = JudgeCorners<V, I, Smooth>(p, n);
     std::memcpy(judged, &judgement, sizeof judgement);
 }
 
@@ -149,7 +153,68 @@ TRIVEX_WIDE void JudgeWide(std::int32_t M, std::int32_t Columns, std::int32_t Ro
 }
 #endif
 
+// Four corner sets by their vertex numbers, a set a lane.
+template <int Smooth>
+inline void JudgeFourSets(const point* Mesh, const point* Normals, const std::int32_t (*corner)[4],
+                          std::int32_t* judged) {
+    Floats4 p[4][3], n[4][3];
+    for (int k = 0; k < 4; ++k) {
+#if defined(__SSE2__)
+        const Points4 q = Gather4<4>(Mesh, &corner[0][k]);
+        p[k][0] = q.x, p[k][1] = q.y, p[k][2] = q.z;
+        if (Smooth) {
+            const Points4 m = Gather4<4>(Normals, &corner[0][k]);
+            n[k][0] = m.x, n[k][1] = m.y, n[k][2] = m.z;
+        }
+#else
+        for (int c = 0; c < 3; ++c) {
+            const int v[4] = {corner[0][k], corner[1][k], corner[2][k], corner[3][k]};
+            auto axis = [c](const point& q) { return c == 0 ? q.x : c == 1 ? q.y : q.z; };
+            p[k][c] = Floats4{axis(Mesh[v[0]]), axis(Mesh[v[1]]), axis(Mesh[v[2]]), axis(Mesh[v[3]])};
+            if (Smooth)
+                n[k][c] = Floats4{axis(Normals[v[0]]), axis(Normals[v[1]]), axis(Normals[v[2]]), axis(Normals[v[3]])};
+        }
+#endif
+    }
+    const Ints4 judgement = JudgeCorners<Floats4, Ints4, Smooth>(p, n);
+    std::memcpy(judged, &judgement, sizeof judgement);
+}
+
 }  // namespace
+
+std::int32_t JudgeFaceRecords(const point* Mesh, const point* Normals, const std::int32_t (*Faces)[4],
+                              const std::int32_t* VCount, std::int32_t Count, std::int32_t Vertex_Count,
+                              std::int32_t (*Corner)[4], std::int32_t* Judged) {
+    // Records of four corners in the mesh are judged; the lanes of the
+    // others read vertex 0 and take their own judgement after.
+    constexpr std::int32_t Quad = 16;  // no judgement has this bit
+    for (std::int32_t f = 0; f < Count; ++f) {
+        const std::int32_t n = VCount[f];
+        std::int32_t* v = Corner[f];
+        if (n == 4 && QuadVertices(Faces[f], Vertex_Count, v)) {
+            Judged[f] = Quad;
+            continue;
+        }
+        v[0] = v[1] = v[2] = v[3] = 0;
+        if (!FaceInMesh(Faces[f], n, Vertex_Count)) {
+            Judged[f] = 0;  // left out: no triangle
+            continue;
+        }
+        for (std::int32_t k = 0; k < n && k < 4; ++k) v[k] = static_cast<std::int32_t>(CornerVertex(Faces[f][k]));
+        Judged[f] = -1 - n;
+    }
+    for (std::int32_t f = Count; f % 4 != 0; ++f) Corner[f][0] = Corner[f][1] = Corner[f][2] = Corner[f][3] = 0;
+    for (std::int32_t f = 0; f < Count; f += 4) {
+        std::int32_t judged[4];
+        if (Normals)
+            JudgeFourSets<1>(Mesh, Normals, Corner + f, judged);
+        else
+            JudgeFourSets<0>(Mesh, Normals, Corner + f, judged);
+        for (int s = 0; s < 4 && f + s < Count; ++s)
+            if (Judged[f + s] == Quad) Judged[f + s] = judged[s];
+    }
+    return Count;
+}
 
 #if defined(TRIVEX_WIDE_LANES)
 int WideCellJudging = HasWideLanes();

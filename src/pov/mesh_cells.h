@@ -32,4 +32,14 @@ constexpr std::int32_t JudgedGridCells = JudgedGridVertices + 8;
 std::int32_t JudgeGridCells(const point* Mesh, const point* Normals, std::int32_t M, std::int32_t N, int M_wrap,
                             int N_wrap, std::int32_t (*Corner)[4], std::int32_t* Judged);
 
+// The face records Faces[0 .. Count - 1] of a polyface mesh of Vertex_Count
+// vertices, at most JudgedGridVertices, the same way: a record of four
+// corners in the mesh judged into Judged[f] with its vertex numbers in
+// Corner[f]; one of another count n in the mesh gets -1 - n and its first
+// (up to four) vertex numbers, for the general way; one naming a vertex the
+// mesh does not have gets 0 (no triangle). Count at most JudgedGridCells - 8.
+std::int32_t JudgeFaceRecords(const point* Mesh, const point* Normals, const std::int32_t (*Faces)[4],
+                              const std::int32_t* VCount, std::int32_t Count, std::int32_t Vertex_Count,
+                              std::int32_t (*Corner)[4], std::int32_t* Judged);
+
 }  // namespace Trivex

@@ -113,8 +113,9 @@ void WriteMeshCorners(const point* Mesh, const point* Normals, const std::int64_
 // of all its vertices, positions and (Normals not null) normals, are kept
 // as its corners have them. 0 when they are not, for the ways above.
 int StartJudgedTexts(const point* Mesh, const point* Normals, std::int32_t Count);
-// The Count cells Corner of that mesh, judged by JudgeGridCells into
-// Judged: as WriteMeshCorners writes them one by one.
+// The Count cells or faces Corner of that mesh, judged by JudgeGridCells
+// or JudgeFaceRecords into Judged: as WriteMeshCorners writes them one by
+// one.
 void WriteJudgedCells(const point* Mesh, const point* Normals, const std::int32_t (*Corner)[4],
                       const std::int32_t* Judged, std::int32_t Count, int smooth);
 void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode);

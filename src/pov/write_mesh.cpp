@@ -35,11 +35,23 @@ void WriteMesh(PolyLine_Type PolyLine, const point* Mesh, const point* Normals, 
     const std::int64_t gridVertices = std::int64_t{PolyLine.M_Count} * PolyLine.N_Count;
     // A small grid whose vertices all came, nearly every one: its cells
     // judged at once, its corners' texts all kept.
-    const int judged = (PolyLine.Type & PolyLineFlag::PolygonMesh) && gridVertices < Vertex_Count &&
-                       gridVertices < JudgedGridVertices &&
-                       StartJudgedTexts(Mesh, smooth ? Normals : nullptr, static_cast<std::int32_t>(gridVertices + 1));
+    const int grid = (PolyLine.Type & PolyLineFlag::PolygonMesh) != 0;
+    const int judged =
+        grid ? gridVertices < Vertex_Count && gridVertices < JudgedGridVertices &&
+                   StartJudgedTexts(Mesh, smooth ? Normals : nullptr, static_cast<std::int32_t>(gridVertices + 1))
+             : Vertex_Count <= JudgedGridVertices && StartJudgedTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
     if (!judged) StartMeshTexts(Mesh, smooth ? Normals : nullptr, Vertex_Count);
-    if (judged) {
+    if (judged && !grid) {
+        // A small polyface mesh, nearly every one: its face records judged
+        // a run at a time.
+        constexpr std::int32_t Run = JudgedGridCells - 8;
+        for (std::int32_t f = 0; f < PolyLine.F_Count; f += Run) {
+            const std::int32_t n = PolyLine.F_Count - f < Run ? PolyLine.F_Count - f : Run;
+            JudgeFaceRecords(Mesh, smooth ? Normals : nullptr, Faces + f, VCount + f, n, Vertex_Count, JudgedCorners,
+                             Judged);
+            WriteJudgedCells(Mesh, Normals, JudgedCorners, Judged, n, smooth);
+        }
+    } else if (judged) {
         const std::int32_t cells =
             JudgeGridCells(Mesh, smooth ? Normals : nullptr, PolyLine.M_Count, PolyLine.N_Count,
                            (PolyLine.Type & PolyLineFlag::ClosedInM) ? 1 : 0,

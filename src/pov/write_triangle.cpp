@@ -899,9 +899,9 @@ static void PutJudgedCells(const point* Mesh, const point* Normals, const std::i
     for (std::int32_t k = 0; k < Count; ++k) {
         const std::int32_t* v = Corner[k];
         const int which = Judged[k];
-        if (which & CellUnclear) {
+        if (which < 0 || (which & CellUnclear)) {
             const std::int64_t Vertex[4] = {v[0], v[1], v[2], v[3]};
-            WriteCornersApart(Mesh, Normals, Vertex, 4, Smooth);
+            WriteCornersApart(Mesh, Normals, Vertex, which < 0 ? -1 - which : 4, Smooth);
             continue;
         }
         if (which == 0) continue;
