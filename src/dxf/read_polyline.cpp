@@ -268,7 +268,7 @@ static inline unsigned ZeroCorners(const std::int32_t Face[4]) {
 }
 
 template <int Wide>
-static inline void ReadVertexIn() {
+__attribute__((always_inline)) static inline void ReadVertexIn() {
     std::memcpy(reinterpret_cast<char*>(&Vertex) + BlankFrom, reinterpret_cast<const char*>(&BlankVertex) + BlankFrom,
                 sizeof(Vertex_Type) - BlankFrom);
     PlacedInput_Type input;
@@ -825,6 +825,96 @@ void WarnFacesSkipped() {
     std::cerr << "Warning : Mesh refers to vertices it does not have. Faces skipped.\n";
 }
 
+// What the walk over a polyline's vertices counts and needs.
+struct VertexWalk_Type {
+    std::int32_t Vertex_Count, Face_Count;
+    int Wall, Is3D;
+    float StartWidth, EndWidth;  // of the vertices that give none
+};
+
+// The vertices up to SEQEND, each into the mesh, the face records or the
+// outline by its flag. One function with the vertex reader inlined, so
+// that a vertex read by its layout costs no call.
+template <int Wide>
+__attribute__((always_inline)) static inline void ReadVerticesIn(VertexWalk_Type& walk) {
+    std::int32_t Vertex_Count = walk.Vertex_Count, Face_Count = walk.Face_Count;
+    const int Wall = walk.Wall, Is3D = walk.Is3D;
+    const float StartWidth = walk.StartWidth, EndWidth = walk.EndWidth;
+#if defined(__SSE2__)
+    // The bounds in lanes while the vertices come: the minimum of q and
+    // lo is q only where q < lo, as the compare field by field takes it.
+    auto load3 = [](const point& p) {
+        double xy;
+        std::memcpy(&xy, &p.x, sizeof xy);
+        return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&p.z));
+    };
+    __m128 lo = load3(PolyLine.min), hi = load3(PolyLine.max);
+#endif
+    while (!ValueIs("SEQEND")) {
+        ReadVertexIn<Wide>();
+        // The code-0 group ReadVertex handed back names the next record
+        // (VERTEX or SEQEND): taken here, so the next ReadVertex reads
+        // on after it, and SEQEND ends the polyline consumed.
+        Group.lastread = 0;
+        if (Vertex.Type & VertexFlag::MeshVertex) {
+            if (Vertex_Count >= MeshSlots) ReserveVertexSlot(Vertex_Count);
+            point q = Vertex.Location;
+            Mesh[Vertex_Count] = q;
+            Normals[Vertex_Count] = ZeroVector;
+#if defined(__SSE2__)
+            const __m128 q4 = load3(q);
+            lo = _mm_min_ps(q4, lo);
+            hi = _mm_max_ps(q4, hi);
+#else
+            point& lo = PolyLine.min;
+            point& hi = PolyLine.max;
+            if (q.x < lo.x) lo.x = q.x;
+            if (q.y < lo.y) lo.y = q.y;
+            if (q.z < lo.z) lo.z = q.z;
+            if (q.x > hi.x) hi.x = q.x;
+            if (q.y > hi.y) hi.y = q.y;
+            if (q.z > hi.z) hi.z = q.z;
+#endif
+            ++Vertex_Count;
+        } else if (Vertex.Type & VertexFlag::FaceRecord) {
+            if (Face_Count >= FaceSlots) ReserveFaceSlot(Face_Count);
+            for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k)
+                Faces[Face_Count][k] = FaceVertexNumber(Vertex.Face[k], (Vertex.Narrow >> k) & 1, Vertex_Count);
+            VCount[Face_Count] = Vertex.VCount;
+            ++Face_Count;
+        } else if (Wall && !(Vertex.Type & VertexFlag::FrameControlPoint) && Outline.Count < INT32_MAX) {
+            // A spline's frame is no part of the curve drawn.
+            ReserveOutlineSlot(Outline.Count);
+            OutlineVertices[Outline.Count++] = {Vertex.Location.x,
+                                                Vertex.Location.y,
+                                                Is3D ? 0.0f : Vertex.Bulge,
+                                                Is3D ? Vertex.Location.z : 0.0f,
+                                                Is3D ? 0.0f : Vertex.StartWidth < 0 ? StartWidth : Vertex.StartWidth,
+                                                Is3D ? 0.0f : Vertex.EndWidth < 0 ? EndWidth : Vertex.EndWidth};
+        }
+    }
+#if defined(__SSE2__)
+    auto store3 = [](point& p, __m128 v) {
+        const double xy = _mm_cvtsd_f64(_mm_castps_pd(v));
+        std::memcpy(&p.x, &xy, sizeof xy);
+        _mm_store_ss(&p.z, _mm_movehl_ps(v, v));
+    };
+    store3(PolyLine.min, lo);
+    store3(PolyLine.max, hi);
+#endif
+    walk.Vertex_Count = Vertex_Count;
+    walk.Face_Count = Face_Count;
+}
+
+__attribute__((noinline)) static void ReadVertices(VertexWalk_Type& walk) { ReadVerticesIn<0>(walk); }
+#if defined(TRIVEX_WIDE_FLOATS)
+__attribute__((target("avx2,bmi,bmi2"), flatten, noinline)) static void ReadVerticesWide(VertexWalk_Type& walk) {
+    ReadVerticesIn<1>(walk);
+}
+#else
+static void ReadVerticesWide(VertexWalk_Type& walk) { ReadVerticesIn<0>(walk); }
+#endif
+
 void ReadPolyLine() {
     PolyLine.Look = DefaultLook;
     PolyLine.Type = 0;
@@ -885,69 +975,13 @@ void ReadPolyLine() {
     if (VerticesFollow == 0) {
         Group.lastread = 1;  // the group after the header is the next entity's
     } else {
-        Vertex_Count = 1;
-#if defined(__SSE2__)
-        // The bounds in lanes while the vertices come: the minimum of q and
-        // lo is q only where q < lo, as the compare field by field takes it.
-        auto load3 = [](const point& p) {
-            double xy;
-            std::memcpy(&xy, &p.x, sizeof xy);
-            return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&p.z));
-        };
-        __m128 lo = load3(PolyLine.min), hi = load3(PolyLine.max);
-#endif
-        while (!ValueIs("SEQEND")) {
-            ReadVertex();
-            // The code-0 group ReadVertex handed back names the next record
-            // (VERTEX or SEQEND): taken here, so the next ReadVertex reads
-            // on after it, and SEQEND ends the polyline consumed.
-            Group.lastread = 0;
-            if (Vertex.Type & VertexFlag::MeshVertex) {
-                ReserveVertexSlot(Vertex_Count);
-                point q = Vertex.Location;
-                Mesh[Vertex_Count] = q;
-                Normals[Vertex_Count] = ZeroVector;
-#if defined(__SSE2__)
-                const __m128 q4 = load3(q);
-                lo = _mm_min_ps(q4, lo);
-                hi = _mm_max_ps(q4, hi);
-#else
-                point& lo = PolyLine.min;
-                point& hi = PolyLine.max;
-                if (q.x < lo.x) lo.x = q.x;
-                if (q.y < lo.y) lo.y = q.y;
-                if (q.z < lo.z) lo.z = q.z;
-                if (q.x > hi.x) hi.x = q.x;
-                if (q.y > hi.y) hi.y = q.y;
-                if (q.z > hi.z) hi.z = q.z;
-#endif
-                ++Vertex_Count;
-            } else if (Vertex.Type & VertexFlag::FaceRecord) {
-                ReserveFaceSlot(Face_Count);
-                for (std::int32_t k = 0; k < Vertex.VCount && k < 4; ++k)
-                    Faces[Face_Count][k] = FaceVertexNumber(Vertex.Face[k], (Vertex.Narrow >> k) & 1, Vertex_Count);
-                VCount[Face_Count] = Vertex.VCount;
-                ++Face_Count;
-            } else if (Wall && !(Vertex.Type & VertexFlag::FrameControlPoint) && Outline.Count < INT32_MAX) {
-                // A spline's frame is no part of the curve drawn.
-                ReserveOutlineSlot(Outline.Count);
-                OutlineVertices[Outline.Count++] = {Vertex.Location.x,
-                                                    Vertex.Location.y,
-                                                    Is3D ? 0.0f : Vertex.Bulge,
-                                                    Is3D ? Vertex.Location.z : 0.0f,
-                                                    Is3D ? 0.0f : Vertex.StartWidth < 0 ? StartWidth : Vertex.StartWidth,
-                                                    Is3D ? 0.0f : Vertex.EndWidth < 0 ? EndWidth : Vertex.EndWidth};
-            }
-        }
-#if defined(__SSE2__)
-        auto store3 = [](point& p, __m128 v) {
-            const double xy = _mm_cvtsd_f64(_mm_castps_pd(v));
-            std::memcpy(&p.x, &xy, sizeof xy);
-            _mm_store_ss(&p.z, _mm_movehl_ps(v, v));
-        };
-        store3(PolyLine.min, lo);
-        store3(PolyLine.max, hi);
-#endif
+        VertexWalk_Type walk{1, 0, Wall, Is3D, StartWidth, EndWidth};
+        if (WideFloats && WideBits)
+            ReadVerticesWide(walk);
+        else
+            ReadVertices(walk);
+        Vertex_Count = walk.Vertex_Count;
+        Face_Count = walk.Face_Count;
     }
 
     // A face or cell that names a vertex the polyline did not give is left
