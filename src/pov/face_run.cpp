@@ -59,14 +59,15 @@ static_assert(std::countr_zero(static_cast<std::uint32_t>(MostTableSlots)) + Che
 // 32 bits of the keyed hash (keyed_hash.h) of a corner's coordinate bits,
 // -0 taken as 0 (-0 + 0 is 0), so that corners operator== finds equal
 // meet. Keyed: corners made to meet on one slot under a fixed hash would
-// make each look walk them all.
-static inline std::uint32_t CornerHash(const point& p) {
+// make each look walk them all. The vector unit hashes four at once
+// (HashTriples4) the same way; these two serve where there is none.
+[[maybe_unused]] static inline std::uint32_t CornerHash(const point& p) {
     return static_cast<std::uint32_t>(HashTriple(std::bit_cast<std::uint32_t>(p.x + 0.0f),
                                                  std::bit_cast<std::uint32_t>(p.y + 0.0f),
                                                  std::bit_cast<std::uint32_t>(p.z + 0.0f)) >> 32);
 }
 
-static inline std::int32_t Check(std::uint32_t hash) {
+[[maybe_unused]] static inline std::int32_t Check(std::uint32_t hash) {
     return static_cast<std::int32_t>((hash << IndexBits) & 0x7fffffffu);
 }
 
