@@ -536,12 +536,12 @@ inline const int WideBits =
 // and its check are there to give, so the float is the same. Returns where
 // the next line starts, nullptr for any value line UsualFloatLineWide does
 // not take. For readers made for AVX2 and the bit steps.
-__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEndingAt(float& Value,
-                                                                                     const unsigned char* v,
-                                                                                     const unsigned char* end,
-                                                                                     const WideConstants_Type& c) {
-    const int negative = v[0] == '-';
-    const unsigned char* s = v + negative;
+template <int Negative>
+__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEndingAtIn(float& Value,
+                                                                                       const unsigned char* v,
+                                                                                       const unsigned char* end,
+                                                                                       const WideConstants_Type& c) {
+    const unsigned char* s = v + Negative;
     const __m128i d = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), c.minus0);
     // Bits 16 and up stand for no digits, past the 16 bytes looked at.
     unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, c.nine), d)));
@@ -551,7 +551,7 @@ __attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEn
     if (whole >= 8) return nullptr;
     const unsigned char* after = s + whole;
     unsigned places = 0;
-    if (*after == '.') {
+    if (__builtin_expect(*after == '.', 1)) {
         // The next that is no digit ends the places.
         const unsigned stop = _tzcnt_u32(_blsr_u32(other));
         places = stop - whole - 1;
@@ -567,9 +567,18 @@ __attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEn
     // m exact, and a whole number m / 1e8 exact too.
     const double m = _mm_cvtsd_f64(_mm_add_sd(_mm_mul_sd(halves, _mm_set_sd(1e8)), _mm_unpackhi_pd(halves, halves)));
     const double x = m / 1e8;
-    Value = static_cast<float>(negative ? -x : x);
+    Value = static_cast<float>(Negative ? -x : x);
     if (end != after && (end != after + 1 || *after != '\r')) return nullptr;
     return end + 1;
+}
+__attribute__((target("avx2,bmi,bmi2"))) inline const unsigned char* FloatWideEndingAt(float& Value,
+                                                                                     const unsigned char* v,
+                                                                                     const unsigned char* end,
+                                                                                     const WideConstants_Type& c) {
+    // Told apart first, so that each way has no step for the sign, and a
+    // wrong guess of the sign is seen early.
+    if (v[0] == '-') return FloatWideEndingAtIn<1>(Value, v, end, c);
+    return FloatWideEndingAtIn<0>(Value, v, end, c);
 }
 
 // UsualFloatLineWide by FloatWideEndingAt, the next line's start taken
