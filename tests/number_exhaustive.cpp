@@ -1,5 +1,5 @@
 // Every finite float through the number format, both float ways (FormatNumber
-// and FormatCoordinate) and the vector writer against the long double steps
+// and FormatCoordinate) and the vector writers against the long double steps
 // (FormatNumberExtended) and against the steps written out digit by digit
 // (number_steps.h). One thread per core; prints the count checked and the
 // first mismatches in full. Exit 0 only with no mismatch and, over the
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,6 +64,18 @@ void Check(std::uint64_t first, std::uint64_t last) {
         std::snprintf(expected, sizeof expected, "<%s,%s%s,%s>", literal, negated ? "" : "-",
                       negated ? negated : literal, literal);
         if (std::strcmp(vector, expected) != 0) Report(bits, "FormatVector", vector, expected);
+        // And each lane of the four vectors at once, which puts f in every
+        // lane of each of its registers.
+        const Trivex::point four[4] = {{f, -f, f}, {f, -f, f}, {f, -f, f}, {f, -f, f}};
+        char texts[4 * Trivex::VectorTextSize];
+        int lengths[4 * Trivex::VectorTextSize / sizeof(int)];
+        Trivex::FormatVectors(four, 4, texts, Trivex::VectorTextSize, lengths);
+        for (int k = 0; k < 4; ++k) {
+            const int n = lengths[k * Trivex::VectorTextSize / sizeof(int)];
+            if (n != static_cast<int>(std::strlen(expected)) ||
+                std::memcmp(texts + k * Trivex::VectorTextSize, expected, static_cast<std::size_t>(n)) != 0)
+                Report(bits, "FormatVectors", std::string(texts + k * Trivex::VectorTextSize, n > 0 && n < 100 ? n : 0).c_str(), expected);
+        }
         bool past = false;
         for (int i = 32; i < 48; ++i) past |= number[i] != 'X' || coordinate[i] != 'X';
         if (past) Report(bits, "wrote past 32 bytes", number, literal);

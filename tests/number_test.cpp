@@ -1,6 +1,7 @@
 // The number format: worked values, the edges of the fixed form, the low
 // exponent estimate, and a sweep through the floats checking that every
 // text reads back and has the right shape.
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +227,46 @@ TEST_F(VectorWriter, VectorsWriteWhatFormatNumberGives) {
         expected.append("<").append(Format(f)).append(",").append(Format(-f)).append(",1>");
     }
     EXPECT_EQ(Written(), expected);
+}
+
+// Vectors several at once: texts at a stride, four at a time where every
+// coordinate is of the quick form, one by one where any of the four is
+// not, and the last ones of a count that is not a multiple of four.
+TEST(FormatVectors, EachTextAsFormatVectorWritesIt) {
+    const float Values[] = {0.0f, -0.0f, 1.0f, 999.0f, 0.5f, 1.0f / 128, std::nextafter(1.0f / 128, 1.0f),
+                            std::bit_cast<float>(0x38d1b718u), std::bit_cast<float>(0x38d1b717u),
+                            std::bit_cast<float>(0x447a0000u), std::bit_cast<float>(0x4479ffffu), 16777216.0f,
+                            1e30f, 1e-45f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    std::vector<point> p;
+    std::uint32_t state = 7;
+    for (float v : Values)
+        for (float sign : {1.0f, -1.0f})
+            for (int place = 0; place < 3; ++place) {
+                // Quick neighbours of either sign around each value.
+                point q = {0.25f, -3.5f, 12.125f};
+                for (float* c : {&q.x, &q.y, &q.z}) {
+                    state = state * 1664525u + 1013904223u;
+                    if (state >> 31) *c = -*c;
+                }
+                (&q.x)[place] = sign * v;
+                p.push_back(q);
+            }
+    for (int extra = 0; extra < 3; ++extra) p.push_back({static_cast<float>(extra), 0.75f, -1.0f});
+    constexpr std::ptrdiff_t Stride = 112;  // room for the longest text and more
+    for (std::size_t count : {p.size(), p.size() - 1, p.size() - 2, std::size_t{3}, std::size_t{0}}) {
+        SCOPED_TRACE(count);
+        std::vector<char> text(count * Stride + VectorTextSize, 'X');
+        std::vector<int> length(count * Stride / sizeof(int) + 1, -1);
+        FormatVectors(p.data(), static_cast<std::int32_t>(count), text.data(), Stride, length.data());
+        for (std::size_t k = 0; k < count; ++k) {
+            char want[VectorTextSize];
+            const int n = FormatVector(p[k], want);
+            const int got = length[k * Stride / sizeof(int)];
+            ASSERT_EQ(got, n) << k;
+            EXPECT_EQ(std::string(text.data() + k * Stride, got), want) << k;
+        }
+    }
 }
 
 TEST_F(VectorWriter, VectorsHaveNoBlanks) {

@@ -680,6 +680,72 @@ char* AppendVectors(const point* p, const std::int32_t* order, std::int32_t firs
     return s;
 }
 
+// The int stride bytes on from at, as the texts are.
+static inline int* Strided(int* at, std::ptrdiff_t stride, std::int32_t k) {
+    return reinterpret_cast<int*>(reinterpret_cast<char*>(at) + k * stride);
+}
+
+#if defined(__x86_64__)
+// Float I of twelve: lane I % 4 of register I / 4's millionths.
+template <int I>
+__attribute__((always_inline)) static inline std::uint64_t Millionths(const SmallLanes* r) {
+    const __m128i v = (I & 2) ? r[I / 4].high : r[I / 4].low;
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64((I & 1) ? _mm_unpackhi_epi64(v, v) : v));
+}
+
+// Vector K of four, its text at s; returns the length.
+template <int K>
+__attribute__((always_inline)) static inline int PutSmallVectorOf(const SmallLanes* r, unsigned negative, char* s) {
+    char* const start = s;
+    *s = '<';
+    s[1] = '-';
+    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K)) & 1), Millionths<3 * K>(r));
+    s[0] = ',';
+    s[1] = '-';
+    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K + 1)) & 1), Millionths<3 * K + 1>(r));
+    s[0] = ',';
+    s[1] = '-';
+    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K + 2)) & 1), Millionths<3 * K + 2>(r));
+    *s = '>';
+    return static_cast<int>(s + 1 - start);
+}
+
+// Four vectors (their twelve floats one after another) when every
+// coordinate is zero or of the fixed form below 1000 and no half is near:
+// the fronts of three vectors' worth of floats in the four lanes each
+// register has. 0, having written nothing that counts, otherwise.
+static inline int PutFourSmallVectors(const point* p, char* text, std::ptrdiff_t stride, int* length) {
+    const float* f = &p[0].x;
+    const SmallLanes r[3] = {SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f))),
+                             SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4))),
+                             SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 8)))};
+    if ((r[0].outside | r[1].outside | r[2].outside) & 0xF) return 0;
+    const unsigned negative = r[0].negative | r[1].negative << 4 | r[2].negative << 8;
+    *Strided(length, stride, 0) = PutSmallVectorOf<0>(r, negative, text);
+    *Strided(length, stride, 1) = PutSmallVectorOf<1>(r, negative, text + stride);
+    *Strided(length, stride, 2) = PutSmallVectorOf<2>(r, negative, text + 2 * stride);
+    *Strided(length, stride, 3) = PutSmallVectorOf<3>(r, negative, text + 3 * stride);
+    return 1;
+}
+#endif
+
+void FormatVectors(const point* p, std::int32_t count, char* text, std::ptrdiff_t stride, int* length) {
+    std::int32_t k = 0;
+#if defined(__x86_64__)
+    for (; k + 4 <= count; k += 4) {
+        if (PutFourSmallVectors(p + k, text + k * stride, stride, Strided(length, stride, k))) continue;
+        for (std::int32_t j = k; j < k + 4; ++j) {
+            char* const s = text + j * stride;
+            *Strided(length, stride, j) = static_cast<int>(PutVector(p[j], s) - s);
+        }
+    }
+#endif
+    for (; k < count; ++k) {
+        char* const s = text + k * stride;
+        *Strided(length, stride, k) = static_cast<int>(PutVector(p[k], s) - s);
+    }
+}
+
 void WriteVector(const point& p) {
     if (Out.used + VectorTextSize > OutputBufferSize) FlushOutput();
     char* s = Out.buffer + Out.used;

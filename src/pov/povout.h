@@ -62,6 +62,11 @@ char* AppendVector(const point& p, char* s);
 // ", " between them, at s, in one loop: a line of a mesh2 list. Returns
 // the end.
 char* AppendVectors(const point* p, const std::int32_t* order, std::int32_t first, std::int32_t last, char* s);
+// The texts of count vectors from p on, each as AppendVector writes it:
+// the k-th at text + k * stride (each with VectorTextSize bytes from its
+// start, written in order, so that one may run on into the next), its
+// length as an int at length, moved on by stride as well.
+void FormatVectors(const point* p, std::int32_t count, char* text, std::ptrdiff_t stride, int* length);
 // The distance between two points as POV-Ray reads their texts (FormatVector):
 // a cylinder or a camera refuses ends that the texts bring together.
 double WrittenDistance(const char* a, const char* b);

@@ -138,20 +138,24 @@ void ResetRecentVectors() {
     RecentMisses = RecentPaused = 0;
 }
 
-// The text of p formatted straight into its slot: one formatted aside and
+// The texts of a table's first count vectors formatted straight into
+// their slots, several at once (FormatVectors): one formatted aside and
 // copied in would be loaded in blocks that wait on the bytes' stores. A
 // text of VectorTextSize runs into the next slot's text, never further
 // (a slot of the second table has one after it too); the slots are
 // written in order, so a text run over is written again or not the mesh's.
-// 0 when the text does not fit its slot, which then holds none.
+// 0 when a text does not fit its slot, which then holds none.
 static_assert(VectorTextSize + 1 <= sizeof(MeshText) + SlotTextSize);
-static int Keep(MeshText& kept, point p) {
-    const int length = FormatVector(p, kept.text);
-    kept.length = length;
-    kept.mesh = length <= SlotTextSize ? MeshNumber : 0;
-    return length <= SlotTextSize;
+static int Keep(MeshText* kept, const point* p, std::int32_t count) {
+    FormatVectors(p, count, kept[0].text, sizeof(MeshText), &kept[0].length);
+    int fit = 1;
+    for (std::int32_t v = 0; v < count; ++v) {
+        const int fits = kept[v].length <= SlotTextSize;
+        kept[v].mesh = fits ? MeshNumber : 0;
+        fit &= fits;
+    }
+    return fit;
 }
-
 
 // All the texts a mesh keeps are formatted before its first triangle, in
 // one pass: a text copied out right after it was formatted waits for its
@@ -164,10 +168,8 @@ void StartMeshTexts(const point* Mesh, const point* Normals, std::int32_t Count)
         MeshNumber = 1;
     }
     const std::int32_t kept = Count < MeshTextSlots ? Count : MeshTextSlots;
-    int positions = 1, normals = Normals != nullptr;
-    for (std::int32_t v = 0; v < kept; ++v) positions &= Keep(MeshTexts[0][v], Mesh[v]);
-    if (Normals)
-        for (std::int32_t v = 0; v < kept; ++v) normals &= Keep(MeshTexts[1][v], Normals[v]);
+    const int positions = Keep(MeshTexts[0], Mesh, kept);
+    const int normals = Normals != nullptr && Keep(MeshTexts[1], Normals, kept);
     AllPositionsBelow = positions && kept > 0 ? static_cast<std::uint64_t>(kept) : 0;
     AllNormalsBelow = normals ? AllPositionsBelow : 0;
 }
