@@ -344,10 +344,14 @@ TEST_F(TriangleWriter, FourNewCornersAreWrittenAsFormatted) {
     };
     const point Base[4] = {{1.25f, 2.5f, 3.75f}, {-4.125f, 5.0f, 0.0625f}, {7.5f, -8.25f, 9.0f}, {10.5f, 11.0f, -0.5f}};
     std::string expected;
+    int face = 0;
     for (float v : Values)
         for (float sign : {1.0f, -1.0f})
             for (int place = 0; place < 12; ++place) {
+                // Corners of their own in each face, so that none is
+                // found among the recent texts.
                 point q[4] = {Base[0], Base[1], Base[2], Base[3]};
+                for (point& c : q) c.z += static_cast<float>(++face) / 16;
                 (&q[place / 3].x)[place % 3] = sign * v;
                 Face3D_Type f = Corners(q[0], q[1], q[2], q[3]);
                 WriteTriangle(f, 4);
@@ -418,6 +422,41 @@ TEST_F(TriangleWriter, FaceEntityInTheEntitiesSection) {
     Scene.clear();
     WriteTriangleEntity(Corners(A, B, A, D, "WALL_PAINT"), Single);
     EXPECT_EQ(WrittenLF(), "");
+    EXPECT_EQ(Trivex::index, 0);
+}
+
+// A long run of faces of new corners, past the point where the recent
+// texts pause, on two layers, with faces of long coordinates, of three
+// corners and of none among them: each comes out whole, as the first face
+// of a drawing would.
+TEST_F(TriangleWriter, FaceEntitiesAfterManyNewCornersAreWrittenWhole) {
+    char text[VectorTextSize];
+    auto vector = [&text](point p) {
+        FormatVector(p, text);
+        return std::string(text);
+    };
+    std::string expected;
+    float fresh = 1.0f;
+    for (int i = 0; i < 3000; ++i) {
+        fresh = std::nextafter(fresh, 2.0f);
+        const float far = i % 7 == 3 ? 1234.5f : 5.0f;  // 1000 on is not of the quick form
+        // Every corner new, so that the recent texts find none.
+        Face3D_Type f = Corners({fresh, 2, 3}, {fresh, 3, 3.5f}, {-fresh, far, 4}, {4.5f, far, fresh},
+                                i % 5 == 0 ? "GLASS" : "WALL_PAINT");
+        if (i % 11 == 4) f.p[3] = f.p[2];  // three corners: an object
+        if (i % 13 == 6) f.p[2] = f.p[0];  // no triangle, nothing written
+        WriteTriangleEntity(f, Single);
+        const int which = TrianglesOf(f, 4);
+        if (which == 0) continue;
+        expected += which == (FirstTriangle | SecondTriangle) ? "union {\n" : "object {\n";
+        if (which & FirstTriangle)
+            expected += "  triangle { " + vector(f.p[0]) + ", " + vector(f.p[1]) + ", " + vector(f.p[2]) + "}\n";
+        if (which & SecondTriangle)
+            expected += "  triangle { " + vector(f.p[0]) + ", " + vector(f.p[2]) + ", " + vector(f.p[3]) + "}\n";
+        expected += i % 5 == 0 ? "  texture { Glass }\n" : "  texture { Wall_Paint }\n";
+        expected += "}\n\n";
+    }
+    EXPECT_EQ(WrittenLF(), expected);
     EXPECT_EQ(Trivex::index, 0);
 }
 

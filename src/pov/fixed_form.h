@@ -140,6 +140,14 @@ __attribute__((always_inline)) inline SmallLanes SmallMillionths(__m128i bits) {
     r.high = _mm_srli_epi64(y23, 19);
     return r;
 }
+
+// Float I of twelve taken four a register: lane I % 4 of register I / 4's
+// millionths.
+template <int I>
+__attribute__((always_inline)) inline std::uint64_t LaneMillionths(const SmallLanes* r) {
+    const __m128i v = (I & 2) ? r[I / 4].high : r[I / 4].low;
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64((I & 1) ? _mm_unpackhi_epi64(v, v) : v));
+}
 #endif
 
 }  // namespace Trivex

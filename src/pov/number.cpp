@@ -686,26 +686,19 @@ static inline int* Strided(int* at, std::ptrdiff_t stride, std::int32_t k) {
 }
 
 #if defined(__x86_64__)
-// Float I of twelve: lane I % 4 of register I / 4's millionths.
-template <int I>
-__attribute__((always_inline)) static inline std::uint64_t Millionths(const SmallLanes* r) {
-    const __m128i v = (I & 2) ? r[I / 4].high : r[I / 4].low;
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64((I & 1) ? _mm_unpackhi_epi64(v, v) : v));
-}
-
 // Vector K of four, its text at s; returns the length.
 template <int K>
 __attribute__((always_inline)) static inline int PutSmallVectorOf(const SmallLanes* r, unsigned negative, char* s) {
     char* const start = s;
     *s = '<';
     s[1] = '-';
-    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K)) & 1), Millionths<3 * K>(r));
+    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K)) & 1), LaneMillionths<3 * K>(r));
     s[0] = ',';
     s[1] = '-';
-    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K + 1)) & 1), Millionths<3 * K + 1>(r));
+    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K + 1)) & 1), LaneMillionths<3 * K + 1>(r));
     s[0] = ',';
     s[1] = '-';
-    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K + 2)) & 1), Millionths<3 * K + 2>(r));
+    s = PutSmallMillionths(s + 1 + ((negative >> (3 * K + 2)) & 1), LaneMillionths<3 * K + 2>(r));
     *s = '>';
     return static_cast<int>(s + 1 - start);
 }

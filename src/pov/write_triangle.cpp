@@ -474,13 +474,15 @@ struct CornerWords {
 
 constexpr std::uint64_t NextCorner = '>' | ',' << 8 | ' ' << 16 | '<' << 24;  // ">, <"
 
-template <int First, int Signed>
-__attribute__((always_inline)) static inline CornerWords Corner(std::uint64_t x, std::uint64_t y, std::uint64_t z,
-                                                                unsigned negative) {
+// Corner K of four whose twelve floats lie in r one after another.
+template <int K, int Signed>
+__attribute__((always_inline)) static inline CornerWords Corner(const SmallLanes* r, unsigned negative) {
     CornerWords w;
-    w.c[0] = First ? Words<0, 0, Signed>(x, negative & 1) : Words<NextCorner, 4, Signed>(x, negative & 1);
-    w.c[1] = Words<',', 1, Signed>(y, (negative >> 1) & 1);
-    w.c[2] = Words<',', 1, Signed>(z, (negative >> 2) & 1);
+    const unsigned sign = negative >> (3 * K);
+    w.c[0] = K == 0 ? Words<0, 0, Signed>(LaneMillionths<3 * K>(r), sign & 1)
+                    : Words<NextCorner, 4, Signed>(LaneMillionths<3 * K>(r), sign & 1);
+    w.c[1] = Words<',', 1, Signed>(LaneMillionths<3 * K + 1>(r), (sign >> 1) & 1);
+    w.c[2] = Words<',', 1, Signed>(LaneMillionths<3 * K + 2>(r), (sign >> 2) & 1);
     return w;
 }
 
@@ -495,24 +497,14 @@ static const StatementHead FlatCornerHeads[3] = {
 constexpr char StatementEnd[4] = {'>', '}', '\r', '\n'};
 
 // Both triangles of a flat set of four corners none of whose texts is
-// kept, from the millionths of its coordinates (SmallMillionths) by axis,
+// kept, from the millionths of its twelve floats (SmallMillionths) in r,
 // each corner's words stored where each statement has it. With Keep, the
 // texts stand in t for Recent.
 template <int Signed>
-__attribute__((always_inline)) static inline char* PutSmallFlatSet(SetTexts& t, const SmallLanes* axis, int keep,
-                                                                   char* s) {
-    const SmallLanes &X = axis[0], &Y = axis[1], &Z = axis[2];
-    // The signs by corner: x, y, z in bits 0 to 2.
-    const auto signs = [&](int k) {
-        return Signed ? ((X.negative >> k) & 1) | ((Y.negative >> k) & 1) << 1 | ((Z.negative >> k) & 1) << 2 : 0;
-    };
-    const auto lane = [](__m128i v, int high) {
-        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(high ? _mm_unpackhi_epi64(v, v) : v));
-    };
-    const CornerWords c0 = Corner<1, Signed>(lane(X.low, 0), lane(Y.low, 0), lane(Z.low, 0), signs(0));
-    const CornerWords c1 = Corner<0, Signed>(lane(X.low, 1), lane(Y.low, 1), lane(Z.low, 1), signs(1));
-    const CornerWords c2 = Corner<0, Signed>(lane(X.high, 0), lane(Y.high, 0), lane(Z.high, 0), signs(2));
-    const CornerWords c3 = Corner<0, Signed>(lane(X.high, 1), lane(Y.high, 1), lane(Z.high, 1), signs(3));
+__attribute__((always_inline)) static inline char* PutSmallFlatSet(SetTexts& t, const SmallLanes* r,
+                                                                   unsigned negative, int keep, char* s) {
+    const CornerWords c0 = Corner<0, Signed>(r, negative), c1 = Corner<1, Signed>(r, negative),
+                      c2 = Corner<2, Signed>(r, negative), c3 = Corner<3, Signed>(r, negative);
     const StatementHead& head = FlatCornerHeads[IndentLength(index) >> 1];
     Written.Triangles += 2;
     std::memcpy(s, head.text, sizeof head.text);
@@ -553,15 +545,14 @@ __attribute__((always_inline)) static inline char* PutSmallFlatSet(SetTexts& t, 
 // and none is near a half; nullptr, having written nothing that counts,
 // for the general way.
 __attribute__((noinline)) static char* PutSmallFlatSet(SetTexts& t, const point* p, int keep, char* s) {
-    __m128 corner[4] = {CornerLanes(p, 0), CornerLanes(p, 1), CornerLanes(p, 2), LastCornerLanes(p)};
-    _MM_TRANSPOSE4_PS(corner[0], corner[1], corner[2], corner[3]);
-    const SmallLanes axis[3] = {SmallMillionths(_mm_castps_si128(corner[0])),
-                                SmallMillionths(_mm_castps_si128(corner[1])),
-                                SmallMillionths(_mm_castps_si128(corner[2]))};
-    if ((axis[0].outside | axis[1].outside | axis[2].outside) & 0xF) return nullptr;
-    if ((axis[0].negative | axis[1].negative | axis[2].negative) & 0xF)
-        return PutSmallFlatSet<1>(t, axis, keep, s);
-    return PutSmallFlatSet<0>(t, axis, keep, s);
+    const float* f = &p[0].x;
+    const SmallLanes r[3] = {SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f))),
+                             SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4))),
+                             SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 8)))};
+    if ((r[0].outside | r[1].outside | r[2].outside) & 0xF) return nullptr;
+    const unsigned negative = (r[0].negative | r[1].negative << 4 | r[2].negative << 8) & 0xFFF;
+    if (negative) return PutSmallFlatSet<1>(t, r, negative, keep, s);
+    return PutSmallFlatSet<0>(t, r, 0, keep, s);
 }
 
 // Four new corners of a flat set while the recent texts are paused (a
@@ -979,6 +970,28 @@ void WriteTriangleEntity(const Face3D_Type& Face3D, WriteMode Mode) {
     const int L = index;
     const int level = IndentLength(L) >> 1;
     CountObject(L);
+#if defined(__x86_64__)
+    // Nearly every face: two triangles of new corners while the recent
+    // texts are paused, put after the union line with room made once. A
+    // face that is not of the quick form is written the general way over
+    // what was put.
+    if (which == (FirstTriangle | SecondTriangle) && RecentPaused > 0 && !ReadyScene) {
+        if (Out.used + sizeof(EntityLine::text) + 2 * StatementSize > OutputBufferSize) FlushOutput();
+        char* s = Out.buffer + Out.used;
+        std::memcpy(s, UnionLines[level].text, sizeof UnionLines[level].text);
+        index = static_cast<std::int16_t>(L + 1);
+        SetTexts unused;
+        if (char* end = PutSmallFlatSet(unused, Face3D.p, 0, s + UnionLines[level].length)) {
+            --RecentPaused;  // as the general way counts the set
+            Out.used = static_cast<std::size_t>(end - Out.buffer);
+            if (!PutKeptTexture(Face3D.Layer)) WriteFaceTexture(Face3D, Mode);
+            index = static_cast<std::int16_t>(L);
+            PutEntityLine(EndLines[level]);
+            return;
+        }
+        index = static_cast<std::int16_t>(L);
+    }
+#endif
     PutEntityLine(which == (FirstTriangle | SecondTriangle) ? UnionLines[level] : ObjectLines[level]);
     index = static_cast<std::int16_t>(L + 1);
     PutFlatTriangles(Face3D.p, which);
