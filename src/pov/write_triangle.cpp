@@ -125,10 +125,14 @@ static std::uint64_t AllPositionsBelow = 0, AllNormalsBelow = 0;
 // drawing), every look in Recent misses and every text kept there is
 // lost: after RecentTrial sets in a row that found none, the looks pause
 // for RecentPause sets, then resume to see whether corners recur by now.
+// Each trial that finds none doubles the pause, up to LongestPause: a
+// trial's looks all miss a table gone cold, so they cost more than the
+// sets they try, and a drawing that scatters its corners goes on so.
 constexpr int RecentTrial = 256;
-constexpr int RecentPause = 4096;
+constexpr int RecentPause = 4096, LongestPause = 1 << 16;
 static int RecentMisses = 0;  // sets in a row whose looks all missed
 static int RecentPaused = 0;  // sets still to go without looks
+static int NextPause = RecentPause;
 
 void ResetRecentVectors() {
     std::memset(Recent, 0, sizeof Recent);
@@ -136,6 +140,7 @@ void ResetRecentVectors() {
     MeshNumber = 0;
     AllPositionsBelow = AllNormalsBelow = 0;
     RecentMisses = RecentPaused = 0;
+    NextPause = RecentPause;
 }
 
 // The texts of a table's first count vectors formatted straight into
@@ -658,9 +663,11 @@ static void PutTriangles(const point* p, const point* n, int which, const std::i
             }
             if (t.known & look) {
                 RecentMisses = 0;
+                NextPause = RecentPause;
             } else if (++RecentMisses == RecentTrial) {
                 RecentMisses = 0;
-                RecentPaused = RecentPause;
+                RecentPaused = NextPause;
+                NextPause = std::min(2 * NextPause, LongestPause);
             }
         }
     }
