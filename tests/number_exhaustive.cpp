@@ -76,6 +76,18 @@ void Check(std::uint64_t first, std::uint64_t last) {
                 std::memcmp(texts + k * Trivex::VectorTextSize, expected, static_cast<std::size_t>(n)) != 0)
                 Report(bits, "FormatVectors", std::string(texts + k * Trivex::VectorTextSize, n > 0 && n < 100 ? n : 0).c_str(), expected);
         }
+        // And as the corner texts of four vertices, f as position and normal.
+        constexpr int Corner = 2 * Trivex::VectorTextSize + 4;
+        char corners[4 * Corner];
+        int cornerLengths[4 * Corner / sizeof(int)];
+        Trivex::FormatCornerTexts(four, four, 4, corners, Corner, cornerLengths);
+        const std::string pair = std::string(expected) + ", " + expected + ", ";
+        for (int k = 0; k < 4; ++k) {
+            const int n = cornerLengths[k * Corner / sizeof(int)];
+            if (n != static_cast<int>(pair.size()) || pair.compare(0, pair.size(), corners + k * Corner, pair.size()) != 0)
+                Report(bits, "FormatCornerTexts", std::string(corners + k * Corner, n > 0 && n < Corner ? n : 0).c_str(),
+                       pair.c_str());
+        }
         bool past = false;
         for (int i = 32; i < 48; ++i) past |= number[i] != 'X' || coordinate[i] != 'X';
         if (past) Report(bits, "wrote past 32 bytes", number, literal);

@@ -229,9 +229,10 @@ TEST_F(VectorWriter, VectorsWriteWhatFormatNumberGives) {
     EXPECT_EQ(Written(), expected);
 }
 
-// Vectors several at once: texts at a stride, four at a time where every
-// coordinate is of the quick form, one by one where any of the four is
-// not, and the last ones of a count that is not a multiple of four.
+// Vectors several at once, alone and as corner texts: texts at a stride,
+// four at a time where every coordinate is of the quick form, one by one
+// where any of the four is not, and the last ones of a count that is not a
+// multiple of four.
 TEST(FormatVectors, EachTextAsFormatVectorWritesIt) {
     const float Values[] = {0.0f, -0.0f, 1.0f, 999.0f, 0.5f, 1.0f / 128, std::nextafter(1.0f / 128, 1.0f),
                             std::bit_cast<float>(0x38d1b718u), std::bit_cast<float>(0x38d1b717u),
@@ -265,6 +266,29 @@ TEST(FormatVectors, EachTextAsFormatVectorWritesIt) {
             const int got = length[k * Stride / sizeof(int)];
             ASSERT_EQ(got, n) << k;
             EXPECT_EQ(std::string(text.data() + k * Stride, got), want) << k;
+        }
+        // The corner texts of the same vertices, with each vector turned
+        // about as its normal (other signs in each lane), and without.
+        std::vector<point> n;
+        for (const point& q : p) n.push_back({-q.z, q.x, -q.y});
+        constexpr std::ptrdiff_t CornerStride = 2 * VectorTextSize + 4;
+        for (const point* normals : {static_cast<const point*>(n.data()), static_cast<const point*>(nullptr)}) {
+            std::vector<char> corners(count * CornerStride + CornerStride, 'X');
+            std::vector<int> sizes(count * CornerStride / sizeof(int) + 1, -1);
+            FormatCornerTexts(p.data(), normals, static_cast<std::int32_t>(count), corners.data(), CornerStride,
+                              sizes.data());
+            for (std::size_t k = 0; k < count; ++k) {
+                char a[VectorTextSize], b[VectorTextSize];
+                FormatVector(p[k], a);
+                std::string want = std::string(a) + ", ";
+                if (normals) {
+                    FormatVector(normals[k], b);
+                    want += std::string(b) + ", ";
+                }
+                const int got = sizes[k * CornerStride / sizeof(int)];
+                ASSERT_EQ(got, static_cast<int>(want.size())) << k;
+                EXPECT_EQ(std::string(corners.data() + k * CornerStride, got), want) << k;
+            }
         }
     }
 }

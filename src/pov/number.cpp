@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -736,6 +737,78 @@ void FormatVectors(const point* p, std::int32_t count, char* text, std::ptrdiff_
     for (; k < count; ++k) {
         char* const s = text + k * stride;
         *Strided(length, stride, k) = static_cast<int>(PutVector(p[k], s) - s);
+    }
+}
+
+// A corner's texts at s as FormatCornerTexts has them; returns the end.
+static inline char* PutCornerTexts(const point& p, const point* n, char* s) {
+    s = PutVector(p, s);
+    std::memcpy(s, ", ", 2);
+    s += 2;
+    if (n) {
+        s = PutVector(*n, s);
+        std::memcpy(s, ", ", 2);
+        s += 2;
+    }
+    return s;
+}
+
+#if defined(__x86_64__)
+// The corner texts of four vertices, their positions (and normals) each
+// four to three registers as PutFourSmallVectors takes them; 0, having
+// written nothing that counts, when a coordinate is not of its form.
+template <int Normals>
+__attribute__((always_inline)) static inline int PutFourSmallCorners(const point* p, const point* n, char* text,
+                                                                    std::ptrdiff_t stride, int* length) {
+    const auto lanes = [](const point* v, SmallLanes* r) {
+        const float* f = &v[0].x;
+        r[0] = SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f)));
+        r[1] = SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4)));
+        r[2] = SmallMillionths(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 8)));
+        return ((r[0].outside | r[1].outside | r[2].outside) & 0xF) == 0;
+    };
+    SmallLanes rp[3], rn[3];
+    if (!lanes(p, rp) || (Normals && !lanes(n, rn))) return 0;
+    const unsigned np = rp[0].negative | rp[1].negative << 4 | rp[2].negative << 8;
+    const unsigned nn = Normals ? rn[0].negative | rn[1].negative << 4 | rn[2].negative << 8 : 0;
+    const auto corner = [&](auto k, char* s) {
+        char* const start = s;
+        s += PutSmallVectorOf<decltype(k)::value>(rp, np, s);
+        std::memcpy(s, ", ", 2);
+        s += 2;
+        if (Normals) {
+            s += PutSmallVectorOf<decltype(k)::value>(rn, nn, s);
+            std::memcpy(s, ", ", 2);
+            s += 2;
+        }
+        *Strided(length, stride, decltype(k)::value) = static_cast<int>(s - start);
+    };
+    corner(std::integral_constant<int, 0>{}, text);
+    corner(std::integral_constant<int, 1>{}, text + stride);
+    corner(std::integral_constant<int, 2>{}, text + 2 * stride);
+    corner(std::integral_constant<int, 3>{}, text + 3 * stride);
+    return 1;
+}
+#endif
+
+void FormatCornerTexts(const point* p, const point* n, std::int32_t count, char* text, std::ptrdiff_t stride,
+                       int* length) {
+    std::int32_t k = 0;
+#if defined(__x86_64__)
+    for (; k + 4 <= count; k += 4) {
+        char* const s = text + k * stride;
+        int* const at = Strided(length, stride, k);
+        if (n ? PutFourSmallCorners<1>(p + k, n + k, s, stride, at) : PutFourSmallCorners<0>(p + k, nullptr, s, stride, at))
+            continue;
+        for (std::int32_t j = k; j < k + 4; ++j) {
+            char* const t = text + j * stride;
+            *Strided(length, stride, j) = static_cast<int>(PutCornerTexts(p[j], n ? &n[j] : nullptr, t) - t);
+        }
+    }
+#endif
+    for (; k < count; ++k) {
+        char* const t = text + k * stride;
+        *Strided(length, stride, k) = static_cast<int>(PutCornerTexts(p[k], n ? &n[k] : nullptr, t) - t);
     }
 }
 

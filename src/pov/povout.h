@@ -67,6 +67,11 @@ char* AppendVectors(const point* p, const std::int32_t* order, std::int32_t firs
 // start, written in order, so that one may run on into the next), its
 // length as an int at length, moved on by stride as well.
 void FormatVectors(const point* p, std::int32_t count, char* text, std::ptrdiff_t stride, int* length);
+// The same for count vertices as a smooth corner names them: the position
+// and ", ", then, when n is given, the normal and ", " (each text with
+// 2 * VectorTextSize + 4 bytes from its start).
+void FormatCornerTexts(const point* p, const point* n, std::int32_t count, char* text, std::ptrdiff_t stride,
+                       int* length);
 // The distance between two points as POV-Ray reads their texts (FormatVector):
 // a cylinder or a camera refuses ends that the texts bring together.
 double WrittenDistance(const char* a, const char* b);

@@ -824,20 +824,6 @@ static CornerTextTable JudgedTexts;
 // The bytes a corner's block move takes: each text fits it.
 static int CornerMove = 0;
 
-// Both texts of a vertex as a smooth corner has them.
-static inline int PutCornerText(CornerText& corner, const point& p, const point* n) {
-    int length = FormatVector(p, corner.text);
-    std::memcpy(corner.text + length, ", ", 2);
-    length += 2;
-    if (n) {
-        length += FormatVector(*n, corner.text + length);
-        std::memcpy(corner.text + length, ", ", 2);
-        length += 2;
-    }
-    corner.length = length;
-    return length;
-}
-
 int StartJudgedTexts(const point* Mesh, const point* Normals, std::int32_t Count) {
     if (Count > JudgedGridVertices) return 0;
     // The corner texts take the place of the mesh's kept texts: a cell
@@ -851,11 +837,10 @@ int StartJudgedTexts(const point* Mesh, const point* Normals, std::int32_t Count
     // it (the last has a spare): one too long for the block moves only
     // makes the mesh go the general way.
     static_assert(2 * VectorTextSize + 5 <= 2 * sizeof(CornerText));
+    FormatCornerTexts(Mesh, Normals, Count, JudgedTexts.corner[0].text, sizeof(CornerText),
+                      &JudgedTexts.corner[0].length);
     int longest = 0;
-    for (std::int32_t v = 0; v < Count; ++v) {
-        const int length = PutCornerText(JudgedTexts.corner[v], Mesh[v], Normals ? &Normals[v] : nullptr);
-        longest = length > longest ? length : longest;
-    }
+    for (std::int32_t v = 0; v < Count; ++v) longest = std::max(longest, JudgedTexts.corner[v].length);
     if (longest > CornerTextSize) return 0;
     CornerMove = longest <= 32 ? 32 : longest <= 64 ? 64 : 128;
     return 1;
