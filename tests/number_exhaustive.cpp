@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,28 +64,29 @@ void Check(std::uint64_t first, std::uint64_t last) {
                       negated ? negated : literal, literal);
         if (std::strcmp(vector, expected) != 0) Report(bits, "FormatVector", vector, expected);
         // And each lane of the four vectors at once, which puts f in every
-        // lane of each of its registers.
+        // lane of each of its registers, alone and as the corner texts of
+        // four vertices with f as position and normal.
         const Trivex::point four[4] = {{f, -f, f}, {f, -f, f}, {f, -f, f}, {f, -f, f}};
-        char texts[4 * Trivex::VectorTextSize];
-        int lengths[4 * Trivex::VectorTextSize / sizeof(int)];
-        Trivex::FormatVectors(four, 4, texts, Trivex::VectorTextSize, lengths);
-        for (int k = 0; k < 4; ++k) {
-            const int n = lengths[k * Trivex::VectorTextSize / sizeof(int)];
-            if (n != static_cast<int>(std::strlen(expected)) ||
-                std::memcmp(texts + k * Trivex::VectorTextSize, expected, static_cast<std::size_t>(n)) != 0)
-                Report(bits, "FormatVectors", std::string(texts + k * Trivex::VectorTextSize, n > 0 && n < 100 ? n : 0).c_str(), expected);
-        }
-        // And as the corner texts of four vertices, f as position and normal.
-        constexpr int Corner = 2 * Trivex::VectorTextSize + 4;
-        char corners[4 * Corner];
-        int cornerLengths[4 * Corner / sizeof(int)];
+        constexpr int Text = Trivex::VectorTextSize, Corner = 2 * Trivex::VectorTextSize + 4;
+        char texts[4 * Text], corners[4 * Corner], pair[Corner];
+        int lengths[4 * Text / sizeof(int)], cornerLengths[4 * Corner / sizeof(int)];
+        Trivex::FormatVectors(four, 4, texts, Text, lengths);
         Trivex::FormatCornerTexts(four, four, 4, corners, Corner, cornerLengths);
-        const std::string pair = std::string(expected) + ", " + expected + ", ";
+        const int v = static_cast<int>(std::strlen(expected));
+        std::memcpy(pair, expected, v);
+        std::memcpy(pair + v, ", ", 2);
+        std::memcpy(pair + v + 2, expected, v);
+        std::memcpy(pair + 2 * v + 2, ", ", 3);
         for (int k = 0; k < 4; ++k) {
-            const int n = cornerLengths[k * Corner / sizeof(int)];
-            if (n != static_cast<int>(pair.size()) || pair.compare(0, pair.size(), corners + k * Corner, pair.size()) != 0)
-                Report(bits, "FormatCornerTexts", std::string(corners + k * Corner, n > 0 && n < Corner ? n : 0).c_str(),
-                       pair.c_str());
+            const int n = lengths[k * Text / sizeof(int)], m = cornerLengths[k * Corner / sizeof(int)];
+            if (n != v || std::memcmp(texts + k * Text, expected, v) != 0) {
+                texts[k * Text + (n > 0 && n < Text ? n : 0)] = '\0';
+                Report(bits, "FormatVectors", texts + k * Text, expected);
+            }
+            if (m != 2 * v + 4 || std::memcmp(corners + k * Corner, pair, 2 * v + 4) != 0) {
+                corners[k * Corner + (m > 0 && m < Corner ? m : 0)] = '\0';
+                Report(bits, "FormatCornerTexts", corners + k * Corner, pair);
+            }
         }
         bool past = false;
         for (int i = 32; i < 48; ++i) past |= number[i] != 'X' || coordinate[i] != 'X';
