@@ -59,7 +59,7 @@ __attribute__((always_inline)) inline V Size(const V* e) {
 
 // QuickMargin times the sizes, LeastMargin where that is less; a NaN stays.
 template <class V>
-__attribute__((always_inline)) inline V Margin(V a, V b) {
+__attribute__((always_inline)) inline V Margin(const V& a, const V& b) {
     const V m = QuickMargin * (a * b), least = V{} + LeastMargin;
     return least > m ? least : m;
 }
@@ -77,7 +77,7 @@ __attribute__((always_inline)) inline V Dot(const V* x, const V* n) {
 }
 
 template <class V, class I>
-__attribute__((always_inline)) inline I OneSide(V da, V db, V dc, V e) {
+__attribute__((always_inline)) inline I OneSide(const V& da, const V& db, const V& dc, const V& e) {
     const V below = -e;
     return ((da > e) & (db > e) & (dc > e)) | ((da < below) & (db < below) & (dc < below));
 }
