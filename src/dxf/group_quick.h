@@ -600,29 +600,10 @@ __attribute__((target("avx2"))) inline std::uint64_t LineFeeds32Wide(const unsig
 }
 
 // UsualIntegerLine for a minus and one to seven digits with no blanks
-// before them, read as the float's whole part is: the same number and the
-// same next line where it takes a line; nullptr for the rest (blanks, a
-// line end past the 16 bytes at v), which UsualIntegerLine then looks at.
-__attribute__((target("avx2"))) inline const unsigned char* UsualIntegerLineWide(std::int32_t& Value,
-                                                                                 const unsigned char* v) {
-    const unsigned lf = LineFeeds16(v);
-    const int negative = v[0] == '-';
-    const unsigned char* s = v + negative;
-    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), _mm_set1_epi8('0'));
-    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-    const int digits = std::countr_zero(other);
-    if (digits == 0 || digits >= 8) return nullptr;
-    const __m128i placed = _mm_shuffle_epi8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(FloatShuffles.of[digits * 8])));
-    const __m128i pairs = _mm_maddubs_epi16(placed, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const int n = _mm_cvtsi128_si32(
-        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1)));
-    Value = negative ? -n : n;
-    return NextLineAt(v, lf, reinterpret_cast<const char*>(s + digits));
-}
-
-// UsualIntegerLineWide with the constants at hand: the same number, the
-// same acceptance and the same next line.
+// before them, read as the float's whole part is, with the constants at
+// hand: the same number and the same next line where it takes a line;
+// nullptr for the rest (blanks, a line end past the 16 bytes at v), which
+// UsualIntegerLine then looks at.
 __attribute__((target("avx2"))) inline const unsigned char* IntegerLineWide(std::int32_t& Value, const unsigned char* v,
                                                                             const WideConstants_Type& c) {
     const unsigned lf = static_cast<unsigned>(
@@ -638,6 +619,12 @@ __attribute__((target("avx2"))) inline const unsigned char* IntegerLineWide(std:
     const int n = _mm_cvtsi128_si32(_mm_madd_epi16(_mm_packs_epi32(fours, fours), c.eights));
     Value = negative ? -n : n;
     return NextLineAt(v, lf, reinterpret_cast<const char*>(s + digits));
+}
+
+// IntegerLineWide for a reader that reads one integer here and there.
+__attribute__((target("avx2"))) inline const unsigned char* UsualIntegerLineWide(std::int32_t& Value,
+                                                                                 const unsigned char* v) {
+    return IntegerLineWide(Value, v, WideConstants());
 }
 
 // SameBytes32 by one compare of the 32 bytes.
